@@ -1,0 +1,78 @@
+#include "engine/audio/AudioSource.h"
+
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+AudioMixer* mixer = nullptr;
+float listenerVolume = 1;
+bool listenerPaused = false;
+} // namespace
+
+void AudioSource::SetMixer(AudioMixer* m) { mixer = m; }
+
+float AudioSource::EffectiveVolume() const {
+    if (mute) return 0;
+    return ignoreListenerVolume ? volume : volume * listenerVolume;
+}
+
+void AudioSource::Play() {
+    if (!clip) return;
+    playing_ = true;
+    paused_ = false;
+    position_ = 0;
+    if (mixer) mixer->Started(*this, *clip, EffectiveVolume(), false);
+}
+
+void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
+    if (!oneShot) return;
+    ++oneShots_;
+    if (mixer && !mute) mixer->Started(*this, *oneShot, EffectiveVolume() * volumeScale, true);
+}
+
+void AudioSource::Pause() {
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    if (mixer) mixer->Paused(*this, true);
+}
+
+void AudioSource::UnPause() {
+    if (!paused_) return;
+    paused_ = false;
+    if (mixer) mixer->Paused(*this, false);
+}
+
+void AudioSource::Stop() {
+    if (!playing_) return;
+    playing_ = false;
+    paused_ = false;
+    position_ = 0;
+    if (mixer) mixer->Stopped(*this);
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && !playing_) Play();
+}
+
+void AudioSource::OnUpdate() {
+    if (!playing_ || paused_ || listenerPaused || !clip) return;
+    position_ += Time::unscaledDeltaTime();
+    if (clip->length > 0 && position_ >= clip->length) {
+        if (loop) position_ = std::fmod(position_, clip->length);
+        else {
+            playing_ = false;
+            position_ = 0;
+        }
+    }
+}
+
+void AudioSource::OnDisable() { Stop(); }
+
+float AudioListener::volume() { return listenerVolume; }
+void AudioListener::SetVolume(float v) { listenerVolume = std::clamp(v, 0.0f, 1.0f); }
+bool AudioListener::pause() { return listenerPaused; }
+void AudioListener::SetPause(bool p) { listenerPaused = p; }
+
+} // namespace Engine

@@ -1,0 +1,45 @@
+#pragma once
+// Facts about the running application and the host's services. Hosts set the facts before the
+// first scene loads; the product name, package identifier and other application settings come
+// from the "Application" data file in the content folder.
+#include <functional>
+#include <string>
+
+namespace Engine {
+
+class Application {
+public:
+    static const std::string& persistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+    // The content folder's "StreamingAssets" subfolder.
+    static std::string streamingAssetsPath();
+    static bool isDebugBuild();
+    static void SetDebugBuild(bool debug);
+    static const std::string& productName();
+    static const std::string& identifier();
+    static const std::string& platform();
+    static const std::string& deviceUniqueIdentifier();
+    static void SetDeviceUniqueIdentifier(std::string id);
+
+    // A named application setting from the content folder's "Application" file ("" when absent).
+    static std::string Setting(const std::string& key);
+    // Reads the "Application" file again (hosts call it after choosing the content folder).
+    static void LoadSettings();
+
+    // Opens a URL through the host's opener (the desktop host hands it to the platform; headless
+    // hosts log it). Returns false when there is no opener or it refused.
+    static bool OpenURL(const std::string& url);
+    static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+
+    static void Quit(int exitCode = 0);
+    static bool quitRequested();
+    static int exitCode();
+    static void ResetQuit();
+};
+
+// The default persistent data folder for a product: $XDG_DATA_HOME or ~/.local/share, then the name.
+std::string DefaultDataFolder(const std::string& productName);
+// A stable identifier of this machine (from /etc/machine-id, hashed), or "unknown-device".
+std::string MachineIdentifier();
+
+} // namespace Engine

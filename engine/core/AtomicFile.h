@@ -1,0 +1,15 @@
+#pragma once
+// Replaces a file's content so that a crash or a full disk never leaves it half written: the text
+// goes to a temporary file beside the target, is flushed to disk, and is renamed over the target.
+#include <string>
+#include <string_view>
+
+namespace Engine {
+
+// True when the target now holds exactly `content`; on failure the target is untouched.
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
+// Reads a whole file; false when it cannot be opened.
+bool ReadFile(const std::string& path, std::string& content);
+bool FileExists(const std::string& path);
+
+} // namespace Engine

@@ -1,0 +1,80 @@
+#pragma once
+// A component is a piece of behaviour on a scene object. The engine calls its entry points in the
+// order documented in Lifecycle.cpp; none of them may let an exception escape into the frame (the
+// engine catches, logs and goes on, but a component should turn failures into log lines itself).
+#include "engine/core/Object.h"
+
+#include <functional>
+#include <string>
+
+namespace Engine {
+
+class GameObject;
+class Routine;
+struct RoutineId {
+    std::uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+};
+
+class Component : public Object {
+public:
+    Component();
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Enabled, on an object that is active in the hierarchy, and not destroyed.
+    bool IsActiveAndEnabled() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInParent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+
+    // Delayed call in game time; it stands still while the time scale is 0 and is dropped when the
+    // component is destroyed.
+    void Invoke(std::function<void()> call, float seconds);
+    void CancelInvokes();
+    bool IsInvoking() const;
+
+    // Starts a routine owned by this component: it runs at once up to its first wait and ends with
+    // the component (destroyed, or its object deactivated).
+    RoutineId StartRoutine(Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopAllRoutines();
+
+    // Entry points.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnPause(bool /*paused*/) {}
+    virtual void OnQuit() {}
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;        // OnCreate ran
+    bool enabledCalled_ = false;  // between OnEnable and OnDisable
+    bool started_ = false;        // OnStart ran
+    bool startQueued_ = false;
+    bool destroyQueued_ = false;
+    bool dead_ = false;           // torn down; awaits freeing
+};
+
+} // namespace Engine
+
+#include "engine/core/GameObject.h"
+
+namespace Engine {
+template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+} // namespace Engine

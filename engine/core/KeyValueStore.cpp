@@ -1,0 +1,118 @@
+#include "engine/core/KeyValueStore.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <variant>
+#include <map>
+
+namespace Engine {
+namespace {
+
+using Value = std::variant<int, float, std::string>;
+
+struct Store {
+    bool loaded = false;
+    bool changed = false;
+    std::map<std::string, Value> values;
+};
+
+Store& TheStore() {
+    static Store store;
+    return store;
+}
+
+Store& Loaded() {
+    Store& s = TheStore();
+    if (s.loaded) return s;
+    s.loaded = true;
+    std::string text;
+    const auto path = KeyValueStore::FilePath();
+    if (!ReadFile(path, text)) return s;
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (!json.is_object()) {
+        Log::Warning("KeyValueStore: " + path + " is damaged; starting with empty settings");
+        return s;
+    }
+    for (const auto& [key, entry] : json.items()) {
+        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) continue;
+        const auto type = entry["type"].get<std::string>();
+        const auto& v = entry["value"];
+        if (type == "int" && v.is_number_integer()) s.values[key] = v.get<int>();
+        else if (type == "float" && v.is_number()) s.values[key] = v.get<float>();
+        else if (type == "string" && v.is_string()) s.values[key] = v.get<std::string>();
+    }
+    return s;
+}
+
+template <class T> std::optional<T> Find(const std::string& key) {
+    auto& s = Loaded();
+    auto it = s.values.find(key);
+    if (it == s.values.end()) return std::nullopt;
+    if (const T* v = std::get_if<T>(&it->second)) return *v;
+    return std::nullopt;
+}
+
+void Put(const std::string& key, Value value) {
+    auto& s = Loaded();
+    s.values[key] = std::move(value);
+    s.changed = true;
+}
+
+} // namespace
+
+std::string KeyValueStore::FilePath() { return Application::persistentDataPath() + "/settings.json"; }
+
+bool KeyValueStore::HasKey(const std::string& key) { return Loaded().values.count(key) > 0; }
+
+void KeyValueStore::DeleteKey(const std::string& key) {
+    auto& s = Loaded();
+    if (s.values.erase(key) > 0) s.changed = true;
+}
+
+void KeyValueStore::DeleteAll() {
+    auto& s = Loaded();
+    s.values.clear();
+    s.changed = true;
+}
+
+void KeyValueStore::SetInt(const std::string& key, int value) { Put(key, value); }
+void KeyValueStore::SetFloat(const std::string& key, float value) { Put(key, value); }
+void KeyValueStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+
+int KeyValueStore::GetInt(const std::string& key, int d) { return Find<int>(key).value_or(d); }
+float KeyValueStore::GetFloat(const std::string& key, float d) { return Find<float>(key).value_or(d); }
+std::string KeyValueStore::GetString(const std::string& key, const std::string& d) {
+    return Find<std::string>(key).value_or(d);
+}
+std::optional<int> KeyValueStore::FindInt(const std::string& key) { return Find<int>(key); }
+std::optional<float> KeyValueStore::FindFloat(const std::string& key) { return Find<float>(key); }
+std::optional<std::string> KeyValueStore::FindString(const std::string& key) { return Find<std::string>(key); }
+
+bool KeyValueStore::Save() {
+    auto& s = TheStore();
+    if (!s.loaded || !s.changed) return true;
+    nlohmann::json json = nlohmann::json::object();
+    for (const auto& [key, value] : s.values) {
+        if (auto* i = std::get_if<int>(&value)) json[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&value)) json[key] = {{"type", "float"}, {"value", *f}};
+        else json[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(Application::persistentDataPath(), ec);
+    std::string error;
+    if (!WriteFileAtomically(FilePath(), json.dump(2), &error)) {
+        Log::Warning("KeyValueStore: writing " + FilePath() + " failed: " + error);
+        return false;
+    }
+    s.changed = false;
+    return true;
+}
+
+void KeyValueStore::Unload() { TheStore() = Store{}; }
+
+} // namespace Engine

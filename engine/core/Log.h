@@ -1,0 +1,87 @@
+#pragma once
+// The engine's log: three levels, an optional context object, and pluggable sinks.
+// Callers that build an expensive line ask IsEnabled first, so filtered lines cost nothing.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+class Object;
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+const char* ToString(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+    std::string context; // name of the context object, empty when none
+};
+
+class LogSink {
+public:
+    explicit LogSink(LogLevel minimum = LogLevel::Info) : minimum_(minimum) {}
+    virtual ~LogSink() = default;
+    virtual void Write(const LogLine& line) = 0;
+    LogLevel Minimum() const { return minimum_; }
+
+private:
+    LogLevel minimum_;
+};
+
+// Writes "[level] text (context)" to stderr.
+class ConsoleSink : public LogSink {
+public:
+    using LogSink::LogSink;
+    void Write(const LogLine& line) override;
+};
+
+// Keeps every line so that tests can assert on exact texts.
+class CaptureSink : public LogSink {
+public:
+    using LogSink::LogSink;
+    void Write(const LogLine& line) override;
+    std::vector<LogLine> Lines() const;
+    std::vector<std::string> Texts(LogLevel level) const;
+    bool Contains(std::string_view text) const;
+    bool Contains(LogLevel level, std::string_view text) const;
+    void Clear();
+
+private:
+    mutable std::mutex mutex_;
+    std::vector<LogLine> lines_;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text, const Object* context = nullptr);
+    static void Warning(std::string_view text, const Object* context = nullptr);
+    static void Error(std::string_view text, const Object* context = nullptr);
+    static void Write(LogLevel level, std::string_view text, const Object* context = nullptr);
+
+    // True when at least one sink takes lines of this level.
+    static bool IsEnabled(LogLevel level);
+
+    static void AddSink(std::shared_ptr<LogSink> sink);
+    static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+    static void ClearSinks();
+};
+
+// Installs a capture sink for the lifetime of a test and removes it afterwards.
+class ScopedLogCapture {
+public:
+    explicit ScopedLogCapture(LogLevel minimum = LogLevel::Info);
+    ~ScopedLogCapture();
+    ScopedLogCapture(const ScopedLogCapture&) = delete;
+    ScopedLogCapture& operator=(const ScopedLogCapture&) = delete;
+    CaptureSink& operator*() { return *sink_; }
+    CaptureSink* operator->() { return sink_.get(); }
+
+private:
+    std::shared_ptr<CaptureSink> sink_;
+};
+
+} // namespace Engine

@@ -1,0 +1,49 @@
+#include "engine/core/Resources.h"
+
+#include "engine/core/AtomicFile.h"
+
+namespace Engine {
+namespace {
+struct ResourceState {
+    std::string root = "content";
+    std::map<std::string, std::unique_ptr<Asset>> cache;
+};
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+} // namespace
+
+void Resources::SetContentRoot(std::string root) { State().root = std::move(root); }
+const std::string& Resources::ContentRoot() { return State().root; }
+
+std::optional<nlohmann::json> Resources::ReadJson(const std::string& path) {
+    std::string text;
+    const auto file = ContentRoot() + "/" + path + ".json";
+    if (!ReadFile(file, text)) return std::nullopt;
+    auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        Log::Warning("Resource " + path + " is not a valid JSON object: " + file);
+        return std::nullopt;
+    }
+    return json;
+}
+
+void Resources::Unload() { State().cache.clear(); }
+
+Asset* Resources::Cached(const std::string& path) {
+    auto& cache = State().cache;
+    auto it = cache.find(path);
+    return it == cache.end() ? nullptr : it->second.get();
+}
+
+void Resources::Store(const std::string& path, std::unique_ptr<Asset> asset) {
+    asset->path_ = path;
+    if (asset->Name().empty()) {
+        const auto slash = path.rfind('/');
+        asset->SetName(slash == std::string::npos ? path : path.substr(slash + 1));
+    }
+    State().cache[path] = std::move(asset);
+}
+
+} // namespace Engine

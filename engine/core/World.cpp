@@ -1,0 +1,343 @@
+#include "engine/core/World.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace Engine {
+namespace {
+World* current = nullptr;
+
+std::unordered_map<std::string, TemplateBuilder>& Templates() {
+    static std::unordered_map<std::string, TemplateBuilder> templates;
+    return templates;
+}
+} // namespace
+
+World::World() {
+    if (current) Log::Error("A second world was created; the first one stays current");
+    else current = this;
+}
+
+World::~World() {
+    for (auto& root : roots_) TearDown(*root);
+    for (auto& routine : routines_)
+        if (routine.handle) routine.handle.destroy();
+    routines_.clear();
+    if (current == this) current = nullptr;
+}
+
+World& World::Get() { return *current; }
+World* World::Current() { return current; }
+
+// --- objects
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    auto object = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *object;
+    if (parent) {
+        object->parent_ = parent;
+        parent->children_.push_back(std::move(object));
+    } else {
+        roots_.push_back(std::move(object));
+    }
+    if (building_) built_.emplace_back(&ref);
+    return ref;
+}
+
+void World::TakeRoot(GameObject& object, std::unique_ptr<GameObject>& out) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &object; });
+    if (it == roots_.end()) return;
+    out = std::move(*it);
+    roots_.erase(it);
+}
+
+void World::AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+
+void World::Release(GameObject& object) {
+    std::unique_ptr<GameObject> owned;
+    if (object.parent_) {
+        auto& list = object.parent_->children_;
+        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
+        if (it != list.end()) {
+            owned = std::move(*it);
+            list.erase(it);
+        }
+    } else {
+        TakeRoot(object, owned);
+    }
+    if (owned) graveyard_.push_back(std::move(owned));
+}
+
+void World::Destroy(Object* target) {
+    if (!target || !target->IsAlive()) return;
+    if (auto* object = dynamic_cast<GameObject*>(target)) {
+        if (object->destroyQueued_) return;
+        object->destroyQueued_ = true;
+    } else if (auto* component = dynamic_cast<Component*>(target)) {
+        if (component->destroyQueued_) return;
+        component->destroyQueued_ = true;
+    }
+    destroyQueue_.emplace_back(target);
+}
+
+void World::DontDestroyOnLoad(GameObject& object) {
+    if (object.parent_) {
+        Log::Warning("DontDestroyOnLoad works on root objects; " + object.Name() + " is moved to the root", &object);
+        object.SetParent(nullptr);
+    }
+    object.persistent_ = true;
+}
+
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> list;
+    for (const auto& root : roots_)
+        if (!root->dead_) list.push_back(root.get());
+    return list;
+}
+
+GameObject* World::FindObject(std::string_view path) const {
+    const auto slash = path.find('/');
+    const auto first = path.substr(0, slash);
+    for (const auto& root : roots_) {
+        if (root->dead_ || root->Name() != first) continue;
+        if (slash == std::string_view::npos) return root.get();
+        if (auto* found = root->Find(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+}
+
+// --- templates
+
+void World::RegisterTemplate(const std::string& name, TemplateBuilder builder) { Templates()[name] = std::move(builder); }
+bool World::HasTemplate(const std::string& name) { return Templates().count(name) > 0; }
+
+GameObject* World::Instantiate(const std::string& templateName, GameObject* parent) {
+    auto it = Templates().find(templateName);
+    if (it == Templates().end()) {
+        Log::Error("No object template named " + templateName);
+        return nullptr;
+    }
+    BeginBuild();
+    GameObject* made = nullptr;
+    try {
+        made = &it->second(*this, parent);
+    } catch (const std::exception& e) {
+        Log::Error("Template " + templateName + " failed: " + e.what());
+    }
+    EndBuild();
+    return made;
+}
+
+// --- scenes
+
+void World::RegisterScene(int buildIndex, const std::string& name, SceneBuilder builder) {
+    scenes_[buildIndex] = SceneEntry{name, std::move(builder)};
+}
+
+bool World::HasScene(int buildIndex) const { return scenes_.count(buildIndex) > 0; }
+
+int World::BuildIndexOf(const std::string& name) const {
+    for (const auto& [index, entry] : scenes_)
+        if (entry.name == name) return index;
+    return -1;
+}
+
+void World::LoadScene(int buildIndex) {
+    if (!HasScene(buildIndex)) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return;
+    }
+    pendingLoad_ = buildIndex;
+}
+
+void World::LoadScene(const std::string& name) {
+    const int index = BuildIndexOf(name);
+    if (index < 0) {
+        Log::Error("Scene '" + name + "' is not in the build list");
+        return;
+    }
+    pendingLoad_ = index;
+}
+
+void World::ApplyPendingLoad() {
+    if (pendingLoad_ < 0) return;
+    const int index = std::exchange(pendingLoad_, -1);
+    LoadSceneNow(index);
+}
+
+void World::LoadSceneNow(int buildIndex) {
+    auto it = scenes_.find(buildIndex);
+    if (it == scenes_.end()) {
+        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
+        return;
+    }
+    std::vector<GameObject*> leaving;
+    for (const auto& root : roots_)
+        if (!root->persistent_) leaving.push_back(root.get());
+    for (GameObject* root : leaving) DestroyImmediate(root);
+    active_ = SceneInfo{buildIndex, it->second.name};
+    Log::Info("Scene loaded: " + active_.name + " (build index " + std::to_string(buildIndex) + ")");
+    BeginBuild();
+    try {
+        it->second.builder(*this);
+    } catch (const std::exception& e) {
+        Log::Error("Scene " + active_.name + " failed to build: " + e.what());
+    }
+    EndBuild();
+    RunStartSteps();
+}
+
+// --- delayed calls
+
+void World::Schedule(Component& owner, std::function<void()> call, float seconds) {
+    scheduled_.push_back(Scheduled{Ref<Component>(&owner), &owner, gameTime + seconds, nextOrder_++, std::move(call)});
+}
+
+void World::CancelScheduled(const Component& owner) {
+    std::erase_if(scheduled_, [&](const Scheduled& s) { return s.ownerKey == &owner; });
+}
+
+bool World::HasScheduled(const Component& owner) const {
+    return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) { return s.ownerKey == &owner; });
+}
+
+void World::RunDueCalls() {
+    if (scheduled_.empty()) return;
+    std::vector<Scheduled> due;
+    for (auto it = scheduled_.begin(); it != scheduled_.end();) {
+        if (it->due <= gameTime + 1e-9) {
+            due.push_back(std::move(*it));
+            it = scheduled_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    for (auto& call : due) {
+        Component* owner = call.owner.Get();
+        if (!owner) continue;
+        try {
+            call.call();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in a delayed call: ") + e.what(), owner);
+        }
+    }
+}
+
+// --- routines
+
+RoutineId World::StartRoutine(Component& owner, Routine routine) {
+    auto handle = routine.Release();
+    if (!handle) return {};
+    const std::uint64_t id = nextRoutine_++;
+    routines_.push_back(RunningRoutine{id, Ref<Component>(&owner), &owner, handle});
+    const std::size_t index = routines_.size() - 1;
+    if (!Resume(routines_[index])) {
+        auto it = std::find_if(routines_.begin(), routines_.end(), [&](const auto& r) { return r.id == id; });
+        if (it != routines_.end()) routines_.erase(it);
+        return {};
+    }
+    return RoutineId{id};
+}
+
+void World::StopRoutine(RoutineId id) {
+    for (auto& r : routines_)
+        if (r.id == id.value && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+void World::StopRoutines(const Component& owner) {
+    for (auto& r : routines_)
+        if (r.ownerKey == &owner && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+}
+
+bool World::Resume(RunningRoutine& routine) {
+    auto handle = routine.handle;
+    Component* owner = routine.owner.Get();
+    handle.resume(); // may add routines: `routine` must not be used after this
+    if (!handle.done()) return true;
+    if (auto failure = handle.promise().failure) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in a routine: ") + e.what(), owner);
+        } catch (...) {
+            Log::Error("Unknown exception in a routine", owner);
+        }
+    }
+    handle.destroy();
+    for (auto& r : routines_)
+        if (r.handle == handle) r.handle = {};
+    return false;
+}
+
+void World::ResumeRoutines(bool endOfFrame) {
+    if (routines_.empty()) return;
+    const std::size_t count = routines_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto handle = routines_[i].handle;
+        if (!handle) continue;
+        Component* owner = routines_[i].owner.Get();
+        if (!owner || !owner->owner_->ActiveInHierarchy()) {
+            handle.destroy();
+            routines_[i].handle = {};
+            continue;
+        }
+        WaitState& wait = handle.promise().wait;
+        bool ready = false;
+        switch (wait.kind) {
+        case WaitKind::None: ready = !endOfFrame; break;
+        case WaitKind::GameSeconds: ready = !endOfFrame && gameTime + 1e-9 >= wait.until; break;
+        case WaitKind::RealSeconds: ready = !endOfFrame && realTime + 1e-9 >= wait.until; break;
+        case WaitKind::NextFrame: ready = !endOfFrame && frameCount > wait.frame; break;
+        case WaitKind::EndOfFrame: ready = endOfFrame; break;
+        case WaitKind::Condition:
+            if (!endOfFrame) {
+                try {
+                    ready = wait.condition && wait.condition();
+                } catch (const std::exception& e) {
+                    Log::Error(std::string("Exception in a routine's condition: ") + e.what(), owner);
+                    handle.destroy();
+                    routines_[i].handle = {};
+                    continue;
+                }
+            }
+            break;
+        }
+        if (ready) {
+            wait = WaitState{};
+            Resume(routines_[i]);
+        }
+    }
+    std::erase_if(routines_, [](const RunningRoutine& r) { return !r.handle; });
+}
+
+// --- time facade
+
+namespace detail {
+double GameTimeNow() { return current ? current->gameTime : 0; }
+double RealTimeNow() { return current ? current->realTime : 0; }
+long long FrameNow() { return current ? current->frameCount : 0; }
+} // namespace detail
+
+float Time::deltaTime() { return current ? current->deltaTime : 0; }
+float Time::unscaledDeltaTime() { return current ? current->unscaledDeltaTime : 0; }
+double Time::time() { return current ? current->gameTime : 0; }
+double Time::realtimeSinceStartup() { return current ? current->realTime : 0; }
+float Time::timeScale() { return current ? current->timeScale : 1; }
+void Time::SetTimeScale(float scale) {
+    if (current) current->timeScale = scale < 0 ? 0 : scale;
+}
+long long Time::frameCount() { return current ? current->frameCount : 0; }
+
+} // namespace Engine

@@ -1,0 +1,162 @@
+#pragma once
+// The running world: the scene objects, the build list of scenes, the frame loop, time, delayed
+// calls and routines. There is one world per process; hosts and tests create it, everything else
+// reaches it through World::Get().
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+struct SceneInfo {
+    int buildIndex = -1;
+    std::string name;
+};
+
+class World;
+// Builds a scene's objects. Components added here get their creation steps only after the whole
+// scene has been built.
+using SceneBuilder = std::function<void(World&)>;
+// Builds an instance of an object template under a parent (nullptr: a scene root).
+using TemplateBuilder = std::function<GameObject&(World&, GameObject* parent)>;
+
+class World {
+public:
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The live world; only valid while one exists.
+    static World& Get();
+    static World* Current();
+
+    // --- objects
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Deferred to the end of the frame. Destroying something twice is harmless.
+    void Destroy(Object* target);
+    // At once: entry points run now and references read as empty when this returns.
+    void DestroyImmediate(Object* target);
+    void DontDestroyOnLoad(GameObject& object);
+    std::vector<GameObject*> RootObjects() const;
+    // An object by path from a root ("Canvas/Shop/Buy"); inactive objects included.
+    GameObject* FindObject(std::string_view path) const;
+    template <class T> T* FindObjectOfType() const {
+        for (const auto& root : roots_)
+            if (auto* t = root->GetComponentInChildren<T>(false)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        for (const auto& root : roots_) root->GetComponentsInChildren<T>(found, includeInactive);
+        return found;
+    }
+
+    // --- templates
+    static void RegisterTemplate(const std::string& name, TemplateBuilder builder);
+    static bool HasTemplate(const std::string& name);
+    // Creates an instance; nullptr (with an error line) when no such template exists.
+    GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr);
+
+    // --- scenes
+    void RegisterScene(int buildIndex, const std::string& name, SceneBuilder builder);
+    int SceneCount() const { return static_cast<int>(scenes_.size()); }
+    bool HasScene(int buildIndex) const;
+    int BuildIndexOf(const std::string& name) const; // -1 when unknown
+    // Replaces the current scene at the start of the next frame. Unknown scenes log an error.
+    void LoadScene(int buildIndex);
+    void LoadScene(const std::string& name);
+    const SceneInfo& ActiveScene() const { return active_; }
+    // Loads a scene right now (hosts use it for the first scene).
+    void LoadSceneNow(int buildIndex);
+
+    // --- frame
+    // One frame of `delta` real seconds: pending scene load, start steps, updates, routines and
+    // delayed calls, late updates, end-of-frame routines, deferred destruction.
+    void Step(float delta);
+    void SendPause(bool paused);
+    void SendQuit();
+
+    // --- time
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    double gameTime = 0;
+    double realTime = 0;
+    float timeScale = 1;
+    long long frameCount = 0;
+
+    // --- delayed calls and routines (Component forwards here)
+    void Schedule(Component& owner, std::function<void()> call, float seconds);
+    void CancelScheduled(const Component& owner);
+    bool HasScheduled(const Component& owner) const;
+    RoutineId StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component& owner);
+    std::size_t RoutineCount() const { return routines_.size(); }
+
+    // Called by GameObject and Component when their state changes.
+    void OnComponentAttached(Component& component);
+    void RefreshActivation(GameObject& object);
+    void RefreshActivation(Component& component);
+
+private:
+    friend class GameObject;
+    void TakeRoot(GameObject& object, std::unique_ptr<GameObject>& out);
+    void AdoptRoot(std::unique_ptr<GameObject> object);
+    void BeginBuild();
+    void EndBuild();
+
+    struct Scheduled {
+        Ref<Component> owner;
+        const Component* ownerKey;
+        double due;
+        std::uint64_t order;
+        std::function<void()> call;
+    };
+    struct RunningRoutine {
+        std::uint64_t id;
+        Ref<Component> owner;
+        const Component* ownerKey;
+        Routine::Handle handle;
+    };
+    struct SceneEntry {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    void ApplyPendingLoad();
+    void RunStartSteps();
+    void RunDueCalls();
+    void ResumeRoutines(bool endOfFrame);
+    bool Resume(RunningRoutine& routine); // false when finished
+    void FreeDestroyed();
+    void TearDown(GameObject& object);
+    void TearDown(Component& component);
+    void Release(GameObject& object); // detaches and frees
+    void CallEntry(Component& component, const char* entry, void (Component::*method)());
+
+    std::vector<std::unique_ptr<GameObject>> roots_;
+    std::vector<Component*> components_; // every attached, not torn-down component; holes are nullptr
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Object>> destroyQueue_;
+    std::vector<std::unique_ptr<GameObject>> graveyard_;
+    std::vector<std::unique_ptr<Component>> componentGraveyard_;
+    std::vector<Scheduled> scheduled_;
+    std::vector<RunningRoutine> routines_;
+    std::map<int, SceneEntry> scenes_;
+    SceneInfo active_;
+    int pendingLoad_ = -1;
+    int building_ = 0; // a scene or template builder is running: creation steps wait
+    std::vector<Ref<GameObject>> built_;
+    std::uint64_t nextOrder_ = 1;
+    std::uint64_t nextRoutine_ = 1;
+    std::size_t holes_ = 0;
+};
+
+} // namespace Engine

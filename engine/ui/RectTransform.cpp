@@ -1,0 +1,26 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/ui/Screen.h"
+
+namespace Engine {
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+    const float x0 = parent.x + parent.width * anchorMin.x;
+    const float y0 = parent.y + parent.height * anchorMin.y;
+    const float x1 = parent.x + parent.width * anchorMax.x;
+    const float y1 = parent.y + parent.height * anchorMax.y;
+    const float w = (x1 - x0) + sizeDelta.x;
+    const float h = (y1 - y0) + sizeDelta.y;
+    const float px = x0 + (x1 - x0) * pivot.x + anchoredPosition.x;
+    const float py = y0 + (y1 - y0) * pivot.y + anchoredPosition.y;
+    return Rect{px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+Rect RectTransform::ScreenRect() const {
+    Rect parent{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+    if (GameObject* p = gameObject().Parent())
+        if (auto* rt = p->GetComponentInParent<RectTransform>()) parent = rt->ScreenRect();
+    return RectIn(parent);
+}
+
+} // namespace Engine

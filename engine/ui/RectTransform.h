@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+
+namespace Engine {
+
+class RectTransform : public Component {
+public:
+    Vector2 anchorMin{0.5f, 0.5f};
+    Vector2 anchorMax{0.5f, 0.5f};
+    Vector2 pivot{0.5f, 0.5f};
+    Vector2 anchoredPosition;
+    Vector2 sizeDelta{100, 100};
+    float rotation = 0; // degrees about the view axis
+
+    // Rectangle in the parent's rectangle (or the screen for a root), bottom-left origin.
+    Rect RectIn(const Rect& parent) const;
+    // Rectangle on the screen, following the parents' rectangle transforms.
+    Rect ScreenRect() const;
+};
+
+} // namespace Engine
