@@ -1,0 +1,88 @@
+#include "app/HostOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace {
+
+template <class T> bool ParseNumber(const std::string& text, T& out) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseDouble(const std::string& text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text.c_str(), &end);
+    return !text.empty() && end == text.c_str() + text.size();
+}
+
+} // namespace
+
+const char* HostUsage() {
+    return "Usage: shooter [options]\n"
+           "  --headless          run without a window: fixed time step, no sleeping\n"
+           "  --data-dir DIR      persistent data folder (default: the user's data folder)\n"
+           "  --device-id ID      device identifier (default: derived from this machine)\n"
+           "  --content-dir DIR   folder of the game's data assets\n"
+           "  --development       development build (developer tools, shorter thresholds)\n"
+           "  --seed N            random seed (default 1)\n"
+           "  --seconds S         stop after S simulated seconds (quit notifications are sent)\n"
+           "  --frames N          stop after N frames\n"
+           "  --step DT           headless time step in seconds (default 1/60)\n"
+           "  --script FILE       run an automation script (headless)\n"
+           "  --ad-fill MODE      ad networks fill 'always' or 'never' (default: configured)\n"
+           "  --help              this text\n";
+}
+
+bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string v;
+        if (arg == "--headless") o.headless = true;
+        else if (arg == "--development") o.development = true;
+        else if (arg == "--help" || arg == "-h") o.help = true;
+        else if (arg == "--data-dir") {
+            if (!value(o.dataDir)) return false;
+        } else if (arg == "--device-id") {
+            if (!value(o.deviceId)) return false;
+        } else if (arg == "--content-dir") {
+            if (!value(o.contentDir)) return false;
+        } else if (arg == "--script") {
+            if (!value(o.scriptFile)) return false;
+        } else if (arg == "--seed") {
+            if (!value(v)) return false;
+            if (!ParseNumber(v, o.seed)) return error = "--seed needs a non-negative integer, not '" + v + "'", false;
+        } else if (arg == "--frames") {
+            long long n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 0) return error = "--frames needs a non-negative integer, not '" + v + "'", false;
+            o.frames = n;
+        } else if (arg == "--seconds") {
+            double s = 0;
+            if (!value(v)) return false;
+            if (!ParseDouble(v, s) || s < 0) return error = "--seconds needs a non-negative number, not '" + v + "'", false;
+            o.seconds = s;
+        } else if (arg == "--step") {
+            if (!value(v)) return false;
+            if (!ParseDouble(v, o.step) || o.step <= 0 || o.step > 1)
+                return error = "--step needs a number in (0, 1], not '" + v + "'", false;
+        } else if (arg == "--ad-fill") {
+            if (!value(o.adFill)) return false;
+            if (o.adFill != "always" && o.adFill != "never")
+                return error = "--ad-fill takes 'always' or 'never', not '" + o.adFill + "'", false;
+        } else {
+            error = "unknown option " + arg;
+            return false;
+        }
+    }
+    return true;
+}

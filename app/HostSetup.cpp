@@ -1,0 +1,41 @@
+#include "app/HostSetup.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FindContent(const HostOptions& options, const char* argv0) {
+    if (!options.contentDir.empty()) return options.contentDir;
+    std::error_code ec;
+    const auto exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
+    if (!ec && fs::is_regular_file(exe / "content" / "KRTSettings.json", ec)) return (exe / "content").string();
+    return SHOOTER_CONTENT_DIR;
+}
+
+} // namespace
+
+bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error) {
+    Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(Engine::LogLevel::Info));
+    Engine::Resources::SetContentRoot(FindContent(options, argv0));
+    Engine::Application::LoadSettings();
+    Engine::Application::SetDebugBuild(options.development);
+    if (!options.deviceId.empty()) Engine::Application::SetDeviceUniqueIdentifier(options.deviceId);
+    const std::string dataDir =
+        options.dataDir.empty() ? Engine::DefaultDataFolder(Engine::Application::productName()) : options.dataDir;
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (!fs::is_directory(dataDir, ec)) {
+        error = "cannot use data folder " + dataDir;
+        return false;
+    }
+    Engine::Application::SetPersistentDataPath(dataDir);
+    Engine::Random::Seed(options.seed);
+    return true;
+}

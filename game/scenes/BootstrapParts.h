@@ -1,0 +1,11 @@
+#pragma once
+// The bootstrap scene's root object carries the framework managers; each capability adds its own
+// managers to it here.
+namespace Engine {
+class GameObject;
+}
+
+// Ad mediation and analytics managers with their adapters and back-ends.
+void AttachAdvertisingAndAnalytics(Engine::GameObject& root);
+// Profile, audio players and the rate prompt.
+void AttachEngagement(Engine::GameObject& root);

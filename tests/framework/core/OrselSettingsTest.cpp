@@ -1,0 +1,56 @@
+#include "framework/core/OrselSettings.h"
+
+#include "engine/core/Log.h"
+
+#include <gtest/gtest.h>
+
+using namespace Orsel;
+
+TEST(OrselSettings, NewAssetHasTheDocumentedDefaults) {
+    auto s = OrselSettings::FromJson(nlohmann::json::object(), "New");
+    EXPECT_TRUE(s->enableInterstitial);
+    EXPECT_TRUE(s->enableRewardedVideo);
+    EXPECT_TRUE(s->enableBanner);
+    EXPECT_EQ(s->bannerPosition, BannerPosition::bottom);
+    EXPECT_TRUE(s->advertisementProviders.empty());
+    EXPECT_TRUE(s->analyticsProviders.empty());
+    EXPECT_EQ(s->animationTime, 3);
+    EXPECT_EQ(s->localizationLanguage, "base");
+    EXPECT_TRUE(s->encryptedSaveVault);
+    EXPECT_EQ(s->sceneToLoad, "");
+    EXPECT_FALSE(s->LoadAnalyticsModule);
+    EXPECT_FALSE(s->LoadRateManager);
+    EXPECT_EQ(s->fromLevel, 0);
+    EXPECT_EQ(s->videoRewardAmount, 0);
+}
+
+TEST(OrselSettings, ProvidersByNameOrValueAndOrderIsFirstOccurrence) {
+    auto s = OrselSettings::FromJson(
+        {{"advertisementProviders", {"Ironsource", 0, "Ironsource"}}, {"analyticsProviders", {"Firebase"}}}, "X");
+    ASSERT_EQ(s->advertisementProviders.size(), 3u);
+    EXPECT_EQ(s->OrderOf(AdvertisementProviders::Ironsource), 0);
+    EXPECT_EQ(s->OrderOf(AdvertisementProviders::LabCave), 1);
+    EXPECT_EQ(s->OrderOf(AdvertisementProviders::EngineAds), -1);
+    EXPECT_EQ(s->OrderOf(AnalyticsProviders::Facebook), -1);
+    EXPECT_EQ(s->OrderOf(AnalyticsProviders::Firebase), 0);
+}
+
+TEST(OrselSettings, UnusableValuesKeepDefaultsWithAWarning) {
+    Engine::ScopedLogCapture log;
+    auto s = OrselSettings::FromJson(
+        {{"animationTime", "soon"}, {"bannerPosition", "middle"}, {"advertisementProviders", {"Nope", "LabCave"}}}, "Bad");
+    EXPECT_EQ(s->animationTime, 3);
+    EXPECT_EQ(s->bannerPosition, BannerPosition::bottom);
+    ASSERT_EQ(s->advertisementProviders.size(), 1u);
+    EXPECT_EQ(s->advertisementProviders[0], AdvertisementProviders::LabCave);
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 3u);
+}
+
+TEST(OrselSettings, ShippedAssetLoadsAndStartsTheMenu) {
+    Engine::Resources::SetContentRoot(SHOOTER_CONTENT_DIR);
+    auto* s = Engine::Resources::Load<OrselSettings>("KRTSettings");
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->sceneToLoad, "Menu");
+    EXPECT_NE(s->logoCorporationSprite.Get(), nullptr);
+    EXPECT_NE(s->logoSoundClip.Get(), nullptr);
+}

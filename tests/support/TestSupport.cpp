@@ -1,0 +1,68 @@
+#include "tests/support/TestSupport.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Resources.h"
+
+#include <array>
+#include <cstdio>
+#include <random>
+#include <sys/wait.h>
+
+namespace TestSupport {
+
+TempDir::TempDir() {
+    std::random_device rd;
+    auto base = std::filesystem::temp_directory_path() / ("shooter-test-" + std::to_string(rd()) + std::to_string(rd()));
+    std::filesystem::create_directories(base);
+    path_ = base.string();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+std::string ContentDir() { return SHOOTER_CONTENT_DIR; }
+
+WorldFixture::WorldFixture() {
+    Engine::Resources::SetContentRoot(ContentDir());
+    Engine::Application::SetPersistentDataPath(data.Path());
+    Engine::Application::SetDeviceUniqueIdentifier("test-device-0001");
+    Engine::KeyValueStore::Unload();
+    world_ = std::make_unique<Engine::World>();
+}
+
+WorldFixture::~WorldFixture() { world_.reset(); }
+
+void WorldFixture::Frames(int count, float delta) {
+    for (int i = 0; i < count; ++i) world_->Step(delta);
+}
+
+void WorldFixture::Seconds(float seconds, float delta) {
+    const double until = world_->realTime + seconds - 1e-6;
+    while (world_->realTime < until) world_->Step(delta);
+}
+
+static std::string Quote(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+RunResult Run(const std::string& executable, const std::vector<std::string>& args) {
+    std::string command = Quote(std::string(SHOOTER_BIN_DIR) + "/" + executable);
+    for (const auto& a : args) command += " " + Quote(a);
+    command += " 2>&1";
+    RunResult result;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return result;
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? static_cast<signed char>(WEXITSTATUS(status)) : -1000;
+    return result;
+}
+
+} // namespace TestSupport

@@ -1,0 +1,51 @@
+#pragma once
+// Small fixtures shared by the tests: a temporary data folder, a world with a manual clock, a
+// captured log, and running the real executables.
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+// A fresh, empty folder that is removed again at the end of the test.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Points the application at a temporary data folder and the shipped content, and creates the world.
+class WorldFixture {
+public:
+    WorldFixture();
+    ~WorldFixture();
+    Engine::World& world() { return *world_; }
+    // Steps the world by whole frames of `delta` seconds.
+    void Frames(int count, float delta = 1.0f / 60.0f);
+    // Steps until `seconds` of real time have passed.
+    void Seconds(float seconds, float delta = 1.0f / 60.0f);
+    TempDir data;
+    Engine::ScopedLogCapture log;
+
+private:
+    std::unique_ptr<Engine::World> world_;
+};
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output; // stdout and stderr together
+};
+// Runs an executable of the build's app folder (for example "shooter") with arguments.
+RunResult Run(const std::string& executable, const std::vector<std::string>& args);
+std::string ContentDir();
+
+} // namespace TestSupport
