@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "sdk/SdkRandom.h"
+#include "sdk/ads/AdFillOverride.h"
 
 #include <filesystem>
 
@@ -37,5 +39,8 @@ bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error
     }
     Engine::Application::SetPersistentDataPath(dataDir);
     Engine::Random::Seed(options.seed);
+    Sdk::SetRandomSeed(options.seed);
+    if (options.adFill == "always") Sdk::SetAdFillOverride(true);
+    else if (options.adFill == "never") Sdk::SetAdFillOverride(false);
     return true;
 }

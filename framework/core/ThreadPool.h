@@ -1,0 +1,19 @@
+#pragma once
+// The process-wide worker pool behind Future<T>::Process: one pool, sized to the hardware,
+// created at first use.
+#include <functional>
+
+namespace Orsel {
+
+class ThreadPool {
+public:
+    // Queues a work item and returns at once. An exception that escapes the item is logged as an
+    // error and the worker goes on.
+    static void Post(std::function<void()> work);
+    // Worker threads of the pool (at least one).
+    static unsigned Size();
+
+    ThreadPool() = delete;
+};
+
+} // namespace Orsel
