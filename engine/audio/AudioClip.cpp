@@ -22,7 +22,8 @@ std::uint16_t U16(const std::string& b, std::size_t at) {
 }
 
 bool ParseWav(const std::string& bytes, WavInfo& info) {
-    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0) return false;
+    if (bytes.size() < 12 || bytes.compare(0, 4, "RIFF") != 0 || bytes.compare(8, 4, "WAVE") != 0)
+        return false;
     std::size_t at = 12;
     while (at + 8 <= bytes.size()) {
         const std::string id = bytes.substr(at, 4);
@@ -51,10 +52,12 @@ std::unique_ptr<AudioClip> AudioClip::FromJson(const nlohmann::json& json, const
     if (!clip->file.empty()) {
         std::string bytes;
         WavInfo info;
-        if (ReadFile(Resources::ContentRoot() + "/" + clip->file, bytes) && ParseWav(bytes, info) && info.bits > 0) {
+        if (ReadFile(Resources::ContentRoot() + "/" + clip->file, bytes) && ParseWav(bytes, info) &&
+            info.bits > 0) {
             clip->sampleRate = info.rate;
             clip->channels = info.channels;
-            clip->length = static_cast<float>(info.dataSize) / static_cast<float>(info.rate * info.channels * (info.bits / 8));
+            clip->length = static_cast<float>(info.dataSize) /
+                           static_cast<float>(info.rate * info.channels * (info.bits / 8));
         } else {
             Log::Warning("AudioClip: " + clip->file + " is missing or not a WAV file");
         }
@@ -66,7 +69,8 @@ bool AudioClip::LoadSamples() {
     if (!samples.empty()) return true;
     std::string bytes;
     WavInfo info;
-    if (!ReadFile(Resources::ContentRoot() + "/" + file, bytes) || !ParseWav(bytes, info) || info.bits != 16) {
+    if (!ReadFile(Resources::ContentRoot() + "/" + file, bytes) || !ParseWav(bytes, info) ||
+        info.bits != 16) {
         Log::Warning("AudioClip: cannot read 16-bit samples from " + file);
         return false;
     }

@@ -13,8 +13,8 @@ public:
     static constexpr const char* TypeName = "AudioClip";
     static std::unique_ptr<AudioClip> FromJson(const nlohmann::json& json, const std::string& path);
 
-    std::string file;   // path of the WAV file in the content folder
-    float length = 0;   // seconds
+    std::string file; // path of the WAV file in the content folder
+    float length = 0; // seconds
     int sampleRate = 0;
     int channels = 0;
     std::vector<std::int16_t> samples; // interleaved 16-bit PCM; empty until loaded

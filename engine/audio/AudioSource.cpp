@@ -60,7 +60,8 @@ void AudioSource::OnUpdate() {
     if (!playing_ || paused_ || listenerPaused || !clip) return;
     position_ += Time::unscaledDeltaTime();
     if (clip->length > 0 && position_ >= clip->length) {
-        if (loop) position_ = std::fmod(position_, clip->length);
+        if (loop)
+            position_ = std::fmod(position_, clip->length);
         else {
             playing_ = false;
             position_ = 0;

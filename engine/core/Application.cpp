@@ -56,7 +56,8 @@ void Application::LoadSettings() {
     }
     s.settings = std::move(json);
     if (auto it = s.settings.find("productName"); it != s.settings.end() && it->is_string()) s.product = *it;
-    if (auto it = s.settings.find("identifier"); it != s.settings.end() && it->is_string()) s.identifier = *it;
+    if (auto it = s.settings.find("identifier"); it != s.settings.end() && it->is_string())
+        s.identifier = *it;
 }
 
 const std::string& Application::persistentDataPath() {
@@ -93,7 +94,9 @@ bool Application::OpenURL(const std::string& url) {
     }
     return s.opener(url);
 }
-void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) { State().opener = std::move(opener); }
+void Application::SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    State().opener = std::move(opener);
+}
 
 void Application::Quit(int exitCode) {
     auto& s = State();
@@ -109,8 +112,10 @@ void Application::ResetQuit() {
 }
 
 std::string DefaultDataFolder(const std::string& productName) {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/" + productName;
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/" + productName;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/" + productName;
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/" + productName;
     return "./" + productName;
 }
 

@@ -21,7 +21,9 @@ void Component::Invoke(std::function<void()> call, float seconds) {
 void Component::CancelInvokes() { owner_->world().CancelScheduled(*this); }
 bool Component::IsInvoking() const { return owner_->world().HasScheduled(*this); }
 
-RoutineId Component::StartRoutine(Routine routine) { return owner_->world().StartRoutine(*this, std::move(routine)); }
+RoutineId Component::StartRoutine(Routine routine) {
+    return owner_->world().StartRoutine(*this, std::move(routine));
+}
 void Component::StopRoutine(RoutineId id) { owner_->world().StopRoutine(id); }
 void Component::StopAllRoutines() { owner_->world().StopRoutines(*this); }
 

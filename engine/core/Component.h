@@ -4,8 +4,10 @@
 // engine catches, logs and goes on, but a component should turn failures into log lines itself).
 #include "engine/core/Object.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
+#include <type_traits>
 
 namespace Engine {
 
@@ -38,7 +40,9 @@ public:
     bool IsInvoking() const;
 
     // Starts a routine owned by this component: it runs at once up to its first wait and ends with
-    // the component (destroyed, or its object deactivated).
+    // the component (destroyed, or its object deactivated). On an inactive object or a destroyed
+    // component nothing starts (a warning, and an empty id). A routine may stop itself or destroy
+    // its own component; it is freed once it next suspends.
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
@@ -54,24 +58,52 @@ public:
     virtual void OnPause(bool /*paused*/) {}
     virtual void OnQuit() {}
 
+    // Which per-frame entry points a component type overrides. The world keeps only those
+    // components in its update lists, so a scene full of components that only react to events
+    // costs nothing per frame.
+    enum FrameSteps : unsigned { kNoFrameSteps = 0, kUpdates = 1, kLateUpdates = 2 };
+    static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
+
 private:
     friend class GameObject;
     friend class World;
     GameObject* owner_ = nullptr;
+    unsigned frameSteps_ = kUpdates | kLateUpdates;
+    std::size_t slot_ = kNoSlot;       // in the world's list of components
+    std::size_t updateSlot_ = kNoSlot; // in the world's update list
+    std::size_t lateSlot_ = kNoSlot;   // in the world's late-update list
     bool enabled_ = true;
-    bool created_ = false;        // OnCreate ran
-    bool enabledCalled_ = false;  // between OnEnable and OnDisable
-    bool started_ = false;        // OnStart ran
+    bool created_ = false;       // OnCreate ran
+    bool enabledCalled_ = false; // between OnEnable and OnDisable
+    bool started_ = false;       // OnStart ran
     bool startQueued_ = false;
     bool destroyQueued_ = false;
-    bool dead_ = false;           // torn down; awaits freeing
+    bool dying_ = false; // teardown has begun: no entry point starts again
+    bool dead_ = false;  // torn down; awaits freeing
 };
+
+namespace detail {
+template <class T>
+inline constexpr bool OverridesUpdate = !std::is_same_v<decltype(&T::OnUpdate), void (Component::*)()>;
+template <class T>
+inline constexpr bool OverridesLateUpdate =
+    !std::is_same_v<decltype(&T::OnLateUpdate), void (Component::*)()>;
+} // namespace detail
 
 } // namespace Engine
 
 #include "engine/core/GameObject.h"
 
 namespace Engine {
+template <class T, class... A> T& GameObject::AddComponent(A&&... args) {
+    static_assert(std::is_base_of_v<Component, T>, "AddComponent takes a component type");
+    auto component = std::make_unique<T>(std::forward<A>(args)...);
+    T& ref = *component;
+    const unsigned steps = (detail::OverridesUpdate<T> ? Component::kUpdates : 0u) |
+                           (detail::OverridesLateUpdate<T> ? Component::kLateUpdates : 0u);
+    Attach(std::move(component), steps);
+    return ref;
+}
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
 template <class T> T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
 template <class T> T* Component::GetComponentInChildren(bool includeInactive) const {

@@ -1,7 +1,8 @@
 #pragma once
 // Callbacks with identity. Two delegates compare equal when they were bound to the same target and
-// the same method (or are the same free function); every lambda gets an identity of its own, and
-// copies of one delegate keep it. A delegate bound to an engine object does nothing once that
+// the same method (or are the same free function); every delegate made from a lambda or another
+// callable gets an identity of its own (even two made from the same lambda object), and copies of
+// one delegate keep it. A delegate bound to an engine object does nothing once that
 // object has been destroyed, so a forgotten subscription can never call into freed memory.
 #include "engine/core/Object.h"
 
@@ -29,12 +30,14 @@ public:
     Delegate() = default;
 
     // A free function: its address is its identity.
-    Delegate(R (*function)(Args...)) : call_(function) { std::memcpy(key_.data(), &function, sizeof function); }
+    Delegate(R (*function)(Args...)) : call_(function) {
+        std::memcpy(key_.data(), &function, sizeof function);
+    }
 
-    // Any other callable (a lambda): a fresh identity.
+    // Any other callable (a lambda, captureless or not): a fresh identity.
     template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, Delegate> &&
-                                                 !std::is_convertible_v<F, R (*)(Args...)> &&
-                                                 std::is_invocable_r_v<R, F&, Args...>>>
+                                                !std::is_same_v<std::decay_t<F>, R (*)(Args...)> &&
+                                                std::is_invocable_r_v<R, F&, Args...>>>
     Delegate(F&& callable) : call_(std::forward<F>(callable)) {
         const auto id = detail::NextLambdaIdentity();
         std::memcpy(key_.data(), &id, sizeof id);
@@ -42,13 +45,17 @@ public:
     }
 
     // A method of an object.
+    // Bound to no target it is an empty delegate (it does nothing and equals other empty ones).
     template <class T, class M> static Delegate Bind(T* target, M method) {
         Delegate d;
+        if (!target || !method) return d;
         static_assert(sizeof(M) <= sizeof(Key), "member pointer too large");
         std::memcpy(d.key_.data(), &method, sizeof method);
         d.target_ = target;
         if constexpr (std::is_base_of_v<Object, T>) d.life_ = target->LifeToken(), d.watched_ = true;
-        d.call_ = [target, method](Args... args) -> R { return (target->*method)(std::forward<Args>(args)...); };
+        d.call_ = [target, method](Args... args) -> R {
+            return (target->*method)(std::forward<Args>(args)...);
+        };
         return d;
     }
 
@@ -57,8 +64,10 @@ public:
     // Calls the target; a destroyed target is skipped (and yields R's default value).
     R operator()(Args... args) const {
         if (!call_ || (watched_ && life_.expired())) {
-            if constexpr (std::is_void_v<R>) return;
-            else return R{};
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
         }
         return call_(std::forward<Args>(args)...);
     }
@@ -124,11 +133,13 @@ public:
     void operator()(Args... args) const {
         const auto snapshot = entries_;
         if (!snapshot) return;
-        for (const auto& entry : *snapshot) entry(args...);
+        for (const auto& entry : *snapshot)
+            entry(args...);
     }
 
 private:
-    explicit MulticastDelegate(std::shared_ptr<const std::vector<Entry>> entries) : entries_(std::move(entries)) {}
+    explicit MulticastDelegate(std::shared_ptr<const std::vector<Entry>> entries)
+        : entries_(std::move(entries)) {}
     std::shared_ptr<const std::vector<Entry>> entries_;
 };
 

@@ -18,7 +18,7 @@ bool GameObject::ActiveInHierarchy() const {
 }
 
 void GameObject::SetActive(bool active) {
-    if (activeSelf_ == active || dead_) return;
+    if (activeSelf_ == active || dead_ || dying_) return;
     activeSelf_ = active;
     world_->RefreshActivation(*this);
 }
@@ -26,7 +26,8 @@ void GameObject::SetActive(bool active) {
 std::vector<GameObject*> GameObject::Children() const {
     std::vector<GameObject*> list;
     list.reserve(children_.size());
-    for (const auto& c : children_) list.push_back(c.get());
+    for (const auto& c : children_)
+        list.push_back(c.get());
     return list;
 }
 
@@ -37,7 +38,14 @@ bool GameObject::IsDescendantOf(const GameObject& ancestor) const {
 }
 
 void GameObject::SetParent(GameObject* parent) {
-    if (parent == parent_ || parent == this || dead_) return;
+    if (parent == parent_ || parent == this || dead_ || dying_) return;
+    if (parent && (parent->dead_ || parent->dying_)) {
+        // Its subtree would be freed with the parent while references to it still read as alive.
+        Log::Warning("GameObject::SetParent: " + parent->Name() + " is being destroyed; " + Name() +
+                         " stays where it is",
+                     this);
+        return;
+    }
     if (parent && parent->IsDescendantOf(*this)) {
         Log::Error("GameObject::SetParent would make " + Name() + " its own ancestor", this);
         return;
@@ -50,13 +58,17 @@ void GameObject::SetParent(GameObject* parent) {
             list.erase(it);
         }
     };
-    if (parent_) take(parent_->children_);
-    else world_->TakeRoot(*this, self);
+    if (parent_)
+        take(parent_->children_);
+    else
+        world_->TakeRoot(*this, self);
     if (!self) return;
     parent_ = parent;
     persistent_ = false;
-    if (parent) parent->children_.push_back(std::move(self));
-    else world_->AdoptRoot(std::move(self));
+    if (parent)
+        parent->children_.push_back(std::move(self));
+    else
+        world_->AdoptRoot(std::move(self));
     world_->RefreshActivation(*this);
 }
 
@@ -78,9 +90,7 @@ GameObject* GameObject::Find(std::string_view path) const {
     return const_cast<GameObject*>(current);
 }
 
-std::string GameObject::Path() const {
-    return parent_ ? parent_->Path() + "/" + Name() : Name();
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + Name() : Name(); }
 
 Vector3 GameObject::Position() const {
     if (!parent_) return transform.localPosition;
@@ -90,9 +100,10 @@ Vector3 GameObject::Position() const {
 
 Object* GameObject::AsObject(Component* component) { return component; }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, unsigned frameSteps) {
     Component& c = *component;
     c.owner_ = this;
+    c.frameSteps_ = frameSteps;
     c.SetName(Name());
     components_.push_back(std::move(component));
     world_->OnComponentAttached(c);

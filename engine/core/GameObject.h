@@ -50,12 +50,9 @@ public:
     // World position: the parents' positions and scales applied in order (no rotation).
     Vector3 Position() const;
 
-    template <class T, class... A> T& AddComponent(A&&... args) {
-        auto component = std::make_unique<T>(std::forward<A>(args)...);
-        T& ref = *component;
-        Attach(std::move(component));
-        return ref;
-    }
+    // Adds a component. On an object that is being destroyed the component is born dead: it is
+    // returned (so the caller never holds a dangling reference) but no entry point runs.
+    template <class T, class... A> T& AddComponent(A&&... args);
     template <class T> T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(AsObject(c.get())); t && t->IsAlive()) return t;
@@ -81,17 +78,20 @@ public:
             if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
         return nullptr;
     }
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !ActiveInHierarchy()) return;
-        for (auto* t : GetComponents<T>()) out.push_back(t);
-        for (const auto& child : children_) child->GetComponentsInChildren<T>(out, includeInactive);
+        for (auto* t : GetComponents<T>())
+            out.push_back(t);
+        for (const auto& child : children_)
+            child->GetComponentsInChildren<T>(out, includeInactive);
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
 private:
     friend class World;
     static Object* AsObject(Component* component); // lets the templates work on an incomplete Component
-    void Attach(std::unique_ptr<Component> component);
+    void Attach(std::unique_ptr<Component> component, unsigned frameSteps);
 
     World* world_;
     GameObject* parent_ = nullptr;
@@ -100,7 +100,11 @@ private:
     bool activeSelf_ = true;
     bool persistent_ = false; // survives scene loads (roots only)
     bool destroyQueued_ = false;
+    bool dying_ = false; // teardown has begun
     bool dead_ = false;
 };
 
 } // namespace Engine
+
+// AddComponent and the component templates are defined beside Component.
+#include "engine/core/Component.h"

@@ -6,9 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <filesystem>
-#include <variant>
 #include <map>
+#include <variant>
 
 namespace Engine {
 namespace {
@@ -26,26 +27,56 @@ Store& TheStore() {
     return store;
 }
 
+// Renames a damaged file to the first free "<path>.damaged", "<path>.damaged-2", ... name.
+std::string KeepAside(const std::string& path) {
+    for (int n = 1; n < 1000; ++n) {
+        const auto aside = path + ".damaged" + (n == 1 ? std::string() : "-" + std::to_string(n));
+        std::error_code ec;
+        if (std::filesystem::exists(aside, ec)) continue;
+        std::filesystem::rename(path, aside, ec);
+        return ec ? std::string() : aside;
+    }
+    return {};
+}
+
 Store& Loaded() {
     Store& s = TheStore();
     if (s.loaded) return s;
     s.loaded = true;
     std::string text;
     const auto path = KeyValueStore::FilePath();
-    if (!ReadFile(path, text)) return s;
+    if (!FileExists(path) || !ReadFile(path, text)) return s;
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) {
-        Log::Warning("KeyValueStore: " + path + " is damaged; starting with empty settings");
+        // Kept aside rather than overwritten by the next save, so that nothing is lost for good.
+        const auto aside = KeepAside(path);
+        Log::Warning("KeyValueStore: " + path + " is damaged; starting with empty settings" +
+                     (aside.empty() ? std::string() : "; the damaged file is kept as " + aside));
         return s;
     }
+    std::size_t skipped = 0;
     for (const auto& [key, entry] : json.items()) {
-        if (!entry.is_object() || !entry.contains("type") || !entry.contains("value")) continue;
-        const auto type = entry["type"].get<std::string>();
-        const auto& v = entry["value"];
-        if (type == "int" && v.is_number_integer()) s.values[key] = v.get<int>();
-        else if (type == "float" && v.is_number()) s.values[key] = v.get<float>();
-        else if (type == "string" && v.is_string()) s.values[key] = v.get<std::string>();
+        const auto type = entry.is_object() ? entry.find("type") : entry.end();
+        const auto value = entry.is_object() ? entry.find("value") : entry.end();
+        if (!entry.is_object() || type == entry.end() || value == entry.end() || !type->is_string()) {
+            ++skipped;
+            continue;
+        }
+        const auto& t = type->get_ref<const std::string&>();
+        const auto& v = *value;
+        if (t == "int" && v.is_number_integer() && v.get<long long>() >= INT_MIN &&
+            v.get<long long>() <= INT_MAX)
+            s.values[key] = v.get<int>();
+        else if (t == "float" && v.is_number())
+            s.values[key] = v.get<float>();
+        else if (t == "string" && v.is_string())
+            s.values[key] = v.get<std::string>();
+        else
+            ++skipped;
     }
+    if (skipped > 0)
+        Log::Warning("KeyValueStore: " + std::to_string(skipped) + " unreadable entries in " + path +
+                     " were skipped");
     return s;
 }
 
@@ -91,21 +122,34 @@ std::string KeyValueStore::GetString(const std::string& key, const std::string& 
 }
 std::optional<int> KeyValueStore::FindInt(const std::string& key) { return Find<int>(key); }
 std::optional<float> KeyValueStore::FindFloat(const std::string& key) { return Find<float>(key); }
-std::optional<std::string> KeyValueStore::FindString(const std::string& key) { return Find<std::string>(key); }
+std::optional<std::string> KeyValueStore::FindString(const std::string& key) {
+    return Find<std::string>(key);
+}
 
 bool KeyValueStore::Save() {
     auto& s = TheStore();
     if (!s.loaded || !s.changed) return true;
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : s.values) {
-        if (auto* i = std::get_if<int>(&value)) json[key] = {{"type", "int"}, {"value", *i}};
-        else if (auto* f = std::get_if<float>(&value)) json[key] = {{"type", "float"}, {"value", *f}};
-        else json[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+        if (auto* i = std::get_if<int>(&value))
+            json[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&value))
+            json[key] = {{"type", "float"}, {"value", *f}};
+        else
+            json[key] = {{"type", "string"}, {"value", std::get<std::string>(value)}};
+    }
+    std::string text;
+    try {
+        text = json.dump(2);
+    } catch (const nlohmann::json::exception&) {
+        // A string that is not valid UTF-8; keep the rest rather than failing the whole save.
+        Log::Warning("KeyValueStore: a string value is not valid UTF-8; its invalid bytes are replaced");
+        text = json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
     }
     std::error_code ec;
     std::filesystem::create_directories(Application::persistentDataPath(), ec);
     std::string error;
-    if (!WriteFileAtomically(FilePath(), json.dump(2), &error)) {
+    if (!WriteFileAtomically(FilePath(), text, &error)) {
         Log::Warning("KeyValueStore: writing " + FilePath() + " failed: " + error);
         return false;
     }

@@ -4,30 +4,44 @@
 //   1. OnCreate  - once, when the component's object is first active in the hierarchy. When a
 //                  scene loads or a template is instantiated, every object is built first and
 //                  then activated root to leaves, so all creation steps of a scene run before any
-//                  start step.
+//                  start step. Components that a builder adds to objects that already existed are
+//                  activated with the rest, after the new objects.
 //   2. OnEnable  - after OnCreate, and every time the component becomes active and enabled.
 //   3. OnStart   - once, before the component's first update (at the start of the next frame, or
-//                  right after its scene was built).
-//   4. OnUpdate, routines and delayed calls, OnLateUpdate, end-of-frame routines - every frame.
+//                  right after its scene was built). A component whose destruction is already
+//                  asked for (itself or an ancestor object) never starts: a duplicate that removes
+//                  itself in its creation step does not get to initialise.
+//   4. Each frame: pending scene load, start steps, OnUpdate, delayed calls, routines,
+//                  OnLateUpdate, end-of-frame routines, deferred destruction, freeing.
+//                  Only components whose type overrides OnUpdate / OnLateUpdate are visited.
 //   5. OnDisable - when it stops being active and enabled (object deactivated, component disabled,
-//                  destruction). Deactivating the object also ends the component's routines.
-//   6. OnDestroy - once, when destroyed, after OnDisable, if OnCreate ran.
+//                  destruction). Deactivating the object also ends the component's routines;
+//                  disabling only the component does not (its delayed calls go on in both cases).
+//   6. OnDestroy - once, when destroyed, after OnDisable, if OnCreate ran. From the moment teardown
+//                  begins no entry point of the component starts again, and components added to an
+//                  object that is being torn down are born dead.
 //   OnPause(bool) and OnQuit go to every active and enabled component when the host reports them.
 //
-// Every entry point runs inside CallEntry: an exception becomes an error line and the frame goes on.
+// Every entry point runs guarded: an exception becomes an error line and the frame goes on.
+// Lists are walked by index over snapshots or with holes, because any entry point may create,
+// move, deactivate or destroy anything, itself included. Memory is freed only at the end of a
+// frame, so an object that destroys itself immediately inside its own entry point is never freed
+// under its caller.
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <unordered_set>
 
 namespace Engine {
+namespace {
 
-void World::CallEntry(Component& component, const char* entry, void (Component::*method)()) {
+template <class F> void Guarded(Component& component, const char* entry, F&& call) {
     try {
-        (component.*method)();
+        call();
     } catch (const std::exception& e) {
         Log::Error(std::string("Exception in ") + entry + ": " + e.what(), &component);
     } catch (...) {
@@ -35,41 +49,104 @@ void World::CallEntry(Component& component, const char* entry, void (Component::
     }
 }
 
-void World::OnComponentAttached(Component& component) {
-    components_.push_back(&component);
-    if (!building_) RefreshActivation(component);
+void ClearSlot(std::vector<Component*>& list, std::size_t& slot, std::size_t& holes) {
+    if (slot < list.size()) {
+        list[slot] = nullptr;
+        ++holes;
+    }
+    slot = Component::kNoSlot;
+}
+
+// Closes the holes of a list and tells every component its new place.
+void Compact(std::vector<Component*>& list, std::size_t Component::*slot) {
+    std::size_t out = 0;
+    for (Component* c : list)
+        if (c) {
+            c->*slot = out;
+            list[out++] = c;
+        }
+    list.resize(out);
+}
+
+} // namespace
+
+void World::CallEntry(Component& component, const char* entry, void (Component::*method)()) {
+    Guarded(component, entry, [&] { (component.*method)(); });
+}
+
+void World::OnComponentAttached(Component& c) {
+    if (c.owner_->dying_ || c.owner_->dead_ || closing_) {
+        // Born dead: it never enters the world's lists, so nothing can reach it after freeing.
+        c.dying_ = true;
+        c.dead_ = true;
+        c.EndLife();
+        if (!closing_)
+            Log::Warning("A component was added to " + c.owner_->Name() +
+                             " while it is being destroyed; it stays inert",
+                         c.owner_);
+        return;
+    }
+    c.slot_ = components_.size();
+    components_.push_back(&c);
+    if (c.frameSteps_ & Component::kUpdates) {
+        c.updateSlot_ = updaters_.size();
+        updaters_.push_back(&c);
+    }
+    if (c.frameSteps_ & Component::kLateUpdates) {
+        c.lateSlot_ = lateUpdaters_.size();
+        lateUpdaters_.push_back(&c);
+    }
+    if (building_)
+        builtComponents_.emplace_back(&c);
+    else
+        RefreshActivation(c);
 }
 
 void World::RefreshActivation(GameObject& object) {
-    if (building_ || object.dead_) return;
+    if (building_ || object.dying_ || object.dead_) return;
+    // Snapshots: entry points may add, remove, move or destroy components and children.
+    std::vector<Ref<Component>> components;
+    components.reserve(object.components_.size());
+    for (const auto& c : object.components_)
+        components.emplace_back(c.get());
+    std::vector<Ref<GameObject>> children;
+    children.reserve(object.children_.size());
+    for (const auto& child : object.children_)
+        children.emplace_back(child.get());
     const Ref<GameObject> alive(&object);
-    for (std::size_t i = 0; i < object.components_.size() && alive; ++i)
-        RefreshActivation(*object.components_[i]);
-    for (std::size_t i = 0; i < object.children_.size() && alive; ++i)
-        RefreshActivation(*object.children_[i]);
+    for (auto& c : components) {
+        if (!alive) return;
+        if (Component* component = c.Get(); component && component->owner_ == &object)
+            RefreshActivation(*component);
+    }
+    for (auto& child : children) {
+        if (!alive) return;
+        if (GameObject* o = child.Get(); o && o->parent_ == &object) RefreshActivation(*o);
+    }
 }
 
 void World::RefreshActivation(Component& c) {
-    if (building_ || c.dead_ || !c.owner_) return;
+    if (building_ || c.dying_ || c.dead_ || !c.owner_ || c.owner_->dying_) return;
     const bool active = c.owner_->ActiveInHierarchy();
     if (active && !c.created_) {
         c.created_ = true;
         CallEntry(c, "OnCreate", &Component::OnCreate);
-        if (c.dead_) return;
+        if (c.dying_ || c.dead_) return;
     }
     const bool should = c.owner_->ActiveInHierarchy() && c.enabled_;
     if (should && !c.enabledCalled_) {
         c.enabledCalled_ = true;
         CallEntry(c, "OnEnable", &Component::OnEnable);
-        if (!c.dead_ && !c.started_ && !c.startQueued_) {
+        if (!c.dying_ && !c.dead_ && !c.started_ && !c.startQueued_) {
             c.startQueued_ = true;
             startQueue_.emplace_back(&c);
         }
     } else if (!should && c.enabledCalled_) {
         c.enabledCalled_ = false;
         CallEntry(c, "OnDisable", &Component::OnDisable);
-        if (!c.dead_ && !c.owner_->ActiveInHierarchy()) StopRoutines(c);
     }
+    // Routines live while the object is active, whether or not the component is enabled.
+    if (!c.dying_ && !c.dead_ && !c.owner_->ActiveInHierarchy()) StopRoutines(c);
 }
 
 void World::BeginBuild() { ++building_; }
@@ -78,11 +155,25 @@ void World::EndBuild() {
     if (--building_ > 0) return;
     auto built = std::move(built_);
     built_.clear();
+    auto components = std::move(builtComponents_);
+    builtComponents_.clear();
     std::unordered_set<const GameObject*> fresh;
-    for (auto& object : built) fresh.insert(object.Get());
-    // Activate from the top of each new subtree; RefreshActivation walks the children.
     for (auto& object : built)
-        if (object && !fresh.count(object->parent_)) RefreshActivation(*object);
+        if (object) fresh.insert(object.Get());
+    // Activate from the top of each new subtree; RefreshActivation walks the children. An object
+    // built under an object that was itself built (and maybe destroyed again) is reached from there.
+    for (auto& object : built)
+        if (object && !(object->parent_ && fresh.count(object->parent_))) RefreshActivation(*object);
+    // Components added to objects that existed before the build; the rest are already done.
+    for (auto& c : components)
+        if (Component* component = c.Get()) RefreshActivation(*component);
+}
+
+bool World::AwaitsDestruction(const Component& c) {
+    if (c.destroyQueued_ || c.dying_) return true;
+    for (const GameObject* o = c.owner_; o; o = o->parent_)
+        if (o->destroyQueued_ || o->dying_) return true;
+    return false;
 }
 
 void World::RunStartSteps() {
@@ -94,13 +185,58 @@ void World::RunStartSteps() {
             if (!c) continue;
             c->startQueued_ = false;
             if (c->started_ || !c->enabledCalled_) continue; // re-queued when enabled again
+            if (AwaitsDestruction(*c)) continue;
             c->started_ = true;
             CallEntry(*c, "OnStart", &Component::OnStart);
         }
     }
 }
 
+// The per-frame walks are the engine's hottest code: one try block per walk (free unless
+// something throws), a direct virtual call, and a restart after the failing component.
+void World::RunUpdates() {
+    std::size_t i = 0;
+    const std::size_t n = updaters_.size(); // components added during the walk wait for their start
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                Component* c = updaters_[i];
+                if (c && c->enabledCalled_ && c->started_) c->OnUpdate();
+            }
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in OnUpdate: ") + e.what(), updaters_[i]);
+            ++i;
+        } catch (...) {
+            Log::Error("Unknown exception in OnUpdate", updaters_[i]);
+            ++i;
+        }
+    }
+}
+
+void World::RunLateUpdates() {
+    std::size_t i = 0;
+    const std::size_t n = lateUpdaters_.size();
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                Component* c = lateUpdaters_[i];
+                if (c && c->enabledCalled_ && c->started_) c->OnLateUpdate();
+            }
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in OnLateUpdate: ") + e.what(), lateUpdaters_[i]);
+            ++i;
+        } catch (...) {
+            Log::Error("Unknown exception in OnLateUpdate", lateUpdaters_[i]);
+            ++i;
+        }
+    }
+}
+
 void World::Step(float delta) {
+    // A host that hands over a negative or broken delta must not run time backwards or poison it.
+    if (!std::isfinite(delta) || delta < 0) delta = 0;
+    if (!std::isfinite(timeScale) || timeScale < 0) timeScale = 0;
+
     ApplyPendingLoad();
     unscaledDeltaTime = delta;
     deltaTime = delta * timeScale;
@@ -108,35 +244,32 @@ void World::Step(float delta) {
     realTime += delta;
     RunStartSteps();
 
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->enabledCalled_ && c->started_) CallEntry(*c, "OnUpdate", &Component::OnUpdate);
-    }
+    if (!updaters_.empty()) RunUpdates();
     RunDueCalls();
     ResumeRoutines(false);
-    for (std::size_t i = 0, n = components_.size(); i < n; ++i) {
-        Component* c = components_[i];
-        if (c && c->enabledCalled_ && c->started_) CallEntry(*c, "OnLateUpdate", &Component::OnLateUpdate);
-    }
+    if (!lateUpdaters_.empty()) RunLateUpdates();
     ResumeRoutines(true);
 
-    auto queue = std::move(destroyQueue_);
-    destroyQueue_.clear();
-    for (auto& ref : queue)
-        if (Object* target = ref.Get()) DestroyImmediate(target);
+    DestroyQueued();
     FreeDestroyed();
     ++frameCount;
+}
+
+void World::DestroyQueued() {
+    // Entry points that run during destruction may ask for more; those go in the same frame. The
+    // bound only stops a component that keeps creating and destroying objects in its OnDestroy.
+    for (int pass = 0; pass < 16 && !destroyQueue_.empty(); ++pass) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (auto& ref : queue)
+            if (Object* target = ref.Get()) DestroyImmediate(target);
+    }
 }
 
 void World::SendPause(bool paused) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (!c || !c->enabledCalled_) continue;
-        try {
-            c->OnPause(paused);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in OnPause: ") + e.what(), c);
-        }
+        if (c && c->enabledCalled_) Guarded(*c, "OnPause", [&] { c->OnPause(paused); });
     }
     if (paused) KeyValueStore::Save();
 }
@@ -150,7 +283,8 @@ void World::SendQuit() {
 }
 
 void World::TearDown(Component& c) {
-    if (c.dead_) return;
+    if (c.dying_ || c.dead_) return;
+    c.dying_ = true;
     if (c.enabledCalled_) {
         c.enabledCalled_ = false;
         CallEntry(c, "OnDisable", &Component::OnDisable);
@@ -159,28 +293,44 @@ void World::TearDown(Component& c) {
     c.dead_ = true;
     StopRoutines(c);
     CancelScheduled(c);
-    auto it = std::find(components_.begin(), components_.end(), &c);
-    if (it != components_.end()) {
-        *it = nullptr;
-        ++holes_;
-    }
+    ClearSlot(components_, c.slot_, holes_);
+    ClearSlot(updaters_, c.updateSlot_, holes_);
+    ClearSlot(lateUpdaters_, c.lateSlot_, holes_);
     c.EndLife();
 }
 
 void World::TearDown(GameObject& object) {
-    if (object.dead_) return;
-    for (std::size_t i = 0; i < object.components_.size(); ++i) TearDown(*object.components_[i]);
-    for (std::size_t i = 0; i < object.children_.size(); ++i) TearDown(*object.children_[i]);
+    if (object.dying_ || object.dead_) return;
+    object.dying_ = true;
+    // Components first, then children; both from snapshots since OnDestroy may change the lists.
+    std::vector<Ref<Component>> components;
+    components.reserve(object.components_.size());
+    for (const auto& c : object.components_)
+        components.emplace_back(c.get());
+    for (auto& c : components)
+        if (Component* component = c.Get()) TearDown(*component);
+    std::vector<Ref<GameObject>> children;
+    for (const auto& child : object.children_)
+        children.emplace_back(child.get());
+    for (auto& child : children)
+        if (GameObject* o = child.Get()) TearDown(*o);
     object.dead_ = true;
     object.EndLife();
 }
 
 void World::DestroyImmediate(Object* target) {
-    if (!target || !target->IsAlive()) return; // destroying twice does no harm
+    if (!target) return;
+    if (!target->IsAlive()) {
+        // Harmless, but usually a sign that two owners think they own the same object.
+        Log::Warning("Destroying " + target->Name() + " again; it is already destroyed", target);
+        return;
+    }
     if (auto* object = dynamic_cast<GameObject*>(target)) {
+        if (object->dying_) return; // already on its way out (destroyed from its own OnDestroy)
         TearDown(*object);
         Release(*object);
     } else if (auto* component = dynamic_cast<Component*>(target)) {
+        if (component->dying_) return;
         TearDown(*component);
         auto& list = component->owner_->components_;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; });
@@ -194,10 +344,12 @@ void World::DestroyImmediate(Object* target) {
 void World::FreeDestroyed() {
     // Freed only here, between entry points, so that an object that destroyed itself inside one
     // of its own entry points is never freed under its caller.
-    graveyard_.clear();
-    componentGraveyard_.clear();
+    if (!graveyard_.empty()) graveyard_.clear();
+    if (!componentGraveyard_.empty()) componentGraveyard_.clear();
     if (holes_ > 0) {
-        components_.erase(std::remove(components_.begin(), components_.end(), nullptr), components_.end());
+        Compact(components_, &Component::slot_);
+        Compact(updaters_, &Component::updateSlot_);
+        Compact(lateUpdaters_, &Component::lateSlot_);
         holes_ = 0;
     }
 }

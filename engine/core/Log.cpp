@@ -17,7 +17,8 @@ struct LogState {
 
     void Recompute() {
         int lowest = static_cast<int>(LogLevel::Error) + 1;
-        for (const auto& sink : sinks) lowest = std::min(lowest, static_cast<int>(sink->Minimum()));
+        for (const auto& sink : sinks)
+            lowest = std::min(lowest, static_cast<int>(sink->Minimum()));
         minimum.store(lowest, std::memory_order_relaxed);
     }
 };
@@ -31,9 +32,12 @@ LogState& State() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
+    case LogLevel::Info:
+        return "info";
+    case LogLevel::Warning:
+        return "warning";
+    case LogLevel::Error:
+        return "error";
     }
     return "?";
 }

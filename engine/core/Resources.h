@@ -33,10 +33,18 @@ public:
     static const std::string& ContentRoot();
 
     template <class T> static T* Load(const std::string& path) {
-        if (Asset* cached = Cached(path)) return dynamic_cast<T*>(cached);
+        if (Asset* cached = Cached(path)) {
+            T* typed = dynamic_cast<T*>(cached);
+            if (!typed)
+                Log::Warning("Resource " + path + " is already loaded as another type than '" + T::TypeName +
+                             "'");
+            return typed;
+        }
         auto json = ReadJson(path);
         if (!json) return nullptr;
-        const auto type = json->value("type", std::string());
+        const auto typeField = json->find("type");
+        const std::string type =
+            typeField != json->end() && typeField->is_string() ? typeField->get<std::string>() : "";
         if (type != T::TypeName) {
             if (Log::IsEnabled(LogLevel::Warning))
                 Log::Warning("Resource " + path + " is a '" + type + "', not a '" + T::TypeName + "'");
@@ -47,6 +55,9 @@ public:
             asset = T::FromJson(*json, path);
         } catch (const std::exception& e) {
             Log::Warning("Resource " + path + " could not be read: " + e.what());
+            return nullptr;
+        } catch (...) {
+            Log::Warning("Resource " + path + " could not be read");
             return nullptr;
         }
         if (!asset) return nullptr;

@@ -10,6 +10,7 @@
 #include <coroutine>
 #include <exception>
 #include <functional>
+#include <utility>
 
 namespace Engine {
 
@@ -17,8 +18,8 @@ enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, EndOfFrame, Con
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;           // game or real time, by kind
-    long long frame = 0;        // frame the wait was entered (NextFrame)
+    double until = 0;    // game or real time, by kind
+    long long frame = 0; // frame the wait was entered (NextFrame)
     std::function<bool()> condition;
 };
 
@@ -27,7 +28,9 @@ public:
     struct promise_type {
         WaitState wait;
         std::exception_ptr failure;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

@@ -4,9 +4,9 @@ namespace Engine {
 
 class Time {
 public:
-    static float deltaTime();          // scaled by the time scale
+    static float deltaTime(); // scaled by the time scale
     static float unscaledDeltaTime();
-    static double time();              // game time since start
+    static double time(); // game time since start
     static double realtimeSinceStartup();
     static float timeScale();
     static void SetTimeScale(float scale);

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 
 namespace Engine {
@@ -17,15 +18,33 @@ std::unordered_map<std::string, TemplateBuilder>& Templates() {
 } // namespace
 
 World::World() {
-    if (current) Log::Error("A second world was created; the first one stays current");
-    else current = this;
+    if (current)
+        Log::Error("A second world was created; the first one stays current");
+    else
+        current = this;
 }
 
 World::~World() {
-    for (auto& root : roots_) TearDown(*root);
+    // Entry points still run while the world closes (OnDisable, OnDestroy), and may create or
+    // destroy objects; components added from here on are born dead.
+    closing_ = true;
+    for (int pass = 0; pass < 16 && !roots_.empty(); ++pass) {
+        std::vector<Ref<GameObject>> roots;
+        for (const auto& root : roots_)
+            roots.emplace_back(root.get());
+        for (auto& root : roots)
+            if (GameObject* o = root.Get()) TearDown(*o);
+        auto closing = std::move(roots_);
+        roots_.clear();
+        for (auto& root : closing)
+            graveyard_.push_back(std::move(root));
+    }
     for (auto& routine : routines_)
         if (routine.handle) routine.handle.destroy();
     routines_.clear();
+    scheduled_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
     if (current == this) current = nullptr;
 }
 
@@ -35,6 +54,13 @@ World* World::Current() { return current; }
 // --- objects
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    if (parent && (parent->dead_ || parent->dying_)) {
+        // Under a dying parent the new object would be freed with it while still reading as alive.
+        Log::Warning("CreateObject: parent " + parent->Name() + " is being destroyed; " + name +
+                         " becomes a root",
+                     parent);
+        parent = nullptr;
+    }
     auto object = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *object;
     if (parent) {
@@ -72,20 +98,27 @@ void World::Release(GameObject& object) {
 }
 
 void World::Destroy(Object* target) {
-    if (!target || !target->IsAlive()) return;
+    if (!target) return;
+    if (!target->IsAlive()) {
+        Log::Warning("Destroying " + target->Name() + " again; it is already destroyed", target);
+        return;
+    }
+    // Asked twice in one frame: the first request stands.
     if (auto* object = dynamic_cast<GameObject*>(target)) {
-        if (object->destroyQueued_) return;
+        if (object->destroyQueued_ || object->dying_) return;
         object->destroyQueued_ = true;
     } else if (auto* component = dynamic_cast<Component*>(target)) {
-        if (component->destroyQueued_) return;
+        if (component->destroyQueued_ || component->dying_) return;
         component->destroyQueued_ = true;
     }
     destroyQueue_.emplace_back(target);
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {
+    if (object.dead_ || object.dying_) return;
     if (object.parent_) {
-        Log::Warning("DontDestroyOnLoad works on root objects; " + object.Name() + " is moved to the root", &object);
+        Log::Warning("DontDestroyOnLoad works on root objects; " + object.Name() + " is moved to the root",
+                     &object);
         object.SetParent(nullptr);
     }
     object.persistent_ = true;
@@ -111,7 +144,9 @@ GameObject* World::FindObject(std::string_view path) const {
 
 // --- templates
 
-void World::RegisterTemplate(const std::string& name, TemplateBuilder builder) { Templates()[name] = std::move(builder); }
+void World::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
+    Templates()[name] = std::move(builder);
+}
 bool World::HasTemplate(const std::string& name) { return Templates().count(name) > 0; }
 
 GameObject* World::Instantiate(const std::string& templateName, GameObject* parent) {
@@ -174,10 +209,12 @@ void World::LoadSceneNow(int buildIndex) {
         Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
         return;
     }
-    std::vector<GameObject*> leaving;
+    std::vector<Ref<GameObject>> leaving;
     for (const auto& root : roots_)
-        if (!root->persistent_) leaving.push_back(root.get());
-    for (GameObject* root : leaving) DestroyImmediate(root);
+        if (!root->persistent_) leaving.emplace_back(root.get());
+    for (auto& root : leaving)
+        if (GameObject* o = root.Get()) DestroyImmediate(o); // an earlier one's OnDestroy may have taken it
+
     active_ = SceneInfo{buildIndex, it->second.name};
     Log::Info("Scene loaded: " + active_.name + " (build index " + std::to_string(buildIndex) + ")");
     BeginBuild();
@@ -193,7 +230,10 @@ void World::LoadSceneNow(int buildIndex) {
 // --- delayed calls
 
 void World::Schedule(Component& owner, std::function<void()> call, float seconds) {
-    scheduled_.push_back(Scheduled{Ref<Component>(&owner), &owner, gameTime + seconds, nextOrder_++, std::move(call)});
+    if (owner.dying_ || owner.dead_ || !call) return; // it would be dropped anyway
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    scheduled_.push_back(
+        Scheduled{Ref<Component>(&owner), &owner, gameTime + seconds, nextOrder_++, std::move(call)});
 }
 
 void World::CancelScheduled(const Component& owner) {
@@ -201,30 +241,35 @@ void World::CancelScheduled(const Component& owner) {
 }
 
 bool World::HasScheduled(const Component& owner) const {
-    return std::any_of(scheduled_.begin(), scheduled_.end(), [&](const Scheduled& s) { return s.ownerKey == &owner; });
+    return std::any_of(scheduled_.begin(), scheduled_.end(),
+                       [&](const Scheduled& s) { return s.ownerKey == &owner; });
 }
 
 void World::RunDueCalls() {
     if (scheduled_.empty()) return;
-    std::vector<Scheduled> due;
-    for (auto it = scheduled_.begin(); it != scheduled_.end();) {
-        if (it->due <= gameTime + 1e-9) {
-            due.push_back(std::move(*it));
-            it = scheduled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    std::sort(due.begin(), due.end(), [](const auto& a, const auto& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
-    for (auto& call : due) {
+    // One call at a time, earliest first, taken from the live list: a call may cancel or add
+    // others. Calls added while this runs wait for the next frame even when already due, so a
+    // call that schedules itself with no delay cannot hold the frame forever.
+    const std::uint64_t limit = nextOrder_;
+    const double now = gameTime + 1e-9;
+    for (;;) {
+        auto next = scheduled_.end();
+        for (auto it = scheduled_.begin(); it != scheduled_.end(); ++it)
+            if (it->order < limit && it->due <= now &&
+                (next == scheduled_.end() || it->due < next->due ||
+                 (it->due == next->due && it->order < next->order)))
+                next = it;
+        if (next == scheduled_.end()) return;
+        Scheduled call = std::move(*next);
+        scheduled_.erase(next);
         Component* owner = call.owner.Get();
         if (!owner) continue;
         try {
             call.call();
         } catch (const std::exception& e) {
             Log::Error(std::string("Exception in a delayed call: ") + e.what(), owner);
+        } catch (...) {
+            Log::Error("Unknown exception in a delayed call", owner);
         }
     }
 }
@@ -232,6 +277,11 @@ void World::RunDueCalls() {
 // --- routines
 
 RoutineId World::StartRoutine(Component& owner, Routine routine) {
+    if (owner.dying_ || owner.dead_ || !owner.owner_->ActiveInHierarchy()) {
+        // It would end at once anyway; the routine's frame is freed with `routine`.
+        Log::Warning("Routine not started: " + owner.Name() + " is inactive or destroyed", &owner);
+        return {};
+    }
     auto handle = routine.Release();
     if (!handle) return {};
     const std::uint64_t id = nextRoutine_++;
@@ -245,26 +295,37 @@ RoutineId World::StartRoutine(Component& owner, Routine routine) {
     return RoutineId{id};
 }
 
+void World::KillRoutine(Routine::Handle handle) {
+    // A routine that is running right now (it stopped itself, destroyed or deactivated its own
+    // object) cannot be freed under its own feet; it is freed as soon as it suspends.
+    if (std::find(runningRoutines_.begin(), runningRoutines_.end(), handle) != runningRoutines_.end())
+        doomedRoutines_.push_back(handle);
+    else
+        handle.destroy();
+}
+
 void World::StopRoutine(RoutineId id) {
     for (auto& r : routines_)
-        if (r.id == id.value && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.id == id.value && r.handle) KillRoutine(std::exchange(r.handle, {}));
 }
 
 void World::StopRoutines(const Component& owner) {
     for (auto& r : routines_)
-        if (r.ownerKey == &owner && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
+        if (r.ownerKey == &owner && r.handle) KillRoutine(std::exchange(r.handle, {}));
 }
 
 bool World::Resume(RunningRoutine& routine) {
     auto handle = routine.handle;
     Component* owner = routine.owner.Get();
+    runningRoutines_.push_back(handle);
     handle.resume(); // may add routines: `routine` must not be used after this
+    runningRoutines_.pop_back();
+    if (auto doomed = std::find(doomedRoutines_.begin(), doomedRoutines_.end(), handle);
+        doomed != doomedRoutines_.end()) {
+        doomedRoutines_.erase(doomed);
+        handle.destroy(); // already taken out of routines_ by whoever stopped it
+        return false;
+    }
     if (!handle.done()) return true;
     if (auto failure = handle.promise().failure) {
         try {
@@ -295,18 +356,37 @@ void World::ResumeRoutines(bool endOfFrame) {
         }
         WaitState& wait = handle.promise().wait;
         bool ready = false;
+        bool failed = false;
         switch (wait.kind) {
-        case WaitKind::None: ready = !endOfFrame; break;
-        case WaitKind::GameSeconds: ready = !endOfFrame && gameTime + 1e-9 >= wait.until; break;
-        case WaitKind::RealSeconds: ready = !endOfFrame && realTime + 1e-9 >= wait.until; break;
-        case WaitKind::NextFrame: ready = !endOfFrame && frameCount > wait.frame; break;
-        case WaitKind::EndOfFrame: ready = endOfFrame; break;
+        case WaitKind::None:
+            ready = !endOfFrame;
+            break;
+        case WaitKind::GameSeconds:
+            ready = !endOfFrame && gameTime + 1e-9 >= wait.until;
+            break;
+        case WaitKind::RealSeconds:
+            ready = !endOfFrame && realTime + 1e-9 >= wait.until;
+            break;
+        case WaitKind::NextFrame:
+            ready = !endOfFrame && frameCount > wait.frame;
+            break;
+        case WaitKind::EndOfFrame:
+            ready = endOfFrame;
+            break;
         case WaitKind::Condition:
             if (!endOfFrame) {
                 try {
                     ready = wait.condition && wait.condition();
                 } catch (const std::exception& e) {
                     Log::Error(std::string("Exception in a routine's condition: ") + e.what(), owner);
+                    failed = true;
+                } catch (...) {
+                    Log::Error("Unknown exception in a routine's condition", owner);
+                    failed = true;
+                }
+                // The condition may have stopped this very routine.
+                if (routines_[i].handle != handle) continue;
+                if (failed) {
                     handle.destroy();
                     routines_[i].handle = {};
                     continue;

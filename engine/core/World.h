@@ -39,7 +39,8 @@ public:
 
     // --- objects
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-    // Deferred to the end of the frame. Destroying something twice is harmless.
+    // Deferred to the end of the frame. Asking twice is harmless; destroying what is already
+    // destroyed logs a warning and does nothing else.
     void Destroy(Object* target);
     // At once: entry points run now and references read as empty when this returns.
     void DestroyImmediate(Object* target);
@@ -54,7 +55,8 @@ public:
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& root : roots_) root->GetComponentsInChildren<T>(found, includeInactive);
+        for (const auto& root : roots_)
+            root->GetComponentsInChildren<T>(found, includeInactive);
         return found;
     }
 
@@ -77,8 +79,9 @@ public:
     void LoadSceneNow(int buildIndex);
 
     // --- frame
-    // One frame of `delta` real seconds: pending scene load, start steps, updates, routines and
-    // delayed calls, late updates, end-of-frame routines, deferred destruction.
+    // One frame of `delta` real seconds: pending scene load, start steps, updates, delayed calls,
+    // routines, late updates, end-of-frame routines, deferred destruction (Lifecycle.cpp has the
+    // details). A negative or non-finite delta counts as 0, a negative time scale as 0.
     void Step(float delta);
     void SendPause(bool paused);
     void SendQuit();
@@ -135,15 +138,28 @@ private:
     void RunDueCalls();
     void ResumeRoutines(bool endOfFrame);
     bool Resume(RunningRoutine& routine); // false when finished
+    void KillRoutine(Routine::Handle handle);
+    void RunUpdates();
+    void RunLateUpdates();
+    void DestroyQueued();
     void FreeDestroyed();
     void TearDown(GameObject& object);
     void TearDown(Component& component);
     void Release(GameObject& object); // detaches and frees
     void CallEntry(Component& component, const char* entry, void (Component::*method)());
+    static bool AwaitsDestruction(const Component& component);
 
     std::vector<std::unique_ptr<GameObject>> roots_;
-    std::vector<Component*> components_; // every attached, not torn-down component; holes are nullptr
+    // Every attached, not torn-down component, and those of them that have per-frame steps. Holes
+    // are nullptr and are closed between frames, so the lists may be walked by index while entry
+    // points add and destroy components.
+    std::vector<Component*> components_;
+    std::vector<Component*> updaters_;
+    std::vector<Component*> lateUpdaters_;
     std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> builtComponents_;  // attached while a builder ran
+    std::vector<Routine::Handle> runningRoutines_; // resumed and not yet suspended again, innermost last
+    std::vector<Routine::Handle> doomedRoutines_;  // stopped while running; freed once they suspend
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
@@ -157,6 +173,7 @@ private:
     std::uint64_t nextOrder_ = 1;
     std::uint64_t nextRoutine_ = 1;
     std::size_t holes_ = 0;
+    bool closing_ = false; // the world is being destroyed
 };
 
 } // namespace Engine

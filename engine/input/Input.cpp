@@ -27,12 +27,15 @@ const std::vector<Touch>& Input::touches() { return S().touches; }
 void Input::BeginFrame() {
     S().down.clear();
     S().up.clear();
-    for (bool& d : S().mouseDown) d = false;
+    for (bool& d : S().mouseDown)
+        d = false;
 }
 void Input::SetKey(const std::string& key, bool isDown) {
     auto& s = S();
-    if (isDown && !s.held.count(key)) s.down.insert(key), s.held.insert(key);
-    else if (!isDown && s.held.count(key)) s.up.insert(key), s.held.erase(key);
+    if (isDown && !s.held.count(key))
+        s.down.insert(key), s.held.insert(key);
+    else if (!isDown && s.held.count(key))
+        s.up.insert(key), s.held.erase(key);
 }
 void Input::SetMouseButton(int b, bool isDown) {
     if (b < 0 || b >= 3) return;

@@ -9,9 +9,9 @@ class Sprite : public Asset {
 public:
     static constexpr const char* TypeName = "Sprite";
     static std::unique_ptr<Sprite> FromJson(const nlohmann::json& json, const std::string& path);
-    std::string file;  // picture file beside the asset, may be empty
+    std::string file; // picture file beside the asset, may be empty
     int width = 0, height = 0;
-    Color tint;        // colour used when there is no picture to draw
+    Color tint; // colour used when there is no picture to draw
 };
 
 } // namespace Engine

@@ -1,0 +1,132 @@
+// The cost of one engine frame with many components that have nothing to do each frame, against
+// the cheapest thing a frame could possibly be: a plain loop of virtual calls over the same count.
+// The ratio is printed at the end of the run; the target is at most 3.
+#include "engine/core/Component.h"
+#include "engine/core/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kCount = 1000;
+
+// --- the peer: a plain loop of virtual calls
+
+struct Ticker {
+    virtual ~Ticker() = default;
+    virtual void Tick() = 0;
+};
+
+// Two implementations exist, so the compiler cannot turn the calls into direct ones; the list
+// holds one of them only, so the branch predictor sees what it sees in the engine's walk.
+struct IdleTicker final : Ticker {
+    void Tick() override { benchmark::ClobberMemory(); }
+};
+struct OtherIdleTicker final : Ticker {
+    void Tick() override { benchmark::ClobberMemory(); }
+};
+
+__attribute__((noinline)) std::unique_ptr<Ticker> MakeTicker(int i) {
+    if (i < 0) return std::make_unique<OtherIdleTicker>();
+    return std::make_unique<IdleTicker>();
+}
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    std::vector<std::unique_ptr<Ticker>> tickers;
+    for (int i = 0; i < kCount; ++i)
+        tickers.push_back(MakeTicker(i));
+    for (auto _ : state) {
+        for (auto& t : tickers)
+            t->Tick();
+        benchmark::DoNotOptimize(tickers.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+// --- the engine's frame
+
+// A component with behaviour only in its creation and start steps, as most of a scene's are.
+class IdleComponent : public Engine::Component {
+public:
+    void OnStart() override { started = true; }
+    bool started = false;
+};
+
+// A component that overrides the per-frame step but does nothing in it.
+class EmptyUpdateComponent : public Engine::Component {
+public:
+    void OnUpdate() override { benchmark::ClobberMemory(); }
+};
+
+template <class C> void BuildScene(Engine::World& world) {
+    // Ten roots of a hundred children, so that the hierarchy is not flat.
+    for (int r = 0; r < kCount / 100; ++r) {
+        auto& root = world.CreateObject("Root" + std::to_string(r));
+        for (int i = 0; i < 100; ++i)
+            world.CreateObject("Child" + std::to_string(i), &root).AddComponent<C>();
+    }
+}
+
+template <class C> void BM_EngineFrame(benchmark::State& state) {
+    Engine::World world;
+    world.RegisterScene(0, "Bench", [](Engine::World& w) { BuildScene<C>(w); });
+    world.LoadSceneNow(0);
+    world.Step(1.0f / 60.0f);
+    for (auto _ : state)
+        world.Step(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations() * kCount);
+}
+
+BENCHMARK(BM_PlainVirtualLoop);
+BENCHMARK_TEMPLATE(BM_EngineFrame, IdleComponent)->Name("BM_EngineFrame/Idle");
+BENCHMARK_TEMPLATE(BM_EngineFrame, EmptyUpdateComponent)->Name("BM_EngineFrame/EmptyUpdate");
+
+// Remembers the time per iteration of every benchmark (the median when repeated) so that the
+// ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const auto& run : runs) {
+            if (run.error_occurred) continue;
+            const auto name = run.run_name.str();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                times_[name] = run.GetAdjustedCPUTime();
+                medians_.insert(name);
+            } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
+                times_[name] = run.GetAdjustedCPUTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto peer = times_.find("BM_PlainVirtualLoop");
+        if (peer == times_.end() || peer->second <= 0) return;
+        for (const auto& [name, time] : times_)
+            if (name != peer->first)
+                std::printf("ratio %s / %s = %.2f (target <= 3)\n", name.c_str(), peer->first.c_str(),
+                            time / peer->second);
+    }
+
+private:
+    std::map<std::string, double> times_;
+    std::set<std::string> medians_;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

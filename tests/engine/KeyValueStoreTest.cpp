@@ -1,0 +1,148 @@
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+using namespace Engine;
+
+namespace {
+
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    TestSupport::WorldFixture fx; // a fresh data folder, an unloaded store
+    std::string FilePath() const { return fx.data.File("settings.json"); }
+    std::vector<std::string> FilesInDataFolder() const {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(fx.data.Path()))
+            names.push_back(e.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(KeyValueStoreTest, ValuesSurviveAReloadFromTheDataFolder) {
+    KeyValueStore::SetInt("LastLevel", 7);
+    KeyValueStore::SetFloat("volume", 0.1f);
+    KeyValueStore::SetString("player", "Zoë");
+    KeyValueStore::SetInt("gone", 1);
+    KeyValueStore::DeleteKey("gone");
+    ASSERT_TRUE(KeyValueStore::Save());
+    EXPECT_EQ(KeyValueStore::FilePath(), FilePath());
+    EXPECT_EQ(FilesInDataFolder(), (std::vector<std::string>{"settings.json"}))
+        << "no temporary file is left";
+
+    KeyValueStore::Unload();
+    EXPECT_EQ(KeyValueStore::GetInt("LastLevel"), 7);
+    EXPECT_EQ(KeyValueStore::GetFloat("volume"), 0.1f) << "floats come back exactly";
+    EXPECT_EQ(KeyValueStore::GetString("player"), "Zoë");
+    EXPECT_FALSE(KeyValueStore::HasKey("gone"));
+}
+
+TEST_F(KeyValueStoreTest, ATypeMismatchOrAMissingKeyReadsAsTheDefault) {
+    KeyValueStore::SetString("name", "x");
+    EXPECT_EQ(KeyValueStore::GetInt("name", -3), -3);
+    EXPECT_EQ(KeyValueStore::GetFloat("name", 2.5f), 2.5f);
+    EXPECT_EQ(KeyValueStore::GetString("missing", "def"), "def");
+    EXPECT_FALSE(KeyValueStore::FindInt("name").has_value());
+    EXPECT_TRUE(KeyValueStore::HasKey("name"));
+    KeyValueStore::DeleteAll();
+    EXPECT_FALSE(KeyValueStore::HasKey("name"));
+}
+
+TEST_F(KeyValueStoreTest, PauseAndQuitSave) {
+    KeyValueStore::SetInt("a", 1);
+    fx.world().SendPause(true);
+    EXPECT_TRUE(FileExists(FilePath()));
+    KeyValueStore::SetInt("b", 2);
+    fx.world().SendQuit();
+    KeyValueStore::Unload();
+    EXPECT_EQ(KeyValueStore::GetInt("b"), 2);
+}
+
+TEST_F(KeyValueStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
+    ASSERT_TRUE(WriteFileAtomically(FilePath(), "{ not json"));
+    EXPECT_FALSE(KeyValueStore::HasKey("anything"));
+    EXPECT_TRUE(fx.log->Contains(
+        LogLevel::Warning, "KeyValueStore: " + FilePath() +
+                               " is damaged; starting with empty settings; the damaged file is kept as " +
+                               FilePath() + ".damaged"));
+    std::string kept;
+    ASSERT_TRUE(ReadFile(FilePath() + ".damaged", kept));
+    EXPECT_EQ(kept, "{ not json");
+
+    KeyValueStore::SetInt("fresh", 1);
+    ASSERT_TRUE(KeyValueStore::Save());
+    ASSERT_TRUE(ReadFile(FilePath() + ".damaged", kept));
+    EXPECT_EQ(kept, "{ not json") << "the next save never overwrites what was kept aside";
+}
+
+TEST_F(KeyValueStoreTest, UnreadableEntriesAreSkippedAndTheRestIsKept) {
+    const nlohmann::json file = {
+        {"good", {{"type", "int"}, {"value", 3}}},
+        {"badType", {{"type", 5}, {"value", 3}}},
+        {"noValue", {{"type", "int"}}},
+        {"wrongValue", {{"type", "int"}, {"value", "three"}}},
+        {"tooBig", {{"type", "int"}, {"value", 1LL << 40}}},
+        {"plain", 12},
+    };
+    ASSERT_TRUE(WriteFileAtomically(FilePath(), file.dump()));
+    EXPECT_EQ(KeyValueStore::GetInt("good"), 3);
+    for (const char* key : {"badType", "noValue", "wrongValue", "tooBig", "plain"})
+        EXPECT_FALSE(KeyValueStore::HasKey(key)) << key;
+    EXPECT_TRUE(fx.log->Contains(LogLevel::Warning,
+                                 "KeyValueStore: 5 unreadable entries in " + FilePath() + " were skipped"));
+}
+
+TEST_F(KeyValueStoreTest, AFailedSaveKeepsTheOldFileAndTheChangedValues) {
+    KeyValueStore::SetInt("level", 1);
+    ASSERT_TRUE(KeyValueStore::Save());
+    KeyValueStore::SetInt("level", 2);
+    // A data folder that cannot exist: it would have to live inside a regular file.
+    const auto impossible = FilePath() + "/sub";
+    Application::SetPersistentDataPath(impossible);
+    EXPECT_FALSE(KeyValueStore::Save());
+    bool warned = false;
+    for (const auto& t : fx.log->Texts(LogLevel::Warning))
+        warned |= t.rfind("KeyValueStore: writing " + impossible + "/settings.json failed: ", 0) == 0;
+    EXPECT_TRUE(warned);
+    EXPECT_EQ(KeyValueStore::GetInt("level"), 2) << "the table keeps the change";
+
+    Application::SetPersistentDataPath(fx.data.Path());
+    EXPECT_TRUE(KeyValueStore::Save()) << "still marked as changed, so the next save writes it";
+    KeyValueStore::Unload();
+    EXPECT_EQ(KeyValueStore::GetInt("level"), 2);
+}
+
+TEST_F(KeyValueStoreTest, AStringThatIsNotUtf8DoesNotStopTheSave) {
+    KeyValueStore::SetString("bytes", "\xff\xfe");
+    KeyValueStore::SetInt("level", 4);
+    EXPECT_TRUE(KeyValueStore::Save());
+    EXPECT_TRUE(
+        fx.log->Contains(LogLevel::Warning,
+                         "KeyValueStore: a string value is not valid UTF-8; its invalid bytes are replaced"));
+    KeyValueStore::Unload();
+    EXPECT_EQ(KeyValueStore::GetInt("level"), 4);
+}
+
+TEST(AtomicFile, ReplacesTheContentOrLeavesTheTargetAlone) {
+    TestSupport::TempDir dir;
+    const auto target = dir.File("file.txt");
+    ASSERT_TRUE(WriteFileAtomically(target, "one"));
+    ASSERT_TRUE(WriteFileAtomically(target, "two"));
+    std::string text;
+    ASSERT_TRUE(ReadFile(target, text));
+    EXPECT_EQ(text, "two");
+
+    std::string error;
+    EXPECT_FALSE(WriteFileAtomically(dir.File("missing/file.txt"), "x", &error));
+    EXPECT_EQ(error.rfind("open: ", 0), 0u) << error;
+    EXPECT_FALSE(ReadFile(dir.File("missing/file.txt"), text));
+    EXPECT_FALSE(FileExists(dir.Path())) << "a folder is not a file";
+}
+
+} // namespace

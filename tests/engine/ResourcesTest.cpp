@@ -1,0 +1,113 @@
+#include "engine/core/Resources.h"
+#include "engine/core/AssetRef.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/ui/Sprite.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using namespace Engine;
+
+namespace {
+
+class Weapon : public Asset {
+public:
+    static constexpr const char* TypeName = "TestWeapon";
+    static std::unique_ptr<Weapon> FromJson(const nlohmann::json& json, const std::string&) {
+        auto weapon = std::make_unique<Weapon>();
+        ReadField(json, "damage", weapon->damage);
+        ReadField(json, "label", weapon->label);
+        return weapon;
+    }
+    int damage = 1;
+    std::string label = "none";
+    AssetRef<Sprite> icon;
+};
+
+class ResourceLoading : public ::testing::Test {
+protected:
+    TestSupport::TempDir content;
+    ScopedLogCapture log;
+    void SetUp() override {
+        Resources::SetContentRoot(content.Path());
+        std::filesystem::create_directories(content.Path() + "/Weapons");
+    }
+    void TearDown() override { Resources::Unload(); }
+    void Write(const std::string& path, const std::string& text) {
+        ASSERT_TRUE(WriteFileAtomically(content.Path() + "/" + path + ".json", text));
+    }
+};
+
+TEST_F(ResourceLoading, LoadsADataAssetByPathAndCachesIt) {
+    Write("Weapons/Pistol", R"({"type": "TestWeapon", "damage": 12})");
+    Weapon* pistol = Resources::Load<Weapon>("Weapons/Pistol");
+    ASSERT_NE(pistol, nullptr);
+    EXPECT_EQ(pistol->damage, 12);
+    EXPECT_EQ(pistol->label, "none") << "absent fields keep their defaults";
+    EXPECT_EQ(pistol->Path(), "Weapons/Pistol");
+    EXPECT_EQ(pistol->Name(), "Pistol");
+    EXPECT_EQ(Resources::Load<Weapon>("Weapons/Pistol"), pistol);
+}
+
+TEST_F(ResourceLoading, BadFilesGiveNothingAndSayWhy) {
+    Write("Weapons/Broken", R"({"type": "TestWeapon", )");
+    Write("Weapons/List", R"([1, 2])");
+    Write("Weapons/Picture", R"({"type": "Sprite"})");
+    Write("Weapons/NumberType", R"({"type": 5})");
+    Write("Weapons/BadField", R"({"type": "TestWeapon", "damage": "lots"})");
+    struct Case {
+        const char* path;
+        const char* warningPrefix; // nullptr: no warning
+    };
+    const Case cases[] = {
+        {"Weapons/Missing", nullptr},
+        {"Weapons/Broken", "Resource Weapons/Broken is not a valid JSON object: "},
+        {"Weapons/List", "Resource Weapons/List is not a valid JSON object: "},
+        {"Weapons/Picture", "Resource Weapons/Picture is a 'Sprite', not a 'TestWeapon'"},
+        {"Weapons/NumberType", "Resource Weapons/NumberType is a '', not a 'TestWeapon'"},
+        {"Weapons/BadField", "Resource Weapons/BadField could not be read: "},
+    };
+    for (const auto& c : cases) {
+        log->Clear();
+        EXPECT_EQ(Resources::Load<Weapon>(c.path), nullptr) << c.path;
+        const auto warnings = log->Texts(LogLevel::Warning);
+        if (!c.warningPrefix) {
+            EXPECT_TRUE(warnings.empty()) << c.path;
+            continue;
+        }
+        ASSERT_EQ(warnings.size(), 1u) << c.path;
+        EXPECT_EQ(warnings[0].rfind(c.warningPrefix, 0), 0u) << warnings[0];
+    }
+}
+
+TEST_F(ResourceLoading, AnAssetLoadedAsOneTypeIsNotAnother) {
+    Write("Weapons/Icon", R"({"type": "Sprite", "width": 16, "tint": [1, 0, 0]})");
+    Sprite* sprite = Resources::Load<Sprite>("Weapons/Icon");
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->width, 16);
+    EXPECT_EQ(sprite->tint, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(Resources::Load<Weapon>("Weapons/Icon"), nullptr);
+    EXPECT_TRUE(log->Contains(LogLevel::Warning,
+                              "Resource Weapons/Icon is already loaded as another type than 'TestWeapon'"));
+}
+
+TEST_F(ResourceLoading, AssetReferencesResolveByPath) {
+    Write("Weapons/Icon", R"({"type": "Sprite"})");
+    AssetRef<Sprite> icon("Weapons/Icon"), none, missing("Weapons/Nothing");
+    EXPECT_NE(icon.Get(), nullptr);
+    EXPECT_FALSE(none);
+    EXPECT_EQ(none.Get(), nullptr);
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(missing.Get(), nullptr);
+}
+
+TEST(ResourcesShipped, TheSettingsAssetIsARealDataFile) {
+    Resources::SetContentRoot(TestSupport::ContentDir());
+    auto json = Resources::ReadJson("KRTSettings");
+    ASSERT_TRUE(json.has_value());
+    EXPECT_EQ(json->value("type", std::string()), "OrselSettings");
+}
+
+} // namespace
