@@ -1,0 +1,381 @@
+#include "framework/core/SaveVault.h"
+
+#include "framework/core/SaveVaultCipher.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace Orsel {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct VaultState {
+    bool loaded = false;
+    SaveVaultTable entries;
+    bool hashTableChanged = false;
+    bool securityModeEnabled = false;
+    std::string serializedOutput;
+    std::string serializedInput;
+    std::string fileName;
+    std::string secureFileName;
+    SaveVaultCipher::Key bytes{};
+};
+
+VaultState& Raw() {
+    static VaultState state;
+    return state;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // Save files are mostly ASCII: skip 8 such bytes at a time.
+        if (i + 8 <= text.size()) {
+            uint64_t word;
+            std::memcpy(&word, text.data() + i, 8);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const auto c = static_cast<unsigned char>(text[i]);
+        std::size_t length;
+        uint32_t min;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            length = 2;
+            min = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            length = 3;
+            min = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            length = 4;
+            min = 0x10000;
+        } else {
+            return false;
+        }
+        if (i + length > text.size()) return false;
+        uint32_t code = c & (0x7F >> length);
+        for (std::size_t k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xC0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return false;
+        i += length;
+    }
+    return true;
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm parts{};
+#if defined(_WIN32)
+    gmtime_s(&parts, &now);
+#else
+    gmtime_r(&now, &parts);
+#endif
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d-%H%M%S", &parts);
+    return buffer;
+}
+
+// A name beside `path` that no file has yet, so a kept file is never overwritten.
+std::string FreeName(const std::string& path, const char* suffix) {
+    const std::string base = path + suffix + Timestamp();
+    std::string candidate = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(candidate, ec); ++n) candidate = base + "-" + std::to_string(n);
+    return candidate;
+}
+
+bool SameContent(const std::string& a, const std::string& b) {
+    std::string x, y;
+    return Engine::ReadFile(a, x) && Engine::ReadFile(b, y) && x == y;
+}
+
+// Keeps a copy of a save file that this run cannot (fully) use, beside it under a new name, before
+// the next Flush replaces it. Loading again (the next start, the save-file tool) finds the copy
+// already there and makes no second one. When there is no room for a copy the file itself is
+// renamed, which needs none.
+void KeepAside(const std::string& path, const char* suffix, const char* logPrefix) {
+    const fs::path original(path);
+    const std::string prefix = original.filename().string() + suffix;
+    std::error_code ec;
+    const fs::path folder = original.has_parent_path() ? original.parent_path() : fs::path(".");
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) == 0 && SameContent(it->path().string(), path)) {
+            Engine::Log::Warning(std::string(logPrefix) + it->path().string());
+            return;
+        }
+    }
+    const std::string aside = FreeName(path, suffix);
+    ec.clear();
+    fs::copy_file(path, aside, ec);
+    if (ec) {
+        std::error_code removeError;
+        fs::remove(aside, removeError);
+        ec.clear();
+        fs::rename(path, aside, ec);
+    }
+    if (ec) {
+        Engine::Log::Error(std::string(SaveVault::KeepAsideFailedLog) + path + " (" + ec.message() + ")");
+        return;
+    }
+    Engine::Log::Warning(std::string(logPrefix) + aside);
+}
+
+// Temporary files of a Flush that a crash interrupted; after a minute no writer still owns them.
+void RemoveStaleTemporaries(const std::string& target) {
+    const fs::path path(target);
+    const std::string prefix = path.filename().string() + ".tmp";
+    std::error_code ec;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    fs::directory_iterator it(folder, ec), end;
+    const auto limit = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code inner;
+        if (!it->is_regular_file(inner) || it->last_write_time(inner) > limit || inner) continue;
+        fs::remove(it->path(), inner);
+    }
+}
+
+std::string WithoutLineEnd(std::string text) {
+    if (!text.empty() && text.back() == '\n') text.pop_back();
+    if (!text.empty() && text.back() == '\r') text.pop_back();
+    return text;
+}
+
+void LoadFile(VaultState& s) {
+    std::string input;
+    std::string source;
+    bool haveInput = false;
+    if (Engine::FileExists(s.secureFileName)) {
+        std::string text;
+        std::optional<std::string> plain;
+        if (Engine::ReadFile(s.secureFileName, text)) plain = SaveVaultCipher::Decipher(WithoutLineEnd(std::move(text)), s.bytes);
+        if (plain && IsValidUtf8(*plain)) {
+            input = std::move(*plain);
+            source = s.secureFileName;
+            haveInput = true;
+        } else {
+            // Another device's key or a damaged file: keep it for support, start without it.
+            KeepAside(s.secureFileName, SaveVault::UnreadableSuffix, SaveVault::UnreadableLog);
+            if (Engine::FileExists(s.fileName))
+                Engine::Log::Warning(std::string(SaveVault::PlainFallbackLog) + s.fileName);
+        }
+    }
+    if (!haveInput && Engine::FileExists(s.fileName)) {
+        if (Engine::ReadFile(s.fileName, input)) {
+            source = s.fileName;
+            haveInput = true;
+        } else {
+            KeepAside(s.fileName, SaveVault::UnreadableSuffix, SaveVault::UnreadableLog);
+        }
+    }
+    if (!haveInput) return;
+    s.serializedInput = WithoutLineEnd(std::move(input));
+    if (s.serializedInput.empty()) return;
+    const auto report = SaveVaultFormat::Deserialize(s.serializedInput, s.entries);
+    if (report.damagedRecords > 0) KeepAside(source, SaveVault::DamagedSuffix, SaveVault::DamagedLog);
+}
+
+VaultState& State() {
+    VaultState& s = Raw();
+    if (s.loaded) return s;
+    s.loaded = true;
+    const bool debug = Engine::Application::isDebugBuild();
+    const std::string& folder = Engine::Application::persistentDataPath();
+    s.fileName = folder + (debug ? SaveVault::DebugFileName : SaveVault::ReleaseFileName);
+    s.secureFileName = folder + (debug ? SaveVault::DebugSecureFileName : SaveVault::ReleaseSecureFileName);
+    const std::string password = Engine::Application::Setting(SaveVault::PasswordSetting);
+    if (password.size() < 4) Engine::Log::Warning(SaveVault::MissingPasswordLog);
+    s.bytes = SaveVaultCipher::MakeKey(password, Engine::Application::deviceUniqueIdentifier());
+    RemoveStaleTemporaries(s.fileName);
+    RemoveStaleTemporaries(s.secureFileName);
+    LoadFile(s);
+    return s;
+}
+
+void Put(const std::string& key, SaveVaultValue value) {
+    auto& s = State();
+    s.entries.insert_or_assign(key, std::move(value));
+    s.hashTableChanged = true;
+}
+
+[[noreturn]] void ThrowTypeError(const std::string& key, const SaveVaultValue& stored, const char* wanted) {
+    throw SaveVaultTypeError("SaveVault: key '" + key + "' holds a " + SaveVaultFormat::TypeName(stored) + ", not a " +
+                             wanted);
+}
+
+// The common shape of the typed getters: the stored value, else a value moved over from the
+// engine's store, else the default (added to the table only when the caller gave one).
+// A record loaded with no usable value reads as missing but is left in place, so that the next
+// Flush writes it back unchanged.
+template <class T, class Find>
+T TypedGet(const std::string& key, const std::optional<T>& defaultValue, const char* typeName, Find findInEngine) {
+    auto& s = State();
+    if (auto it = s.entries.find(key); it != s.entries.end()) {
+        if (const T* v = std::get_if<T>(&it->second)) return *v;
+        if (std::holds_alternative<SaveVaultUnreadable>(it->second)) return defaultValue.value_or(T{});
+        ThrowTypeError(key, it->second, typeName);
+    }
+    if (std::optional<T> moved = findInEngine()) {
+        Put(key, *moved);
+        Engine::KeyValueStore::DeleteKey(key);
+        return *moved;
+    }
+    if (defaultValue) {
+        Put(key, *defaultValue);
+        return *defaultValue;
+    }
+    return T{};
+}
+
+template <class T> auto NotConsulted() {
+    return [] { return std::optional<T>(); };
+}
+
+} // namespace
+
+bool SaveVault::HasKey(const std::string& key) { return State().entries.count(key) > 0; }
+
+void SaveVault::SetString(const std::string& key, const std::string& value) { Put(key, value); }
+void SaveVault::SetInt(const std::string& key, int32_t value) { Put(key, value); }
+void SaveVault::SetFloat(const std::string& key, float value) { Put(key, value); }
+void SaveVault::SetBool(const std::string& key, bool value) { Put(key, value); }
+void SaveVault::SetLong(const std::string& key, int64_t value) { Put(key, value); }
+
+std::optional<std::string> SaveVault::GetString(const std::string& key) {
+    auto& s = State();
+    if (auto it = s.entries.find(key); it != s.entries.end()) {
+        if (std::holds_alternative<SaveVaultUnreadable>(it->second)) return std::nullopt;
+        return SaveVaultFormat::ValueText(it->second);
+    }
+    if (auto moved = Engine::KeyValueStore::FindString(key)) {
+        Put(key, *moved);
+        Engine::KeyValueStore::DeleteKey(key);
+        return moved;
+    }
+    return std::nullopt;
+}
+
+std::string SaveVault::GetString(const std::string& key, const std::string& defaultValue) {
+    auto& s = State();
+    if (auto it = s.entries.find(key); it != s.entries.end()) {
+        if (std::holds_alternative<SaveVaultUnreadable>(it->second)) return defaultValue;
+        return SaveVaultFormat::ValueText(it->second);
+    }
+    if (auto moved = GetString(key)) return *moved;
+    Put(key, defaultValue);
+    return defaultValue;
+}
+
+int32_t SaveVault::GetInt(const std::string& key) {
+    return TypedGet<int32_t>(key, std::nullopt, SaveVaultFormat::IntTypeName,
+                             [&] { return Engine::KeyValueStore::FindInt(key); });
+}
+int32_t SaveVault::GetInt(const std::string& key, int32_t defaultValue) {
+    return TypedGet<int32_t>(key, defaultValue, SaveVaultFormat::IntTypeName,
+                             [&] { return Engine::KeyValueStore::FindInt(key); });
+}
+float SaveVault::GetFloat(const std::string& key) {
+    return TypedGet<float>(key, std::nullopt, SaveVaultFormat::FloatTypeName,
+                           [&] { return Engine::KeyValueStore::FindFloat(key); });
+}
+float SaveVault::GetFloat(const std::string& key, float defaultValue) {
+    return TypedGet<float>(key, defaultValue, SaveVaultFormat::FloatTypeName,
+                           [&] { return Engine::KeyValueStore::FindFloat(key); });
+}
+int64_t SaveVault::GetLong(const std::string& key) {
+    return TypedGet<int64_t>(key, std::nullopt, SaveVaultFormat::LongTypeName, NotConsulted<int64_t>());
+}
+int64_t SaveVault::GetLong(const std::string& key, int64_t defaultValue) {
+    return TypedGet<int64_t>(key, defaultValue, SaveVaultFormat::LongTypeName, NotConsulted<int64_t>());
+}
+bool SaveVault::GetBool(const std::string& key) {
+    return TypedGet<bool>(key, std::nullopt, SaveVaultFormat::BoolTypeName, NotConsulted<bool>());
+}
+bool SaveVault::GetBool(const std::string& key, bool defaultValue) {
+    return TypedGet<bool>(key, defaultValue, SaveVaultFormat::BoolTypeName, NotConsulted<bool>());
+}
+
+void SaveVault::DeleteKey(const std::string& key) {
+    auto& s = State();
+    s.entries.erase(key);
+    s.hashTableChanged = true;
+}
+
+void SaveVault::DeleteAll() {
+    auto& s = State();
+    s.entries.clear();
+    s.hashTableChanged = true;
+}
+
+void SaveVault::EnableEncryption(bool enabled) { State().securityModeEnabled = enabled; }
+
+bool SaveVault::Flush() {
+    auto& s = State();
+    if (!s.hashTableChanged) return true;
+    s.serializedOutput = SaveVaultFormat::Serialize(s.entries);
+    const std::string text =
+        s.securityModeEnabled ? SaveVaultCipher::Encipher(s.serializedOutput, s.bytes) : s.serializedOutput;
+    const std::string& target = s.securityModeEnabled ? s.secureFileName : s.fileName;
+    const std::string& other = s.securityModeEnabled ? s.fileName : s.secureFileName;
+
+    std::error_code ec;
+    const fs::path folder = fs::path(target).parent_path();
+    if (!folder.empty()) fs::create_directories(folder, ec);
+    // The new text is complete on disk before it replaces the old file, and the other file goes
+    // only after that, so at every moment one complete save exists.
+    std::string error;
+    if (!Engine::WriteFileAtomically(target, text, &error)) {
+        Engine::Log::Warning(std::string(FlushFailedLog) + target);
+        if (!error.empty()) Engine::Log::Info("SaveVault::Flush() " + error);
+        return false;
+    }
+    if (Engine::FileExists(other)) {
+        fs::remove(other, ec);
+        if (ec) Engine::Log::Warning("SaveVault::Flush() could not delete " + other + ": " + ec.message());
+    }
+    s.serializedOutput.clear();
+    return true;
+}
+
+const std::string& SaveVault::fileName() { return State().fileName; }
+const std::string& SaveVault::secureFileName() { return State().secureFileName; }
+bool SaveVault::securityModeEnabled() { return State().securityModeEnabled; }
+bool SaveVault::hashTableChanged() { return State().hashTableChanged; }
+const std::string& SaveVault::serializedInput() { return State().serializedInput; }
+const std::string& SaveVault::serializedOutput() { return State().serializedOutput; }
+
+std::vector<SaveVaultRecord> SaveVault::Records() {
+    const auto& s = State();
+    std::vector<SaveVaultRecord> records;
+    records.reserve(s.entries.size());
+    for (const auto& [key, value] : s.entries)
+        records.push_back({key, SaveVaultFormat::TypeName(value), SaveVaultFormat::ValueText(value)});
+    std::sort(records.begin(), records.end(), [](const auto& a, const auto& b) { return a.key < b.key; });
+    return records;
+}
+
+std::string SaveVault::Serialize() { return SaveVaultFormat::Serialize(State().entries); }
+
+void SaveVault::ResetForTests() { Raw() = VaultState{}; }
+
+} // namespace Orsel

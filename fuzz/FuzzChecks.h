@@ -1,0 +1,23 @@
+#pragma once
+// What both save-file fuzz targets check about a parsed table: writing it and reading it back
+// gives the same table (floats only keep their type, since seven digits need not be exact).
+#include "framework/core/SaveVaultFormat.h"
+
+#include <cstdlib>
+#include <variant>
+
+namespace FuzzChecks {
+
+inline void ExpectRoundTrip(const Orsel::SaveVaultTable& table) {
+    using namespace Orsel;
+    SaveVaultTable again;
+    const auto report = SaveVaultFormat::Deserialize(SaveVaultFormat::Serialize(table), again);
+    if (report.damagedRecords != 0 || report.duplicateKeys != 0 || again.size() != table.size()) std::abort();
+    for (const auto& [key, value] : table) {
+        const auto it = again.find(key);
+        if (it == again.end() || it->second.index() != value.index()) std::abort();
+        if (!std::holds_alternative<float>(value) && !(it->second == value)) std::abort();
+    }
+}
+
+} // namespace FuzzChecks

@@ -1,0 +1,180 @@
+// Drives the real save-file tool on a temporary data folder.
+#include "framework/core/SaveVault.h"
+#include "framework/core/SaveVaultCipher.h"
+#include "framework/core/SaveVaultFormat.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Resources.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+using namespace Orsel;
+
+namespace {
+
+class SaveVaultToolTest : public ::testing::Test {
+protected:
+    TestSupport::RunResult Vault(std::vector<std::string> args) {
+        std::vector<std::string> all = {"--data-dir", data.Path(), "--device-id", "tool-device"};
+        all.insert(all.end(), args.begin(), args.end());
+        return TestSupport::Run("savevault", all);
+    }
+    std::string Read(const std::string& name) const {
+        std::string text;
+        EXPECT_TRUE(Engine::ReadFile(data.File(name), text)) << name;
+        return text;
+    }
+    static SaveVaultCipher::Key Key(const char* device = "tool-device") {
+        return SaveVaultCipher::MakeKey("7kwT", device);
+    }
+    TestSupport::TempDir data;
+};
+
+TEST_F(SaveVaultToolTest, HelpNamesTheCommandsAndOptions) {
+    const auto r = TestSupport::Run("savevault", {"--help"});
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* word : {"--data-dir", "--device-id", "--development", "--plain", "--encrypted", "list", "set KEY TYPE VALUE",
+                             "delete KEY"})
+        EXPECT_NE(r.output.find(word), std::string::npos) << word;
+}
+
+TEST_F(SaveVaultToolTest, SetsEveryTypeAndListsThem) {
+    ASSERT_EQ(Vault({"set", "Cash", "int", "-5"}).exitCode, 0);
+    ASSERT_EQ(Vault({"set", "Name", "string", "a : b\tc"}).exitCode, 0);
+    ASSERT_EQ(Vault({"set", "Ratio", "float", "0,5"}).exitCode, 0);
+    ASSERT_EQ(Vault({"set", "Sound", "bool", "true"}).exitCode, 0);
+    ASSERT_EQ(Vault({"set", "Big", "long", "9000000000"}).exitCode, 0);
+    const auto r = Vault({"list"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(r.output, "Big\tlong\t9000000000\n"
+                        "Cash\tint\t-5\n"
+                        "Name\tstring\ta : b\\tc\n"
+                        "Ratio\tfloat\t0.5\n"
+                        "Sound\tbool\tTrue\n");
+}
+
+TEST_F(SaveVaultToolTest, DeleteRemovesAKey) {
+    ASSERT_EQ(Vault({"set", "A", "int", "1"}).exitCode, 0);
+    ASSERT_EQ(Vault({"set", "B", "int", "2"}).exitCode, 0);
+    ASSERT_EQ(Vault({"delete", "A"}).exitCode, 0);
+    EXPECT_EQ(Vault({"list"}).output, "B\tint\t2\n");
+}
+
+TEST_F(SaveVaultToolTest, FollowsTheSettingsAssetUnlessToldOtherwise) {
+    // The shipped settings ask for the enciphered file.
+    ASSERT_EQ(Vault({"set", "A", "int", "1"}).exitCode, 0);
+    EXPECT_TRUE(Engine::FileExists(data.File("AdvancedQASettings.ini")));
+    EXPECT_FALSE(Engine::FileExists(data.File("QASettings.ini")));
+
+    ASSERT_EQ(Vault({"--plain", "set", "B", "int", "2"}).exitCode, 0);
+    EXPECT_FALSE(Engine::FileExists(data.File("AdvancedQASettings.ini")));
+    const auto plain = Read("QASettings.ini");
+    EXPECT_TRUE(plain == "A : 1 : System.Int32 ; B : 2 : System.Int32" ||
+                plain == "B : 2 : System.Int32 ; A : 1 : System.Int32")
+        << plain;
+
+    ASSERT_EQ(Vault({"--encrypted", "delete", "B"}).exitCode, 0);
+    EXPECT_FALSE(Engine::FileExists(data.File("QASettings.ini")));
+    EXPECT_EQ(SaveVaultCipher::Decipher(Read("AdvancedQASettings.ini"), Key()), "A : 1 : System.Int32");
+}
+
+TEST_F(SaveVaultToolTest, DevelopmentUsesTheDebugFileNames) {
+    ASSERT_EQ(Vault({"--development", "--plain", "set", "A", "int", "1"}).exitCode, 0);
+    EXPECT_EQ(Read("SaveVault.txt"), "A : 1 : System.Int32");
+    ASSERT_EQ(Vault({"--development", "--encrypted", "set", "A", "int", "2"}).exitCode, 0);
+    EXPECT_TRUE(Engine::FileExists(data.File("AdvancedSaveVault.txt")));
+    EXPECT_FALSE(Engine::FileExists(data.File("SaveVault.txt")));
+    EXPECT_EQ(Vault({"list"}).output, ""); // the release names hold nothing
+}
+
+TEST_F(SaveVaultToolTest, WritesWhatTheGamesStoreReads) {
+    ASSERT_EQ(Vault({"set", "Cash", "int", "250"}).exitCode, 0);
+    Engine::Resources::SetContentRoot(TestSupport::ContentDir());
+    Engine::Application::LoadSettings();
+    Engine::Application::SetPersistentDataPath(data.Path());
+    Engine::Application::SetDeviceUniqueIdentifier("tool-device");
+    Engine::KeyValueStore::Unload();
+    SaveVault::ResetForTests();
+    EXPECT_EQ(SaveVault::GetInt("Cash"), 250);
+}
+
+TEST_F(SaveVaultToolTest, AnotherDeviceSeesAnEmptyTableAndTheFileIsKept) {
+    ASSERT_EQ(Vault({"set", "Cash", "int", "250"}).exitCode, 0);
+    const std::string original = Read("AdvancedQASettings.ini");
+    const auto r = TestSupport::Run("savevault", {"--data-dir", data.Path(), "--device-id", "else", "list"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find(SaveVault::UnreadableLog), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("Cash"), std::string::npos);
+    EXPECT_EQ(Read("AdvancedQASettings.ini"), original);
+    EXPECT_EQ(Vault({"list"}).output, "Cash\tint\t250\n");
+}
+
+TEST_F(SaveVaultToolTest, TheEncipheredFileIsStandardDesCbcInBase64) {
+    ASSERT_EQ(Vault({"set", "Name", "string", "a:b"}).exitCode, 0);
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
+    const std::string key = "376b7754746f6f6c"; // "7kwT" + "tool" in hex
+    std::string out;
+    for (const char* providers : {"-provider legacy -provider default ", ""}) {
+        const std::string command = std::string("openssl enc ") + providers + "-d -des-cbc -K " + key + " -iv " + key +
+                                    " -base64 -A -in " + data.File("AdvancedQASettings.ini") + " 2>/dev/null";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        char buffer[256];
+        std::size_t n;
+        out.clear();
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        if (::pclose(pipe) == 0) break;
+        out.clear();
+    }
+    if (out.empty()) GTEST_SKIP() << "this openssl offers no single DES";
+    EXPECT_EQ(out, "Name : a\\:b : System.String");
+}
+
+TEST_F(SaveVaultToolTest, RefusesBadArgumentsWithAClearMessage) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const std::string file = data.File("a-file");
+    ASSERT_TRUE(Engine::WriteFileAtomically(file, "x"));
+    const std::vector<Case> cases = {
+        {{"--data-dir", data.Path(), "set", "A", "double", "1"}, "unknown type 'double'"},
+        {{"--data-dir", data.Path(), "set", "A", "int", "1.5"}, "'1.5' is not a valid int value"},
+        {{"--data-dir", data.Path(), "set", "A", "int", "99999999999"}, "'99999999999' is not a valid int value"},
+        {{"--data-dir", data.Path(), "set", "A", "bool", "yes"}, "'yes' is not a valid bool value"},
+        {{"--data-dir", data.Path(), "set", "A", "float", "x"}, "'x' is not a valid float value"},
+        {{"--data-dir", data.Path(), "set", "A", "int"}, "set needs KEY TYPE VALUE"},
+        {{"--data-dir", data.Path(), "rename", "A"}, "unknown command 'rename'"},
+        {{"--data-dir", data.Path()}, "no command given"},
+        {{"--data-dir", data.Path(), "--bogus", "list"}, "unknown option '--bogus'"},
+        {{"--data-dir", data.Path(), "--plain", "--encrypted", "list"}, "exclude each other"},
+        {{"list"}, "--data-dir is required"},
+        {{"--data-dir", data.Path() + "/missing", "list"}, "does not exist"},
+        {{"--data-dir", file, "list"}, "is not a folder"},
+    };
+    for (const auto& c : cases) {
+        const auto r = TestSupport::Run("savevault", c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.message;
+        EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
+    }
+    EXPECT_FALSE(Engine::FileExists(data.File("AdvancedQASettings.ini")));
+    EXPECT_FALSE(Engine::FileExists(data.File("QASettings.ini")));
+}
+
+TEST_F(SaveVaultToolTest, AWriteThatFailsExitsWithOne) {
+    std::filesystem::create_directories(data.File("QASettings.ini"));
+    const auto r = Vault({"--plain", "set", "A", "int", "1"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("SaveVault::Flush() opening file for writing failed: " + data.File("QASettings.ini")),
+              std::string::npos)
+        << r.output;
+}
+
+} // namespace
