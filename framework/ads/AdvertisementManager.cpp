@@ -1,0 +1,501 @@
+#include "framework/ads/AdvertisementManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "framework/ads/EngineAdsManager.h"
+#include "framework/ads/IronsourceManager.h"
+#include "framework/ads/LabCaveManager.h"
+#include "framework/core/Dispatcher.h"
+#include "framework/core/LogoSceneManager.h"
+#include "framework/core/SaveVault.h"
+#include "framework/core/SingletonComponent.h"
+#include "sdk/SdkRandom.h"
+#include "sdk/crosspromo/CrossPromo.h"
+
+#include <cmath>
+#include <exception>
+
+namespace Orsel {
+
+const char* ToString(AdResult result) {
+    switch (result) {
+    case AdResult::Finished:
+        return "Finished";
+    case AdResult::Skipped:
+        return "Skipped";
+    case AdResult::Failed:
+        return "Failed";
+    case AdResult::NotReady:
+        return "NotReady";
+    case AdResult::Closed:
+        return "Closed";
+    case AdResult::Rewarded:
+        return "Rewarded";
+    case AdResult::Shown:
+        return "Shown";
+    }
+    return "Unknown";
+}
+
+AdapterRef::AdapterRef(IAdManager* adapter) : adapter_(adapter) {
+    if (auto* object = dynamic_cast<Engine::Object*>(adapter)) {
+        life_ = object->LifeToken();
+        watched_ = true;
+    }
+}
+
+IAdManager* AdapterRef::Get() const {
+    if (!adapter_ || (watched_ && life_.expired())) return nullptr;
+    return adapter_;
+}
+
+Engine::Ref<AdvertisementManager> AdvertisementManager::_instance;
+
+namespace {
+
+bool IsInfo() { return Engine::Log::IsEnabled(Engine::LogLevel::Info); }
+
+void Post(const char* messageID) { MessageManager::main().PostNotification(messageID); }
+
+// Results 0..4 end the ad on screen; Rewarded and Shown do not.
+bool EndsAd(AdResult result) {
+    return static_cast<std::int32_t>(result) <= static_cast<std::int32_t>(AdResult::Closed);
+}
+
+// The callback that the adapter receives: it reports to analytics, resumes the music and hands
+// the caller's callback to the main thread, for as many reports as the adapter sends.
+InterstitialCallback InterstitialWrapper(InterstitialCallback callback) {
+    return InterstitialCallback::Entry([callback = std::move(callback)](AdResult result) {
+        if (result == AdResult::Finished) Post(AdvertisementManager::TrackInterstitialMessageID);
+        if (EndsAd(result)) Post(AdvertisementManager::UnpauseMusicMessageID);
+        if (!callback.Empty()) Dispatcher::InvokeAsync([callback, result] { callback(result); });
+    });
+}
+
+RewardedAdCallback RewardedWrapper(RewardedAdCallback callback) {
+    return RewardedAdCallback::Entry(
+        [callback = std::move(callback)](AdResult result, const std::string& type, double amount) {
+            if (result == AdResult::Rewarded) Post(AdvertisementManager::TrackRewardedVideoMessageID);
+            if (EndsAd(result)) Post(AdvertisementManager::UnpauseMusicMessageID);
+            if (!callback.Empty())
+                Dispatcher::InvokeAsync([callback, result, type, amount] { callback(result, type, amount); });
+        });
+}
+
+// An adapter's failure (an operation a network does not offer, above all) ends the request
+// with an error line instead of travelling up into a button handler or the frame.
+void LogAdapterFailure(const std::exception& e) { Engine::Log::Error(std::string("ORSEL: ") + e.what()); }
+
+template <class Callback> bool ReadCallback(const Message& message, Callback& out) {
+    if (!message.data) return false;
+    auto it = message.data->find("callback");
+    if (it == message.data->end()) return false;
+    if (auto* chain = std::any_cast<Callback>(&it->second)) {
+        out = *chain;
+        return true;
+    }
+    if (auto* single = std::any_cast<typename Callback::Entry>(&it->second)) {
+        out = Callback(*single);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+AdvertisementManager::AdvertisementManager() {
+    showInterstitialMessageObserver =
+        MessageObserver::Bind(this, &AdvertisementManager::OnShowInterstitialMessage);
+    showRewardedMessageObserver = MessageObserver::Bind(this, &AdvertisementManager::OnShowRewardedMessage);
+}
+
+AdvertisementManager::~AdvertisementManager() = default;
+
+AdvertisementManager* AdvertisementManager::Instance() { return _instance.Get(); }
+
+OrselSettings* AdvertisementManager::ResolveSettings() {
+    if (!settings) {
+        if (auto* logo = GetComponentInParent<LogoSceneManager>()) settings = logo->settings();
+    }
+    return settings;
+}
+
+bool AdvertisementManager::EnableInterstitial() const { return settings && settings->enableInterstitial; }
+int AdvertisementManager::Level() const { return settings ? settings->fromLevel : 0; }
+bool AdvertisementManager::EnableRewardedVideo() const { return settings && settings->enableRewardedVideo; }
+bool AdvertisementManager::EnableBanner() const { return settings && settings->enableBanner; }
+BannerPosition AdvertisementManager::bannerPosition() const {
+    return settings ? settings->bannerPosition : BannerPosition::bottom;
+}
+int AdvertisementManager::videoRewardAmount() const { return settings ? settings->videoRewardAmount : 0; }
+
+// --- lifecycle
+
+void AdvertisementManager::OnCreate() { duplicate_ = !ClaimSingleton(_instance, *this); }
+
+void AdvertisementManager::OnEnable() {
+    if (duplicate_ || observing_) return;
+    auto& bus = MessageManager::main();
+    bus.AddObserver(ShowInterstitialMessageID, showInterstitialMessageObserver);
+    bus.AddObserver(ShowRewardedMessageID, showRewardedMessageObserver);
+    observing_ = true;
+}
+
+void AdvertisementManager::OnDisable() {
+    if (!observing_) return;
+    auto& bus = MessageManager::main();
+    bus.RemoveObserver(ShowInterstitialMessageID, showInterstitialMessageObserver);
+    bus.RemoveObserver(ShowRewardedMessageID, showRewardedMessageObserver);
+    observing_ = false;
+}
+
+void AdvertisementManager::OnDestroy() {
+    OnDisable();
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void AdvertisementManager::OnStart() {
+    if (duplicate_) return;
+    ResolveSettings();
+    AddAdapters();
+}
+
+void AdvertisementManager::AddAdapters() {
+    if (!settings || settings->advertisementProviders.empty()) {
+        Engine::Log::Error(NoProvidersError, this);
+        return;
+    }
+    auto use = [this](auto* existing, auto tag) {
+        using Adapter = typename decltype(tag)::type;
+        Adapter* adapter = existing ? existing : &gameObject().template AddComponent<Adapter>();
+        adapter->SetEnabled(true);
+    };
+    for (auto provider : settings->advertisementProviders) {
+        switch (provider) {
+        case AdvertisementProviders::LabCave:
+            Engine::Log::Info("Provider: LabCave", this);
+            use(GetComponent<LabCaveManager>(), std::type_identity<LabCaveManager>{});
+            break;
+        case AdvertisementProviders::Ironsource:
+            Engine::Log::Info("Provider: Ironsource", this);
+            use(GetComponent<IronsourceManager>(), std::type_identity<IronsourceManager>{});
+            break;
+        case AdvertisementProviders::EngineAds:
+            Engine::Log::Info("Provider: EngineAds", this);
+            use(GetComponent<EngineAdsManager>(), std::type_identity<EngineAdsManager>{});
+            break;
+        default:
+            Engine::Log::Error(NoManagerForProviderError, this);
+            break;
+        }
+    }
+}
+
+void AdvertisementManager::OnPause(bool) {
+    Dispatcher::InvokeAsync([] { SaveVault::Flush(); });
+}
+
+void AdvertisementManager::OnQuit() {
+    Dispatcher::InvokeAsync([] { SaveVault::Flush(); });
+}
+
+// --- registration and the scan
+
+void AdvertisementManager::RegisterAdManager(IAdManager* adManager) {
+    if (!adManager) return;
+    int order = adManager->Order();
+    const int count = static_cast<int>(_adManagers.size());
+    if (order > count) order = count;
+    if (order >= 0)
+        _adManagers.insert(_adManagers.begin() + order, AdapterRef(adManager));
+    else
+        fallbackManager = AdapterRef(adManager);
+}
+
+IAdManager* AdvertisementManager::FindReady(int start, bool (IAdManager::*ready)(), int& position) {
+    const int count = static_cast<int>(_adManagers.size());
+    int index = start < count ? start : 0;
+    for (int tried = 0; tried < count; ++tried) {
+        IAdManager* adapter = _adManagers[index].Get();
+        if (adapter && (adapter->*ready)()) {
+            position = index;
+            return adapter;
+        }
+        index = index + 1 >= count ? 0 : index + 1;
+    }
+    if (IAdManager* fallback = fallbackManager.Get(); fallback && (fallback->*ready)()) {
+        position = -1;
+        return fallback;
+    }
+    return nullptr;
+}
+
+bool AdvertisementManager::AnyReady(bool (IAdManager::*ready)()) {
+    for (const auto& entry : _adManagers)
+        if (IAdManager* adapter = entry.Get(); adapter && (adapter->*ready)()) return true;
+    IAdManager* fallback = fallbackManager.Get();
+    return fallback && (fallback->*ready)();
+}
+
+void AdvertisementManager::MoveIndex(int& index) {
+    const int count = static_cast<int>(_adManagers.size());
+    switch (mediationType) {
+    case MediationType::FirstServed:
+        index = 0;
+        break;
+    case MediationType::Sequential:
+        index += 1;
+        if (index >= count) index = 0;
+        break;
+    case MediationType::Random:
+        index = count > 0 ? Sdk::RandomIndex(count) : 0;
+        break;
+    }
+}
+
+IAdManager* AdvertisementManager::AdapterAt(int index) {
+    if (index < 0 || index >= static_cast<int>(_adManagers.size())) {
+        Engine::Log::Warning(NoProviderAtPosition + std::to_string(index), this);
+        return nullptr;
+    }
+    return _adManagers[static_cast<std::size_t>(index)].Get();
+}
+
+bool AdvertisementManager::WillShowInterstitial(int currentLevel) {
+    if (!EnableInterstitial()) return false;
+    if (currentLevel <= 0) {
+        int levels = 0;
+        try {
+            levels = SaveVault::GetInt(LevelsKey, 0);
+        } catch (const std::exception& e) {
+            // A value of another type under our key: count again from the start.
+            Engine::Log::Warning(
+                std::string("ORSEL: ") + LevelsKey + " unreadable, counting from 0: " + e.what(), this);
+            SaveVault::DeleteKey(LevelsKey);
+        }
+        levels += 1;
+        SaveVault::SetInt(LevelsKey, levels);
+        return levels >= Level();
+    }
+    if (usePrimesSelector) return !IsPrimeNumber(currentLevel);
+    return currentLevel >= Level();
+}
+
+bool AdvertisementManager::IsPrimeNumber(int n) {
+    if (n < 4) return true;
+    const int limit = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(n))));
+    for (int d = 2; d <= limit; ++d)
+        if (n % d == 0) return false;
+    return true;
+}
+
+bool AdvertisementManager::_ShowInterstitial(InterstitialKind kind, const InterstitialCallback& callback) {
+    auto wrapper = InterstitialWrapper(callback);
+    bool shown = false;
+    try {
+        int position = 0;
+        if (IAdManager* adapter =
+                FindReady(nextIndexForInterstitial, &IAdManager::isInterstitialReady, position)) {
+            if (IsInfo())
+                Engine::Log::Info(position >= 0 ? InterstitialFromProvider + std::to_string(position)
+                                                : std::string(InterstitialFromFallback),
+                                  this);
+            adapter->ShowInterstitialByKind(kind, wrapper);
+            Post(PauseMusicMessageID);
+            shown = true;
+        } else {
+            Engine::Log::Info(NoInterstitialReady, this);
+        }
+        MoveIndex(nextIndexForInterstitial);
+    } catch (const std::exception& e) {
+        LogAdapterFailure(e);
+        shown = false;
+    }
+    if (!shown) wrapper(AdResult::Failed);
+    return shown;
+}
+
+bool AdvertisementManager::_ShowRewardedVideo(const RewardedAdCallback& callback) {
+    auto wrapper = RewardedWrapper(callback);
+    bool shown = false;
+    try {
+        int position = 0;
+        if (IAdManager* adapter =
+                FindReady(nextIndexForRewarded, &IAdManager::IsRewardedVideoReady, position)) {
+            if (IsInfo())
+                Engine::Log::Info(position >= 0 ? RewardedFromProvider + std::to_string(position)
+                                                : std::string(RewardedFromFallback),
+                                  this);
+            adapter->ShowRewardedVideo(wrapper);
+            Post(PauseMusicMessageID);
+            shown = true;
+        } else {
+            Engine::Log::Info(RewardedNotShown, this);
+        }
+        MoveIndex(nextIndexForRewarded);
+    } catch (const std::exception& e) {
+        LogAdapterFailure(e);
+        shown = false;
+    }
+    if (!shown) wrapper(AdResult::Failed, RewardType, 1.0);
+    return shown;
+}
+
+bool AdvertisementManager::_ShowBanner() {
+    bool shown = false;
+    try {
+        int position = 0;
+        if (IAdManager* adapter = FindReady(nextIndexForBanner, &IAdManager::IsBannerReady, position)) {
+            if (IsInfo())
+                Engine::Log::Info(position >= 0 ? BannerFromProvider + std::to_string(position)
+                                                : std::string(BannerFromFallback),
+                                  this);
+            adapter->ShowBanner(bannerPosition());
+            shown = true;
+        }
+        MoveIndex(nextIndexForBanner);
+    } catch (const std::exception& e) {
+        LogAdapterFailure(e);
+        return false;
+    }
+    if (shown) {
+        Post(BannerShownMessageID);
+        return true;
+    }
+    Engine::Log::Info(BannerNotShown, this);
+    return false;
+}
+
+void AdvertisementManager::_HideBanner() {
+    for (const auto& entry : _adManagers) {
+        IAdManager* adapter = entry.Get();
+        if (!adapter) continue;
+        try {
+            adapter->HideBanner();
+        } catch (const std::exception& e) {
+            // One adapter without banners must not keep the others' banners on screen.
+            LogAdapterFailure(e);
+        }
+    }
+}
+
+// --- static operations
+
+bool AdvertisementManager::IsInterstitialReady() {
+    auto* m = Instance();
+    if (!m || !m->EnableInterstitial()) return false;
+    try {
+        return m->AnyReady(&IAdManager::isInterstitialReady);
+    } catch (const std::exception& e) {
+        LogAdapterFailure(e);
+        return false;
+    }
+}
+
+bool AdvertisementManager::IsRewardedVideoReady() {
+    auto* m = Instance();
+    if (!m || !m->EnableRewardedVideo()) return false;
+    try {
+        return m->AnyReady(&IAdManager::IsRewardedVideoReady);
+    } catch (const std::exception& e) {
+        LogAdapterFailure(e);
+        return false;
+    }
+}
+
+bool AdvertisementManager::IsBannerReady() {
+    auto* m = Instance();
+    if (!m || !m->EnableBanner()) return false;
+    try {
+        return m->AnyReady(&IAdManager::IsBannerReady);
+    } catch (const std::exception& e) {
+        LogAdapterFailure(e);
+        return false;
+    }
+}
+
+bool AdvertisementManager::ShowInterstitial(int currentLevel, InterstitialCallback callback,
+                                            InterstitialKind kind) {
+    auto* m = Instance();
+    if (!m || !m->WillShowInterstitial(currentLevel)) return false;
+    const bool promoted = Sdk::CrossPromo::ShowPopup([callback](bool, const std::string&) {
+        if (!callback.Empty()) Dispatcher::InvokeAsync([callback] { callback(AdResult::Skipped); });
+    });
+    if (promoted) return true;
+    return m->_ShowInterstitial(kind, callback);
+}
+
+bool AdvertisementManager::ShowRewardedVideo(RewardedAdCallback callback) {
+    auto* m = Instance();
+    if (!m || !m->EnableRewardedVideo()) return false;
+    return m->_ShowRewardedVideo(callback);
+}
+
+bool AdvertisementManager::ShowBanner() {
+    auto* m = Instance();
+    if (!m) {
+        Engine::Log::Warning(NotInitializedWarning);
+        return false;
+    }
+    if (!m->EnableBanner()) {
+        Engine::Log::Warning(BannerNotEnabledWarning + m->gameObject().Name(), m);
+        return false;
+    }
+    return m->_ShowBanner();
+}
+
+void AdvertisementManager::HideBanner() {
+    auto* m = Instance();
+    if (!m) {
+        Engine::Log::Warning(NotInitializedWarning);
+        return;
+    }
+    if (!m->EnableBanner()) {
+        Engine::Log::Warning(BannerNotEnabledWarning + m->gameObject().Name(), m);
+        return;
+    }
+    m->_HideBanner();
+}
+
+void AdvertisementManager::ShowConsentWindow(int index) {
+    auto* m = Instance();
+    if (!m) return;
+    try {
+        if (IAdManager* adapter = m->AdapterAt(index)) adapter->ShowConsentWindow();
+    } catch (const std::exception& e) {
+        LogAdapterFailure(e);
+    }
+}
+
+void AdvertisementManager::ShowAdvertisementTest(int index) {
+    auto* m = Instance();
+    if (!m) return;
+    try {
+        if (IAdManager* adapter = m->AdapterAt(index)) adapter->ShowMediationTest();
+    } catch (const std::exception& e) {
+        LogAdapterFailure(e);
+    }
+}
+
+// --- bus
+
+void AdvertisementManager::OnShowInterstitialMessage(Message& message) {
+    if (message.ID != ShowInterstitialMessageID) return;
+    InterstitialCallback callback;
+    ReadCallback(message, callback);
+    int level = 0;
+    if (message.data) {
+        if (auto it = message.data->find("level"); it != message.data->end())
+            if (auto* value = std::any_cast<int>(&it->second)) level = *value;
+    }
+    ShowInterstitial(level, callback, InterstitialKind::Any);
+}
+
+void AdvertisementManager::OnShowRewardedMessage(Message& message) {
+    if (message.ID != ShowRewardedMessageID) return;
+    RewardedAdCallback callback;
+    ReadCallback(message, callback);
+    ShowRewardedVideo(callback);
+}
+
+} // namespace Orsel

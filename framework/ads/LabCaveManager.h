@@ -1,0 +1,56 @@
+#pragma once
+// The working adapter: turns the manager's requests into calls of the ad mediation SDK and the
+// SDK's reports back into results.
+#include "engine/core/Component.h"
+#include "framework/ads/IAdManager.h"
+#include "sdk/ads/AdMediationListener.h"
+
+#include <array>
+#include <string>
+
+namespace Orsel {
+
+class LabCaveManager : public Engine::Component, public IAdManager, public Sdk::AdMediationListener {
+public:
+    static constexpr const char* RewardedZone = "RewardedCoins";
+    static constexpr const char* BannerZone = "game_banner";
+    static constexpr const char* RewardType = "virtual_currency";
+
+    InterstitialCallback interstitialCallback;
+    RewardedAdCallback rewardedAdCallback;
+    bool isInitialized = false;
+    std::array<std::string, 8> zonesByKind{"EndLevel",   "Pause",   "Winner",   "Loser",
+                                           "StartLevel", "NewGame", "MainMenu", "LevelUP"};
+
+    OrselSettings* settings() const;
+    std::string AppKeyAndroid() const;
+    std::string AppKeyIOS() const;
+    // The zone an interstitial of this kind is shown in.
+    const std::string& ZoneFor(InterstitialKind kind) const;
+
+    void OnStart() override;
+
+    int Order() const override;
+    bool isInterstitialReady() override;
+    bool IsRewardedVideoReady() override;
+    bool IsBannerReady() override;
+    void ShowInterstitialByKind(InterstitialKind kind, InterstitialCallback resultCallback) override;
+    void ShowRewardedVideo(RewardedAdCallback resultCallback) override;
+    void ShowMediationTest() override;
+    void ShowConsentWindow() override;
+    void ShowBanner(BannerPosition bannerPosition) override;
+    void HideBanner() override;
+
+    void OnMediationInit(bool init) override;
+    void OnMediationLoaded(Sdk::AdType adType) override;
+    void OnError(const std::string& description, Sdk::AdType adType, const std::string& zoneId) override;
+    void OnClick(Sdk::AdType adType, const std::string& provider, const std::string& zoneId) override;
+    void OnClose(Sdk::AdType adType, const std::string& provider, const std::string& zoneId) override;
+    void OnShow(Sdk::AdType adType, const std::string& provider, const std::string& zoneId) override;
+    void OnReward(Sdk::AdType adType, const std::string& provider, const std::string& zoneId) override;
+
+private:
+    void Report(Sdk::AdType adType, AdResult result);
+};
+
+} // namespace Orsel

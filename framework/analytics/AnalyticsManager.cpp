@@ -1,0 +1,455 @@
+#include "framework/analytics/AnalyticsManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "framework/analytics/FacebookAnalyticsController.h"
+#include "framework/core/Dispatcher.h"
+#include "framework/core/LogoSceneManager.h"
+#include "framework/core/SaveVault.h"
+#include "framework/core/SingletonComponent.h"
+
+#include <algorithm>
+#include <cctype>
+#include <ctime>
+
+namespace Orsel {
+
+ControllerRef::ControllerRef(IAnalyticsController* controller) : controller_(controller) {
+    if (auto* object = dynamic_cast<Engine::Object*>(controller)) {
+        life_ = object->LifeToken();
+        watched_ = true;
+    }
+}
+
+IAnalyticsController* ControllerRef::Get() const {
+    if (!controller_ || (watched_ && life_.expired())) return nullptr;
+    return controller_;
+}
+
+Engine::Ref<AnalyticsManager> AnalyticsManager::_instance;
+
+namespace {
+
+std::function<std::chrono::system_clock::time_point()>& Clock() {
+    static std::function<std::chrono::system_clock::time_point()> clock;
+    return clock;
+}
+
+std::chrono::system_clock::time_point Now() { return Clock() ? Clock()() : std::chrono::system_clock::now(); }
+
+std::string LocalDate(std::chrono::system_clock::time_point when) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(when);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buffer[16];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
+    return buffer;
+}
+
+// Ordinal comparison ignoring case; for "yyyy-MM-dd" texts this orders by date.
+int CompareIgnoreCase(const std::string& a, const std::string& b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int ca = std::toupper(static_cast<unsigned char>(a[i]));
+        const int cb = std::toupper(static_cast<unsigned char>(b[i]));
+        if (ca != cb) return ca < cb ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+const std::any* Find(const Message& message, const char* key) {
+    if (!message.data) return nullptr;
+    auto it = message.data->find(key);
+    return it == message.data->end() ? nullptr : &it->second;
+}
+
+// Present and text: the text; present and anything else: empty text; absent: the default.
+std::string TextOr(const Message& message, const char* key, const char* fallback) {
+    const std::any* value = Find(message, key);
+    if (!value) return fallback;
+    if (auto* text = std::any_cast<std::string>(value)) return *text;
+    return std::string();
+}
+
+int ReadCount(const char* key) {
+    try {
+        return SaveVault::GetInt(key, 0);
+    } catch (const std::exception& e) {
+        // A value of another type under our key: count again from the start rather than stall.
+        Engine::Log::Warning(std::string("KR: ") + key + " unreadable, counting from 0: " + e.what());
+        SaveVault::DeleteKey(key);
+        return 0;
+    }
+}
+
+} // namespace
+
+const char* AnalyticsManager::ToString(CrossPromoEvent promoEvent) {
+    switch (promoEvent) {
+    case CrossPromoEvent::NotAvailable:
+        return "NotAvailable";
+    case CrossPromoEvent::Shown:
+        return "Shown";
+    case CrossPromoEvent::Downloaded:
+        return "Downloaded";
+    }
+    return "NotAvailable";
+}
+
+AnalyticsManager::AnalyticsManager() {
+    observers_ = {
+        {TrackScreenMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackScreen)},
+        {TrackLoginMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackLogin)},
+        {TrackShareMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackShare)},
+        {TrackInviteMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackInvite)},
+        {TrackRateMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackRate)},
+        {TrackShowRatePopupMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackShowRatePopup)},
+        {TrackLevelProgressionMessageID,
+         MessageObserver::Bind(this, &AnalyticsManager::OnTrackLevelProgression)},
+        {TrackMovesAddedMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackMovesAdded)},
+        {TrackObtainedCoinsMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackObtainedCoins)},
+        {TrackInterstitialMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackInterstitial)},
+        {TrackRewardedVideoMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackRewardedVideo)},
+    };
+}
+
+AnalyticsManager::~AnalyticsManager() = default;
+
+AnalyticsManager* AnalyticsManager::Instance() { return _instance.Get(); }
+
+void AnalyticsManager::SetClock(std::function<std::chrono::system_clock::time_point()> clock) {
+    Clock() = std::move(clock);
+}
+
+OrselSettings* AnalyticsManager::ResolveSettings() {
+    if (!settings) {
+        if (auto* logo = GetComponentInParent<LogoSceneManager>()) settings = logo->settings();
+    }
+    return settings;
+}
+
+const AnalyticsSettings& AnalyticsManager::Analytics() const {
+    if (settings)
+        if (const auto* analytics = settings->analyticsSettings.Get()) return *analytics;
+    // No sub-asset: a new asset's defaults, which report nothing but milestones and retention.
+    static const AnalyticsSettings defaults;
+    return defaults;
+}
+
+std::vector<std::int32_t> AnalyticsManager::dayToTrackRetention() const {
+    return Analytics().dayToTrackRetention;
+}
+bool AnalyticsManager::homeScreen() const { return Analytics().homeScreen; }
+bool AnalyticsManager::login() const { return Analytics().login; }
+bool AnalyticsManager::share() const { return Analytics().share; }
+bool AnalyticsManager::invite() const { return Analytics().invite; }
+bool AnalyticsManager::rate() const { return Analytics().rate; }
+std::vector<std::int32_t> AnalyticsManager::levelsToTrack() const { return Analytics().levelsToTrack; }
+bool AnalyticsManager::movesAdded() const { return Analytics().movesAdded; }
+bool AnalyticsManager::coinsAdded() const { return Analytics().coinsAdded; }
+std::vector<std::int32_t> AnalyticsManager::numberOfInterstitialsToTrack() const {
+    return Analytics().numberOfInterstitialsToTrack;
+}
+std::vector<std::int32_t> AnalyticsManager::numberOfRewardedToTrack() const {
+    return Analytics().numberOfRewardedToTrack;
+}
+
+template <class F> void AnalyticsManager::ForEachController(F&& call) {
+    // Over a copy: a back-end may register another one while it is being called.
+    const auto controllers = _analyticsControllers;
+    for (const auto& entry : controllers)
+        if (IAnalyticsController* controller = entry.Get()) call(*controller);
+}
+
+void AnalyticsManager::RegisterAnalyticsController(IAnalyticsController* controller) {
+    if (controller) _analyticsControllers.emplace_back(controller);
+}
+
+// --- lifecycle
+
+void AnalyticsManager::OnCreate() { duplicate_ = !ClaimSingleton(_instance, *this); }
+
+void AnalyticsManager::OnStart() {
+    if (duplicate_) return;
+    ResolveSettings();
+    if (!settings || !settings->LoadAnalyticsModule) return;
+    if (settings->analyticsProviders.empty()) {
+        Engine::Log::Error(NoProvidersError, this);
+        return;
+    }
+    for (auto provider : settings->analyticsProviders) {
+        if (provider == AnalyticsProviders::Facebook && !GetComponent<FacebookAnalyticsController>())
+            gameObject().AddComponent<FacebookAnalyticsController>();
+    }
+    StartRoutine(CheckRetentionTracking());
+    auto& bus = MessageManager::main();
+    for (const auto& entry : observers_)
+        bus.AddObserver(entry.messageID, entry.observer);
+    observing_ = true;
+}
+
+void AnalyticsManager::OnUpdate() {
+    if (mustTrackInterstitial.exchange(false)) TrackInterstitial_();
+    if (mustTrackRewarded.exchange(false)) TrackRewarded_();
+}
+
+void AnalyticsManager::OnDestroy() {
+    if (observing_) {
+        auto& bus = MessageManager::main();
+        for (const auto& entry : observers_)
+            bus.RemoveObserver(entry.messageID, entry.observer);
+        observing_ = false;
+    }
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void AnalyticsManager::OnPause(bool) {
+    Dispatcher::InvokeAsync([] { SaveVault::Flush(); });
+}
+
+void AnalyticsManager::OnQuit() {
+    Dispatcher::InvokeAsync([] { SaveVault::Flush(); });
+}
+
+// --- static operations
+
+void AnalyticsManager::TrackBase(const std::string& eventName, EventParams data) {
+    auto* m = Instance();
+    if (!m) return;
+    m->ForEachController([&](IAnalyticsController& c) { c.TrackEvent(eventName, data); });
+}
+
+void AnalyticsManager::TrackScreen(const std::string& screenName) {
+    auto* m = Instance();
+    if (!m || !m->homeScreen()) return;
+    m->ForEachController([&](IAnalyticsController& c) { c.TrackScreen(screenName); });
+}
+
+void AnalyticsManager::TrackLogin(const std::string& socialNetwork) {
+    auto* m = Instance();
+    if (!m || !m->login()) return;
+    m->ForEachController([&](IAnalyticsController& c) { c.TrackLogin(socialNetwork); });
+}
+
+void AnalyticsManager::TrackInvite(std::int32_t amount, const std::string& socialNetwork) {
+    auto* m = Instance();
+    if (!m || !m->invite()) return;
+    m->ForEachController([&](IAnalyticsController& c) { c.TrackInvite(amount, socialNetwork); });
+}
+
+void AnalyticsManager::TrackShare(const std::string& socialNetwork) {
+    auto* m = Instance();
+    if (!m || !m->share()) return;
+    m->ForEachController([&](IAnalyticsController& c) { c.TrackShare(socialNetwork); });
+}
+
+void AnalyticsManager::TrackLevelProgression(std::int32_t currentLevel) {
+    auto* m = Instance();
+    if (!m) return;
+    const auto& levels = m->Analytics().levelsToTrack;
+    // Once per back-end, even when the level is listed twice.
+    if (std::find(levels.begin(), levels.end(), currentLevel) == levels.end()) return;
+    m->ForEachController([&](IAnalyticsController& c) { c.TrackLevelProgression(currentLevel); });
+}
+
+void AnalyticsManager::TrackMovesAdded() {
+    auto* m = Instance();
+    if (!m || !m->movesAdded()) return;
+    m->ForEachController([](IAnalyticsController& c) { c.TrackMovesAdded(); });
+}
+
+void AnalyticsManager::TrackObtainedCoins(const std::string& origin, std::int32_t coins) {
+    auto* m = Instance();
+    if (!m || !m->coinsAdded()) return;
+    m->ForEachController([&](IAnalyticsController& c) { c.TrackObtainedCoins(origin, coins); });
+}
+
+void AnalyticsManager::TrackRate(const std::string& origin) {
+    auto* m = Instance();
+    if (!m || !m->rate()) return;
+    m->ForEachController([&](IAnalyticsController& c) { c.TrackRate(origin); });
+}
+
+void AnalyticsManager::TrackShowRatePopup(const std::string& origin) {
+    auto* m = Instance();
+    if (!m || !m->rate()) return;
+    m->ForEachController([&](IAnalyticsController& c) { c.TrackShowRatePopup(origin); });
+}
+
+void AnalyticsManager::TrackInterstitial() {
+    auto* m = Instance();
+    if (!m || m->Analytics().numberOfInterstitialsToTrack.empty()) return;
+    m->mustTrackInterstitial = true;
+}
+
+void AnalyticsManager::TrackRewardedVideo() {
+    auto* m = Instance();
+    if (!m || m->Analytics().numberOfRewardedToTrack.empty()) return;
+    m->mustTrackRewarded = true;
+}
+
+void AnalyticsManager::TrackCrossPromo(CrossPromoEvent promoEvent, std::optional<std::string> bundle) {
+    auto* m = Instance();
+    if (!m) return;
+    auto params = std::make_shared<MessageData>();
+    if (bundle) (*params)["bundle"] = *bundle;
+    const std::string name = std::string("CrossPromo_") + ToString(promoEvent);
+    m->ForEachController([&](IAnalyticsController& c) { c.TrackEvent(name, params); });
+}
+
+// --- milestones
+
+void AnalyticsManager::TrackMilestone(const char* key, const std::vector<std::int32_t>& milestones,
+                                      const char* line, bool interstitial) {
+    const int count = ReadCount(key) + 1;
+    const bool development = Engine::Application::isDebugBuild();
+    for (const std::int32_t m : milestones) {
+        const int target = development ? m / 10 : m;
+        if (target != count) continue;
+        Engine::Log::Info(line + std::to_string(m), this);
+        ForEachController([&](IAnalyticsController& c) {
+            if (interstitial)
+                c.TrackInterstitial(m);
+            else
+                c.TrackRewardedVideo(m);
+        });
+        break;
+    }
+    SaveVault::SetInt(key, count);
+}
+
+void AnalyticsManager::TrackInterstitial_() {
+    TrackMilestone(InterstitialsKey, Analytics().numberOfInterstitialsToTrack, InterstitialEventLine, true);
+}
+
+void AnalyticsManager::TrackRewarded_() {
+    TrackMilestone(RewardedKey, Analytics().numberOfRewardedToTrack, RewardedEventLine, false);
+}
+
+// --- retention
+
+Engine::Routine AnalyticsManager::CheckRetentionTracking() {
+    co_await Engine::WaitSeconds{RetentionDelaySeconds};
+    try {
+        RunRetentionCheck();
+    } catch (const std::exception& e) {
+        Engine::Log::Info(e.what(), this);
+    }
+}
+
+void AnalyticsManager::RunRetentionCheck() {
+    const int firstStart = SaveVault::GetInt(FirstStartRetentionKey, 0);
+    Engine::Log::Info(RetentionFirstStartLine + std::to_string(firstStart), this);
+    const auto now = Now();
+    const std::string today = LocalDate(now);
+    for (const std::int32_t d : dayToTrackRetention()) {
+        const std::string key = RetentionDayKeyPrefix + std::to_string(d);
+        if (firstStart != 0) {
+            // The form without a default: reading must not store an empty date under the key.
+            const std::string stored = SaveVault::GetString(key).value_or(std::string());
+            if (stored.empty()) continue;
+            if (CompareIgnoreCase(today, stored) < 0) continue;
+            Engine::Log::Info(RetentionDayLine + std::to_string(d), this);
+            SaveVault::DeleteKey(key);
+            TrackRetentionDay(d);
+            break;
+        }
+        const std::string due = LocalDate(now + std::chrono::hours(24) * d);
+        SaveVault::SetString(key, due);
+        Engine::Log::Info(RetentionSetLine + due, this);
+    }
+    if (firstStart == 0) SaveVault::SetInt(FirstStartRetentionKey, 1);
+}
+
+void AnalyticsManager::TrackRetentionDay(int day) {
+    const std::string& platform = Engine::Application::platform();
+    const char* suffix = platform == "iOS" ? "_ios" : platform == "Android" ? "_android" : "_";
+    const std::string name = "Retention_Day_" + std::to_string(day) + suffix;
+    ForEachController([&](IAnalyticsController& c) { c.TrackEvent(name, nullptr); });
+}
+
+// --- bus
+
+void AnalyticsManager::OnTrackScreen(Message& message) {
+    if (message.ID != TrackScreenMessageID) return;
+    TrackScreen(TextOr(message, "screenName", "ScreenName"));
+}
+
+void AnalyticsManager::OnTrackLogin(Message& message) {
+    if (message.ID != TrackLoginMessageID) return;
+    TrackLogin(TextOr(message, "socialNetwork", "Facebook"));
+}
+
+void AnalyticsManager::OnTrackShare(Message& message) {
+    if (message.ID != TrackShareMessageID) return;
+    TrackShare(TextOr(message, "socialNetwork", "SocialNetwork"));
+}
+
+void AnalyticsManager::OnTrackInvite(Message& message) {
+    if (message.ID != TrackInviteMessageID) return;
+    std::string socialNetwork = "SocialNetwork";
+    if (const std::any* value = Find(message, "socialNetwork"))
+        if (auto* text = std::any_cast<std::string>(value)) socialNetwork = *text;
+    int amount = 1;
+    if (const std::any* value = Find(message, "amount")) {
+        if (auto* number = std::any_cast<int>(value))
+            amount = *number;
+        else
+            Engine::Log::Warning(InviteAmountWarning, this);
+    }
+    TrackInvite(amount, socialNetwork);
+}
+
+void AnalyticsManager::OnTrackRate(Message& message) {
+    if (message.ID != TrackRateMessageID) return;
+    TrackRate(TextOr(message, "origin", "Rate"));
+}
+
+void AnalyticsManager::OnTrackShowRatePopup(Message& message) {
+    if (message.ID != TrackShowRatePopupMessageID) return;
+    TrackShowRatePopup(TextOr(message, "origin", ""));
+}
+
+void AnalyticsManager::OnTrackLevelProgression(Message& message) {
+    if (message.ID != TrackLevelProgressionMessageID || !message.data) return;
+    int level = 0;
+    if (const std::any* value = Find(message, "level")) {
+        if (auto* number = std::any_cast<int>(value))
+            level = *number;
+        else
+            Engine::Log::Warning(LevelFormatWarning, this);
+    }
+    TrackLevelProgression(level);
+}
+
+void AnalyticsManager::OnTrackMovesAdded(Message& message) {
+    if (message.ID != TrackMovesAddedMessageID) return;
+    TrackMovesAdded();
+}
+
+void AnalyticsManager::OnTrackObtainedCoins(Message& message) {
+    if (message.ID != TrackObtainedCoinsMessageID) return;
+    const std::any* originValue = Find(message, "origin");
+    const auto* origin = originValue ? std::any_cast<std::string>(originValue) : nullptr;
+    if (!origin) return;
+    int coins = 0;
+    const std::any* coinsValue = Find(message, "coins");
+    if (auto* number = coinsValue ? std::any_cast<int>(coinsValue) : nullptr)
+        coins = *number;
+    else
+        Engine::Log::Warning(CoinsFormatWarning, this);
+    TrackObtainedCoins(*origin, coins);
+}
+
+void AnalyticsManager::OnTrackInterstitial(Message& message) {
+    if (message.ID != TrackInterstitialMessageID) return;
+    TrackInterstitial();
+}
+
+void AnalyticsManager::OnTrackRewardedVideo(Message& message) {
+    if (message.ID != TrackRewardedVideoMessageID) return;
+    TrackRewardedVideo();
+}
+
+} // namespace Orsel

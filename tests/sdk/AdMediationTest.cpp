@@ -1,0 +1,203 @@
+#include "sdk/ads/AdMediation.h"
+
+#include "sdk/SdkDriver.h"
+#include "sdk/SdkRandom.h"
+#include "sdk/ads/AdFillOverride.h"
+#include "sdk/ads/AdMediationConfig.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Sdk::AdMediation;
+using Sdk::AdType;
+
+class Recorder : public Sdk::AdMediationListener {
+public:
+    std::vector<std::string> reports;
+    void OnMediationInit(bool init) override { reports.push_back(init ? "init" : "init-failed"); }
+    void OnMediationLoaded(AdType t) override {
+        reports.push_back(std::string("loaded ") + Sdk::ToString(t));
+    }
+    void OnError(const std::string& d, AdType t, const std::string& z) override {
+        reports.push_back("error " + d + " " + Sdk::ToString(t) + " " + z);
+    }
+    void OnClick(AdType, const std::string&, const std::string& z) override {
+        reports.push_back("click " + z);
+    }
+    void OnClose(AdType, const std::string&, const std::string& z) override {
+        reports.push_back("close " + z);
+    }
+    void OnShow(AdType, const std::string&, const std::string& z) override { reports.push_back("show " + z); }
+    void OnReward(AdType, const std::string&, const std::string& z) override {
+        reports.push_back("reward " + z);
+    }
+};
+
+class AdMediationTest : public ::testing::Test {
+protected:
+    AdMediationTest() {
+        AdMediation::Reset();
+        Sdk::SetAdFillOverride(std::nullopt);
+        config = Engine::Resources::Load<Sdk::AdMediationConfig>(Sdk::AdMediationConfig::kResource);
+        config->interstitial = {1.0f, 1.0f, 2.0f};
+        config->rewardedVideo = {1.0f, 1.0f, 2.0f};
+        config->banner = {1.0f, 1.0f, 2.0f};
+        config->interstitialSeconds = 3.0f;
+        config->rewardedVideoSeconds = 5.0f;
+    }
+    void InitAll() {
+        AdMediation::Init("key", &listener,
+                          {AdMediation::kInterstitialFormat, AdMediation::kRewardedVideoFormat,
+                           AdMediation::kBannerFormat});
+    }
+    TestSupport::WorldFixture fx;
+    Sdk::AdMediationConfig* config = nullptr;
+    Recorder listener;
+};
+
+TEST_F(AdMediationTest, FormatsLoadAfterTheirDelay) {
+    AdMediation::Init("key", &listener, {AdMediation::kInterstitialFormat});
+    EXPECT_TRUE(AdMediation::IsInitialized());
+    EXPECT_FALSE(AdMediation::IsInterstitialReady());
+    fx.Seconds(0.9f);
+    EXPECT_FALSE(AdMediation::IsInterstitialReady());
+    fx.Seconds(0.2f);
+    EXPECT_TRUE(AdMediation::IsInterstitialReady());
+    EXPECT_FALSE(AdMediation::IsRewardedVideoReady()); // not asked for
+    EXPECT_EQ(listener.reports, (std::vector<std::string>{"init", "loaded INTERSTITIAL"}));
+}
+
+TEST_F(AdMediationTest, DriverLivesOnItsOwnPersistentObject) {
+    InitAll();
+    EXPECT_NE(fx.world().FindObject(Sdk::SdkDriver::kObjectName), nullptr);
+    fx.Frames(1);
+    EXPECT_EQ(listener.reports, std::vector<std::string>{"init"});
+}
+
+TEST_F(AdMediationTest, FillOverrideAndProbability) {
+    struct Case {
+        std::optional<bool> forced;
+        float probability;
+        bool ready;
+    };
+    for (const Case c : {Case{std::nullopt, 0.0f, false}, Case{std::nullopt, 1.0f, true},
+                         Case{true, 0.0f, true}, Case{false, 1.0f, false}}) {
+        AdMediation::Reset();
+        Sdk::SetAdFillOverride(c.forced);
+        config->interstitial.fillProbability = c.probability;
+        AdMediation::Init("key", &listener, {AdMediation::kInterstitialFormat});
+        fx.Seconds(5.0f);
+        EXPECT_EQ(AdMediation::IsInterstitialReady(), c.ready) << c.probability;
+    }
+}
+
+TEST_F(AdMediationTest, SeedRepeatsTheFills) {
+    config->interstitial = {0.0f, 0.5f, 0.1f};
+    auto run = [&] {
+        AdMediation::Reset();
+        Sdk::SetRandomSeed(42);
+        AdMediation::Init("key", &listener, {AdMediation::kInterstitialFormat});
+        int frames = 0;
+        while (!AdMediation::IsInterstitialReady() && frames < 10000) {
+            fx.Frames(1);
+            ++frames;
+        }
+        return frames;
+    };
+    EXPECT_EQ(run(), run());
+}
+
+TEST_F(AdMediationTest, InterstitialShowsThenClosesAndReloads) {
+    InitAll();
+    fx.Seconds(1.5f);
+    listener.reports.clear();
+    AdMediation::ShowInterstitial("Winner");
+    ASSERT_TRUE(AdMediation::CurrentAd().has_value());
+    EXPECT_FALSE(AdMediation::IsInterstitialReady());
+    EXPECT_FALSE(AdMediation::IsRewardedVideoReady()); // one full-screen ad at a time
+    fx.Frames(1);
+    EXPECT_EQ(listener.reports, std::vector<std::string>{"show Winner"});
+    fx.Seconds(3.0f);
+    EXPECT_EQ(listener.reports, (std::vector<std::string>{"show Winner", "close Winner"}));
+    EXPECT_FALSE(AdMediation::CurrentAd().has_value());
+    fx.Seconds(1.1f);
+    EXPECT_TRUE(AdMediation::IsInterstitialReady());
+}
+
+TEST_F(AdMediationTest, RewardedVideoPaysOnlyWhenWatched) {
+    InitAll();
+    fx.Seconds(1.5f);
+    listener.reports.clear();
+    AdMediation::ShowRewardedVideo("RewardedCoins");
+    fx.Seconds(5.1f);
+    EXPECT_EQ(listener.reports, (std::vector<std::string>{"show RewardedCoins", "reward RewardedCoins",
+                                                          "close RewardedCoins"}));
+    fx.Seconds(1.1f);
+    listener.reports.clear();
+    AdMediation::ShowRewardedVideo("RewardedCoins");
+    fx.Frames(1);
+    AdMediation::ClickCurrentAd();
+    AdMediation::CloseCurrentAd();
+    fx.Frames(1);
+    EXPECT_EQ(listener.reports,
+              (std::vector<std::string>{"show RewardedCoins", "click RewardedCoins", "close RewardedCoins"}));
+}
+
+TEST_F(AdMediationTest, ShowWithNothingLoadedReportsAnError) {
+    InitAll();
+    fx.Frames(1);
+    listener.reports.clear();
+    AdMediation::ShowInterstitial("EndLevel");
+    AdMediation::ShowBanner("game_banner", Sdk::BannerSettings::SmartTop());
+    fx.Frames(1);
+    EXPECT_EQ(listener.reports, (std::vector<std::string>{"error No ad loaded INTERSTITIAL EndLevel",
+                                                          "error No banner loaded BANNER game_banner"}));
+}
+
+TEST_F(AdMediationTest, BannersShowAndHide) {
+    InitAll();
+    fx.Seconds(1.5f);
+    EXPECT_EQ(AdMediation::CurrentBannerSize(), (Engine::Vector2{0, 0}));
+    AdMediation::ShowBanner("game_banner", Sdk::BannerSettings::SmartTop());
+    EXPECT_TRUE(AdMediation::IsBannerVisible());
+    EXPECT_EQ(AdMediation::VisibleBannerSettings()->edge, Sdk::BannerSettings::Edge::Top);
+    EXPECT_EQ(AdMediation::CurrentBannerSize(), (Engine::Vector2{config->bannerWidth, config->bannerHeight}));
+    AdMediation::HideBanner();
+    EXPECT_FALSE(AdMediation::IsBannerVisible());
+    EXPECT_TRUE(AdMediation::IsBannerReady());
+}
+
+TEST_F(AdMediationTest, DestroyedListenerHearsNothing) {
+    struct ObjectListener : Engine::Component, Recorder {};
+    auto& object = fx.world().CreateObject("Listener");
+    auto& component = object.AddComponent<ObjectListener>();
+    AdMediation::Init("key", &component, {AdMediation::kInterstitialFormat});
+    fx.world().DestroyImmediate(&object);
+    fx.Seconds(2.0f); // would crash on a dangling listener
+    EXPECT_TRUE(AdMediation::IsInterstitialReady());
+}
+
+TEST_F(AdMediationTest, TestScreenAndUnknownFormats) {
+    AdMediation::Init("key", &listener, {"VIDEO360"});
+    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Warning, "AdMediation: unknown ad format VIDEO360"));
+    AdMediation::StartTestMode("key");
+    EXPECT_TRUE(AdMediation::IsTestScreenOpen());
+    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Info, "AdMediation: test screen for application key key"));
+}
+
+TEST(AdMediationConfig, DamagedValuesAreClamped) {
+    auto config = Sdk::AdMediationConfig::FromJson(
+        nlohmann::json::parse(
+            R"({"interstitial": {"loadDelaySeconds": -4, "fillProbability": 7}, "rewardedVideoSeconds": -1})"),
+        "x");
+    EXPECT_EQ(config->interstitial.loadDelaySeconds, 0.0f);
+    EXPECT_EQ(config->interstitial.fillProbability, 1.0f);
+    EXPECT_EQ(config->rewardedVideoSeconds, 0.0f);
+}
+
+} // namespace
