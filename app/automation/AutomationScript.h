@@ -1,0 +1,22 @@
+#pragma once
+// A headless automation script: one command a line, run against the live world between frames.
+#include <memory>
+#include <string>
+
+namespace Engine {
+class World;
+}
+
+class AutomationScript {
+public:
+    enum class Status { Running, Finished, Failed };
+
+    // nullptr and a message when the file cannot be read or holds an unknown command.
+    static std::unique_ptr<AutomationScript> Load(const std::string& path, std::string& error);
+    virtual ~AutomationScript() = default;
+
+    // Called by the headless host before every frame: runs commands until one needs simulated
+    // time to pass (wait, frames), the script ends (Finished) or an expectation fails (Failed,
+    // after printing what was found instead).
+    virtual Status BeforeFrame(Engine::World& world) = 0;
+};

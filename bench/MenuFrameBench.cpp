@@ -1,0 +1,64 @@
+// A frame of the menu with every manager of the bootstrap scene, against an empty frame of the
+// same engine. "frame_share_pct" is the part of a 16.7 ms frame (60 frames a second) one menu
+// frame takes; it should stay below 1.
+#include "engine/core/Application.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/World.h"
+#include "game/GameScenes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+constexpr double kFrameSeconds = 1.0 / 60.0;
+
+void Prepare() {
+    static const std::string data = [] {
+        auto dir = std::filesystem::temp_directory_path() / "shooter-menu-bench";
+        std::filesystem::create_directories(dir);
+        return dir.string();
+    }();
+    Engine::Log::ClearSinks(); // keep the console out of the measurement
+    Engine::Resources::SetContentRoot(SHOOTER_CONTENT_DIR);
+    Engine::Application::SetPersistentDataPath(data);
+    Engine::Application::LoadSettings();
+    Engine::KeyValueStore::Unload();
+}
+
+template <class Setup> void MeasureFrames(benchmark::State& state, Setup setup) {
+    Prepare();
+    Engine::World world;
+    setup(world);
+    const auto start = std::chrono::steady_clock::now();
+    for (auto _ : state)
+        world.Step(static_cast<float>(kFrameSeconds));
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    const double perFrame = state.iterations() ? spent.count() / static_cast<double>(state.iterations()) : 0;
+    state.counters["frame_share_pct"] = perFrame / kFrameSeconds * 100.0;
+}
+
+void BM_EmptyFrame(benchmark::State& state) {
+    MeasureFrames(state, [](Engine::World&) {});
+}
+
+void BM_MenuFrame(benchmark::State& state) {
+    MeasureFrames(state, [](Engine::World& world) {
+        RegisterGame(world);
+        world.LoadSceneNow(kBootstrapSceneIndex);
+        // The logo wait, then a few frames so that every start step of the menu has run.
+        for (int i = 0; i < 60 * 5; ++i)
+            world.Step(static_cast<float>(kFrameSeconds));
+        if (world.ActiveScene().name != "Menu") throw std::runtime_error("the menu did not load");
+    });
+}
+
+} // namespace
+
+BENCHMARK(BM_EmptyFrame);
+BENCHMARK(BM_MenuFrame);
+BENCHMARK_MAIN();

@@ -1,0 +1,161 @@
+#include "framework/services/RateManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "framework/core/Dispatcher.h"
+#include "framework/core/LogoSceneManager.h"
+#include "framework/core/MessageManager.h"
+#include "framework/core/SaveVault.h"
+#include "framework/services/StoreReview.h"
+#include "sdk/crosspromo/CrossPromo.h"
+
+#include <cmath>
+
+namespace Orsel {
+namespace {
+Engine::Ref<RateManager> instance;
+
+// A value of another type under one of the manager's keys (a hand-edited save file) must not
+// stop the game: the manager goes on with the default, and the next save writes a sound value.
+template <class T, class Get> T Read(const char* key, T fallback, Get get) {
+    try {
+        return get(key, fallback);
+    } catch (const std::exception&) {
+        Engine::Log::Warning(std::string("RateManager: ") + key +
+                             " has an unexpected type in the save file; using the default");
+        return fallback;
+    }
+}
+int ReadInt(const char* key, int fallback) {
+    return Read(key, fallback, [](const char* k, int d) { return SaveVault::GetInt(k, d); });
+}
+float ReadFloat(const char* key, float fallback) {
+    return Read(key, fallback, [](const char* k, float d) { return SaveVault::GetFloat(k, d); });
+}
+} // namespace
+
+RateManager* RateManager::Instance() { return instance.Get(); }
+
+const RateSettings& RateManager::Rate() const {
+    static const RateSettings defaults;
+    if (settings)
+        if (RateSettings* rate = settings->rateSettings.Get()) return *rate;
+    return defaults;
+}
+
+double RateManager::Now() const { return Engine::Time::time(); }
+
+void RateManager::OnCreate() {
+    if (instance && instance.Get() != this) {
+        Engine::World::Get().DestroyImmediate(&gameObject());
+        return;
+    }
+    instance = this;
+}
+
+void RateManager::OnDestroy() {
+    if (instance.Get() == this) instance.Reset();
+}
+
+void RateManager::OnStart() {
+    if (!settings)
+        if (auto* logo = GetComponentInParent<LogoSceneManager>()) settings = logo->settings();
+    if (!settings || !settings->LoadRateManager) return;
+    _gameTime = ReadFloat(GameTimeKey, static_cast<float>(Now()));
+    _nextInterval = Engine::Application::isDebugBuild() ? debugTriggerInMinutes()
+                                                        : ReadInt(NextIntervalKey, firstTriggerInMinutes());
+    loaded_ = true;
+    if (activateCrosspromo()) Sdk::CrossPromo::Init();
+}
+
+bool RateManager::TryToShowRate(RateCallback callback) {
+    RateManager* manager = Instance();
+    if (!manager) return false;
+    manager->rateCallback = std::move(callback);
+    // Switched off by the settings: the player is never prompted (the rate button still works).
+    if (!manager->loaded_) return false;
+    if (!manager->makeDecision()) return false;
+    return manager->launchForm();
+}
+
+void RateManager::ButtonRateAction(RateCallback callback) {
+    RateManager* manager = Instance();
+    if (!manager) return;
+    manager->rateEvent();
+    if (callback) callback(true);
+}
+
+bool RateManager::makeDecision() {
+    if (ReadInt(RatedKey, 0) >= 1 && !Engine::Application::isDebugBuild()) return false;
+    const double now = Now();
+    Save();
+    return (static_cast<double>(_gameTime) + now) / 60.0 >= static_cast<double>(_nextInterval);
+}
+
+bool RateManager::launchForm() {
+    rated = false;
+    const double minutes = (static_cast<double>(_gameTime) + Now()) / 60.0;
+    _nextInterval = static_cast<int>(std::ceil(minutes)) + intervalMinutes();
+    Save();
+
+    Engine::GameObject* made = Engine::World::Get().Instantiate(rateDialog(), nullptr);
+    if (!made) {
+        // Nothing was shown, so nothing is reported; the next trigger has moved all the same,
+        // which keeps a broken template from being retried at every offered moment.
+        Engine::Log::Warning(DialogFailedLog + rateDialog(), this);
+        return false;
+    }
+    dialog_ = made;
+    std::vector<Engine::Button*> buttons;
+    made->GetComponentsInChildren<Engine::Button>(buttons, false);
+    for (Engine::Button* button : buttons) {
+        if (button->gameObject().tag == RateButtonTag)
+            button->onClick.AddListener(Engine::Delegate<void()>::Bind(this, &RateManager::rateEvent));
+        button->onClick.AddListener(Engine::Delegate<void()>::Bind(this, &RateManager::closeEvent));
+    }
+    MessageManager::main().PostNotification(TrackShowRatePopupMessageID);
+    return true;
+}
+
+void RateManager::rateEvent() {
+    rated = true;
+    SaveVault::SetInt(RatedKey, 1);
+    const std::string& url = Engine::Application::platform() == "iOS" ? rateIOSURL()
+                             : isAmazonStore()                        ? rateAmazonURL()
+                                                                      : rateGooglePlayURL();
+    StoreReview::AskForReview(url);
+    MessageManager::main().PostNotification(TrackRateMessageID);
+}
+
+void RateManager::closeEvent() {
+    // The dialog is gone after its first click; a second click in the same frame does nothing.
+    if (!dialog_) return;
+    if (rateCallback) rateCallback(false);
+    Engine::World::Get().Destroy(dialog_.Get());
+    dialog_.Reset();
+}
+
+void RateManager::Save() {
+    // Only a manager that read the stored state may write it back: a switched-off or not yet
+    // started manager would otherwise replace the player's accumulated play time with zero.
+    if (!loaded_) return;
+    SaveVault::SetFloat(GameTimeKey, static_cast<float>(static_cast<double>(_gameTime) + Now()));
+    SaveVault::SetInt(NextIntervalKey, _nextInterval);
+}
+
+void RateManager::OnDisable() { Save(); }
+
+// The play time is saved before every flush: quitting flushes before the manager is disabled,
+// and the play time since the last offered moment would otherwise never reach the file.
+void RateManager::OnPause(bool) { ScheduleFlush(); }
+void RateManager::OnQuit() { ScheduleFlush(); }
+
+void RateManager::ScheduleFlush() {
+    Save();
+    Dispatcher::InvokeAsync([] { SaveVault::Flush(); });
+}
+
+} // namespace Orsel

@@ -1,0 +1,295 @@
+#include "game/menu/MainMenuNew.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/ui/Animator.h"
+#include "framework/ads/AdvertisementManager.h"
+#include "framework/services/RateManager.h"
+#include "game/Prefs.h"
+#include "game/WeaponsInfo.h"
+#include "game/audio/MusicController.h"
+#include "game/audio/SoundController.h"
+#include "game/menu/LevelButton.h"
+#include "game/menu/LevelSelection.h"
+
+bool MainMenuNew::isNextPressed = false;
+bool MainMenuNew::isWeaponPressed = false;
+
+namespace {
+const Engine::Color kWhite{1, 1, 1, 1};
+const Engine::Color kRed{1, 0, 0, 1};
+
+// The first menu of a run follows the logo straight away; an advertisement there would greet the
+// player before the game has shown anything. Every later visit (a return from a level) may ask.
+bool menuOpenedBefore = false;
+
+void MenuInterstitialResult(Orsel::AdResult result) {
+    if (result != Orsel::AdResult::Skipped && result != Orsel::AdResult::Rewarded)
+        MusicController::Mute(true);
+}
+
+void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+template <class C> void Show(const Engine::Ref<C>& component, bool shown) {
+    if (component) component->gameObject().SetActive(shown);
+}
+} // namespace
+
+void MainMenuNew::OnStart() {
+    if (auto* music = MusicController::Music.Get()) {
+        music->BG_menu();
+        music->fullVolume();
+    }
+    weaponsInfo_ = WeaponsInfo::Load();
+    if (!weaponsInfo_)
+        Engine::Log::Error("MainMenuNew: the weapon catalogue is missing; the shop stays empty", this);
+    Show(playScene, false);
+    Show(settingsPanel, false);
+    cash = Prefs::Instance() ? Prefs::Instance()->CurrentCash() : 0;
+    Engine::World::Get().timeScale = 1;
+    if (isNextPressed) openLevelCanvas();
+    if (isWeaponPressed) openWeaponCanvas();
+    AskForMenuInterstitial();
+}
+
+void MainMenuNew::AskForMenuInterstitial() {
+    const bool ask = menuOpenedBefore;
+    menuOpenedBefore = true;
+    if (!ask) return;
+    Orsel::AdvertisementManager::ShowInterstitial(0, Orsel::InterstitialCallback(&MenuInterstitialResult),
+                                                  Orsel::InterstitialKind::OnMainMenu);
+}
+
+void MainMenuNew::OnUpdate() {
+    Prefs* prefs = Prefs::Instance();
+    if (deletePrefs) {
+        if (prefs) prefs->SetCurrentCash(tmpLvl);
+        Engine::KeyValueStore::SetInt(LevelButton::CompleteKeyOf(tmpLvl), 0);
+        Show(deleteButton, true);
+    } else {
+        Show(deleteButton, false);
+    }
+    cash = prefs ? prefs->CurrentCash() : 0;
+    if (cashtext && cash != lastCashShown_) {
+        cashtext->text = std::to_string(cash);
+        lastCashShown_ = cash;
+    }
+}
+
+void MainMenuNew::ShowSubScreen(Engine::GameObject* screen) {
+    if (screen) screen->SetActive(true);
+    Show(menuCanvas, false);
+    Show(backButton, true);
+    Show(quitButton, false);
+    Show(rateButton, false);
+}
+
+void MainMenuNew::openLevelCanvas() {
+    ShowSubScreen(levelCanvas.Get());
+    isNextPressed = false;
+    Orsel::RateManager::TryToShowRate(nullptr);
+}
+
+void MainMenuNew::openWeaponCanvas() {
+    ShowSubScreen(weaponCanvas.Get());
+    isWeaponPressed = false;
+}
+
+void MainMenuNew::backToMainPanel() {
+    SoundController::PlayClick();
+    Show(levelCanvas, false);
+    Show(weaponCanvas, false);
+    Show(playScene, false);
+    Show(menuCanvas, true);
+    Show(backButton, false);
+    Show(quitButton, true);
+    Show(rateButton, true);
+}
+
+// --- weapon shop
+
+void MainMenuNew::WeaponBtn_OnClick(Weapon* weapon) {
+    SoundController::PlayClick();
+    SelectWeapon(weapon);
+}
+
+void MainMenuNew::defaultWeapon() {
+    if (!weaponsInfo_ || !Prefs::Instance()) return;
+    Weapon* equipped = weaponsInfo_->At(Prefs::Instance()->SelectedWeapon());
+    // A stored number outside the catalogue (an older, longer catalogue) shows the free weapon.
+    if (!equipped) equipped = weaponsInfo_->At(0);
+    selectedWeapon_ = equipped;
+    WeaponBtn_OnClick(equipped);
+}
+
+void MainMenuNew::SelectWeapon(Weapon* weapon) {
+    for (auto& image : buttonImages)
+        if (image) image->color = kWhite;
+    if (!weapon || !weaponsInfo_) return;
+    selectedWeapon_ = weapon;
+    if (displayImage) displayImage->sprite = weapon->weaponImage.Get();
+    if (weaponName) weaponName->text = weapon->weaponName;
+    const int i = weaponsInfo_->IndexOf(weapon);
+    if (i >= 0 && static_cast<std::size_t>(i) < buttonImages.size() &&
+        buttonImages[static_cast<std::size_t>(i)])
+        buttonImages[static_cast<std::size_t>(i)]->color = kRed;
+    // A weapon from outside the catalogue has no number to own, buy or equip by.
+    if (i < 0) return;
+    Prefs* prefs = Prefs::Instance();
+    if (prefs && prefs->HasWeapon(i)) {
+        Show(buyButton, false);
+        Show(weaponPrice, false);
+        Show(equipBtn, true);
+        if (equipBtn)
+            if (auto* image = equipBtn->GetComponent<Engine::Image>())
+                image->sprite = i == prefs->SelectedWeapon() ? equipedImg : equipImg;
+    } else {
+        if (weaponPrice)
+            if (auto* text = weaponPrice->GetComponentInChildren<Engine::Text>(true))
+                text->text = std::to_string(weapon->price);
+        Show(buyButton, true);
+        Show(weaponPrice, true);
+        Show(equipBtn, false);
+    }
+}
+
+void MainMenuNew::BuyWeaponBtn_OnClick() {
+    SoundController::PlayClick();
+    Prefs* prefs = Prefs::Instance();
+    if (!prefs || !weaponsInfo_ || !selectedWeapon_) return;
+    if (prefs->HasWeapon(weaponsInfo_->IndexOf(selectedWeapon_))) return;
+    if (!BuyWeapon(selectedWeapon_)) {
+        showPopMsg(InfoHeading, NeedMoreCash);
+        return;
+    }
+    Show(buyButton, false);
+    Show(weaponPrice, false);
+    Show(equipBtn, true);
+    if (equipBtn)
+        if (auto* image = equipBtn->GetComponent<Engine::Image>()) image->sprite = equipImg;
+}
+
+bool MainMenuNew::BuyWeapon(Weapon* weapon) {
+    Prefs* prefs = Prefs::Instance();
+    if (!prefs || !weapon || !weaponsInfo_) return false;
+    const int number = weaponsInfo_->IndexOf(weapon);
+    if (number < 0) return false;
+    const int current = prefs->CurrentCash();
+    if (current < weapon->price) return false;
+    prefs->SetHasWeaponStatus(number, true);
+    prefs->SetCurrentCash(current - weapon->price);
+    return true;
+}
+
+void MainMenuNew::equipWeapon() {
+    Prefs* prefs = Prefs::Instance();
+    if (!prefs || !weaponsInfo_ || !selectedWeapon_) return;
+    const int number = weaponsInfo_->IndexOf(selectedWeapon_);
+    if (number < 0) return;
+    prefs->SetSelectedWeapon(number);
+    if (equipBtn)
+        if (auto* image = equipBtn->GetComponent<Engine::Image>()) image->sprite = equipedImg;
+}
+
+// --- levels
+
+void MainMenuNew::Game(int level) {
+    SoundController::PlayClick();
+    if (!LevelButton::IsUnlocked(level)) {
+        showPopMsg(LockedHeading, LockedDescription);
+        return;
+    }
+    Engine::KeyValueStore::SetInt(LastLevelKey, level);
+    LevelSelection::selectedLvlIdx = level;
+    Show(playScene, true);
+}
+
+void MainMenuNew::startGame() {
+    SoundController::PlayClick();
+    Show(playScene, false);
+    StartRoutine(_startGame());
+}
+
+Engine::Routine MainMenuNew::_startGame() {
+    co_await Engine::WaitEndOfFrame{};
+    Engine::World::Get().LoadScene(Engine::KeyValueStore::GetInt(LastLevelKey, 0) + 1);
+}
+
+// --- settings, rate, exit, messages
+
+void MainMenuNew::settingsBtn(bool value) {
+    SoundController::PlayClick();
+    Show(settingsPanel, value);
+}
+
+void MainMenuNew::Rateus() { Orsel::RateManager::ButtonRateAction(nullptr); }
+
+void MainMenuNew::Quit() {
+    if (!exitPopup) return;
+    exitPopup->SetActive(true);
+    if (auto* animator = exitPopup->GetComponentInChildren<Engine::Animator>())
+        animator->Play(ExitPopupInState);
+}
+
+void MainMenuNew::YesButton() { Engine::Application::Quit(0); }
+void MainMenuNew::NoButton() { Show(exitPopup, false); }
+void MainMenuNew::OKButton() { Show(msgPopup, false); }
+
+void MainMenuNew::showPopMsg(const std::string& heading, const std::string& description) {
+    if (msgHeading) msgHeading->text = heading;
+    if (msgDescription) msgDescription->text = description;
+    Show(msgPopup, true);
+}
+
+void MainMenuNew::DeletePrefs() {
+    SoundController::PlayClick();
+    Engine::KeyValueStore::DeleteAll();
+    Engine::Log::Info(PrefsDeleted, this);
+}
+
+// --- rewarded video
+
+void MainMenuNew::ShowRewardedAd() {
+    // Bound to this menu: a video that ends after the player left the menu reaches nobody.
+    Orsel::AdvertisementManager::ShowRewardedVideo(Orsel::RewardedAdCallback(
+        Orsel::RewardedAdCallback::Entry::Bind(this, &MainMenuNew::HandleRewardedAdCallback)));
+}
+
+void MainMenuNew::HandleRewardedAdCallback(Orsel::AdResult result, const std::string&, double) {
+    using Orsel::AdResult;
+    switch (result) {
+    case AdResult::Skipped:
+        Engine::Log::Info(AdSkipped, this);
+        break;
+    case AdResult::Failed:
+        Engine::Log::Warning(AdFailed, this);
+        break;
+    case AdResult::Rewarded:
+        Engine::Log::Info(AdRewarded, this);
+        if (auto* ads = Orsel::AdvertisementManager::Instance())
+            RewardCoins(ads->videoRewardAmount());
+        else
+            RewardCoins(0);
+        break;
+    default:
+        Engine::Log::Info(Orsel::ToString(result), this);
+        break;
+    }
+}
+
+void MainMenuNew::RewardCoins(int coins) {
+    Engine::Log::Info(RewardingCoins + std::to_string(coins), this);
+    if (Prefs* prefs = Prefs::Instance()) prefs->SetCurrentCash(prefs->CurrentCash() + coins);
+    if (btnWatchRewardedAd)
+        if (auto* button = btnWatchRewardedAd->GetComponent<Engine::Button>()) button->SetEnabled(false);
+    showPopMsg(RewardHeading, RewardDescription);
+    Invoke([this] { hideMsg(); }, 2.0f);
+}
+
+void MainMenuNew::hideMsg() {
+    if (btnWatchRewardedAd)
+        if (auto* button = btnWatchRewardedAd->GetComponent<Engine::Button>()) button->SetEnabled(true);
+}

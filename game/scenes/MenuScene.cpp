@@ -1,0 +1,226 @@
+#include "game/scenes/MenuScene.h"
+
+#include "engine/ui/Animator.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
+#include "game/WeaponsInfo.h"
+#include "game/audio/MusicController.h"
+#include "game/audio/SoundController.h"
+#include "game/audio/ToggleVolume.h"
+#include "game/menu/CodigoDebug.h"
+#include "game/menu/LevelButton.h"
+#include "game/menu/LevelSelection.h"
+#include "game/menu/MainMenuNew.h"
+#include "game/scenes/AudioPlayers.h"
+#include "game/scenes/UiBuilder.h"
+
+using namespace UiBuilder;
+using Engine::GameObject;
+using Engine::Ref;
+using Engine::World;
+
+namespace {
+
+Engine::Sprite* SpriteAt(const char* path) { return Engine::Resources::Load<Engine::Sprite>(path); }
+
+// Buttons call the live menu through a reference, so a click after the menu is gone is ignored.
+std::function<void()> On(MainMenuNew& menu, void (MainMenuNew::*action)()) {
+    const Ref<MainMenuNew> ref(&menu);
+    return [ref, action] {
+        if (auto* m = ref.Get()) (m->*action)();
+    };
+}
+template <class F> std::function<void()> With(MainMenuNew& menu, F action) {
+    const Ref<MainMenuNew> ref(&menu);
+    return [ref, action] {
+        if (auto* m = ref.Get()) action(*m);
+    };
+}
+
+void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
+    auto& panel = Panel(world, "MainPanel", &root, {}, {1280, 720});
+    menu.menuCanvas = &panel;
+    MakeButton(world, "Play", panel, "PLAY",
+               With(menu,
+                    [](MainMenuNew& m) {
+                        SoundController::PlayClick();
+                        m.openLevelCanvas();
+                    }),
+               {0, 120});
+    MakeButton(world, "Weapons", panel, "WEAPONS",
+               With(menu,
+                    [](MainMenuNew& m) {
+                        SoundController::PlayClick();
+                        m.openWeaponCanvas();
+                        m.defaultWeapon();
+                    }),
+               {0, 20});
+    MakeButton(world, "Settings", panel, "SETTINGS", With(menu, [](MainMenuNew& m) { m.settingsBtn(true); }),
+               {0, -80});
+    menu.rateButton =
+        &MakeButton(world, "Rate", panel, "RATE US", On(menu, &MainMenuNew::Rateus), {-300, -250});
+    menu.btnWatchRewardedAd =
+        &MakeButton(world, "FreeCash", panel, "FREE CASH", On(menu, &MainMenuNew::ShowRewardedAd), {0, -250})
+             .gameObject();
+    menu.quitButton = &MakeButton(world, "Quit", panel, "QUIT", On(menu, &MainMenuNew::Quit), {300, -250});
+    auto& deleteButton = MakeButton(world, "DeletePrefs", panel, "DELETE PREFS",
+                                    On(menu, &MainMenuNew::DeletePrefs), {500, 300})
+                             .gameObject();
+    deleteButton.SetActive(false);
+    menu.deleteButton = &deleteButton;
+}
+
+void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
+    auto& canvas = Panel(world, "Levels", &root, {}, {1280, 720});
+    menu.levelCanvas = &canvas;
+    auto& selection = canvas.AddComponent<LevelSelection>();
+    selection.selectedLvlArrowTemplate = kSelectedLevelArrowTemplate;
+
+    auto& strip = Panel(world, "Strip", &canvas, {0, 0}, {1280, 400});
+    auto& scroll = strip.AddComponent<Engine::ScrollRect>();
+    auto& content = Panel(world, "Content", &strip, {0, 0}, {5232, 400});
+    scroll.content = content.GetComponent<Engine::RectTransform>();
+    selection.levelsScrollRect = &scroll;
+
+    Engine::Sprite* padlock = SpriteAt("UI/Padlock");
+    for (int n = 1; n <= LevelSelection::LevelCount; ++n) {
+        const float x = LevelSelection::levelPositions[static_cast<std::size_t>(n - 1)];
+        auto& button = MakeButton(world, "Level" + std::to_string(n), content, "",
+                                  With(menu, [n](MainMenuNew& m) { m.Game(n); }), {x, 0}, {180, 180});
+        auto& level = button.gameObject().AddComponent<LevelButton>();
+        level.num = n;
+        auto& border = Picture(world, "Border", button.gameObject(), nullptr, {}, {190, 190});
+        selection.levelBorderImgs.emplace_back(&border);
+        level.number = &Label(world, "Number", button.gameObject(), std::to_string(n));
+        level.locked = &Picture(world, "Locked", button.gameObject(), padlock, {}, {80, 80});
+    }
+    canvas.SetActive(false);
+}
+
+void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
+    auto& shop = Panel(world, "Shop", &root, {}, {1280, 720});
+    menu.weaponCanvas = &shop;
+    WeaponsInfo* catalogue = WeaponsInfo::Load();
+    if (catalogue) {
+        for (std::size_t i = 0; i < catalogue->weapons.size(); ++i) {
+            Weapon* weapon = catalogue->weapons[i];
+            const float y = 250.0f - 100.0f * static_cast<float>(i);
+            auto& button =
+                MakeButton(world, "Weapon" + std::to_string(i), shop, weapon ? weapon->weaponName : "",
+                           With(menu, [weapon](MainMenuNew& m) { m.WeaponBtn_OnClick(weapon); }), {-450, y});
+            menu.buttonImages.emplace_back(button.GetComponent<Engine::Image>());
+            if (!weapon) button.gameObject().SetActive(false);
+        }
+    }
+    menu.weaponName = &Label(world, "WeaponName", shop, "", {200, 250});
+    menu.displayImage = &Picture(world, "WeaponImage", shop, nullptr, {200, 80}, {400, 200});
+    auto& price = Panel(world, "Price", &shop, {200, -80}, {200, 60});
+    Label(world, "Text", price, "");
+    menu.weaponPrice = &price;
+    menu.buyButton =
+        &MakeButton(world, "Buy", shop, "BUY", On(menu, &MainMenuNew::BuyWeaponBtn_OnClick), {200, -200});
+    menu.equipBtn =
+        &MakeButton(world, "Equip", shop, "EQUIP", On(menu, &MainMenuNew::equipWeapon), {200, -200});
+    menu.equipImg = SpriteAt("UI/Equip");
+    menu.equipedImg = SpriteAt("UI/Equipped");
+    shop.SetActive(false);
+}
+
+MusicController& BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
+    auto& panel = Panel(world, "SettingsPanel", &root, {}, {600, 400});
+    menu.settingsPanel = &panel;
+    auto& musicButton = MakeButton(world, "Music", panel, MusicController::OnText,
+                                   [] {
+                                       SoundController::PlayClick();
+                                       if (auto* music = MusicController::Music.Get()) music->changeState();
+                                   },
+                                   {0, 80});
+    auto& soundButton = MakeButton(world, "Sound", panel, MusicController::OnText, {}, {0, -20});
+    auto& toggle = soundButton.gameObject().AddComponent<ToggleVolume>();
+    toggle.SoundTxt = soundButton.GetComponentInChildren<Engine::Text>(true);
+    toggle.SoundImg = soundButton.GetComponent<Engine::Image>();
+    toggle.volumeOn = SpriteAt("UI/VolumeOn");
+    toggle.volumeOff = SpriteAt("UI/VolumeOff");
+    const Ref<ToggleVolume> toggleRef(&toggle);
+    soundButton.onClick.AddListener(Engine::ClickEvent::Listener([toggleRef] {
+        SoundController::PlayClick();
+        if (auto* t = toggleRef.Get()) t->toggleVolume();
+    }));
+    MakeButton(world, "Close", panel, "CLOSE", With(menu, [](MainMenuNew& m) { m.settingsBtn(false); }),
+               {0, -140});
+
+    // This scene's own pair of players; on a later visit they hand the music button to the live
+    // player and remove themselves.
+    AudioPlayers players = AddAudioPlayers(world);
+    players.music->musicTxt = musicButton.GetComponentInChildren<Engine::Text>(true);
+    players.music->MusicImg = musicButton.GetComponent<Engine::Image>();
+    return *players.music;
+}
+
+void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
+    auto& exit = Panel(world, "ExitPopup", &root, {}, {600, 300});
+    auto& window = Panel(world, "Window", &exit, {}, {600, 300});
+    window.AddComponent<Engine::Animator>();
+    Label(world, "Question", window, "Do you really want to quit?", {0, 60});
+    MakeButton(world, "Yes", window, "YES", On(menu, &MainMenuNew::YesButton), {-120, -80}, {200, 80});
+    MakeButton(world, "No", window, "NO", On(menu, &MainMenuNew::NoButton), {120, -80}, {200, 80});
+    exit.SetActive(false);
+    menu.exitPopup = &exit;
+
+    auto& message = Panel(world, "Message", &root, {}, {700, 360});
+    menu.msgHeading = &Label(world, "Heading", message, "", {0, 110}, 44);
+    menu.msgDescription = &Label(world, "Description", message, "", {0, 10});
+    MakeButton(world, "OK", message, "OK", On(menu, &MainMenuNew::OKButton), {0, -120}, {200, 80});
+    message.SetActive(false);
+    menu.msgPopup = &message;
+}
+
+} // namespace
+
+void BuildMenuScene(World& world) {
+    auto& root = Panel(world, "Menu", nullptr, {}, {1280, 720});
+    root.AddComponent<Engine::Canvas>();
+    auto& menu = root.AddComponent<MainMenuNew>();
+
+    menu.cashtext = &Label(world, "Cash", root, "0", {500, 320});
+    BuildMainPanel(world, root, menu);
+    BuildLevelCanvas(world, root, menu);
+    BuildShop(world, root, menu);
+    auto& back = MakeButton(world, "Back", root, "BACK", On(menu, &MainMenuNew::backToMainPanel), {-560, 320},
+                            {140, 60});
+    back.gameObject().SetActive(false);
+    menu.backButton = &back;
+    auto& start = MakeButton(world, "Start", root, "START", On(menu, &MainMenuNew::startGame), {0, -300});
+    start.gameObject().SetActive(false);
+    menu.playScene = &start;
+    BuildSettings(world, root, menu);
+    BuildPopups(world, root, menu);
+
+    // Development builds open every level, so that any level can be reached without playing.
+    world.CreateObject("DebugTools").AddComponent<CodigoDebug>().unlockLevel = LevelSelection::LevelCount;
+}
+
+void RegisterMenuTemplates() {
+    World::RegisterTemplate(kSelectedLevelArrowTemplate, [](World& world, GameObject* parent) -> GameObject& {
+        auto& arrow = Panel(world, "SelectedLevelArrow", parent, {0, 0}, {60, 60});
+        arrow.AddComponent<Engine::Image>().sprite = SpriteAt("UI/Arrow");
+        return arrow;
+    });
+    World::RegisterTemplate(kRateDialogTemplate, [](World& world, GameObject* parent) -> GameObject& {
+        auto& root = Panel(world, "RateDialog", parent, {}, {1280, 720});
+        root.AddComponent<Engine::Canvas>().sortingOrder = 10;
+        auto& window = Panel(world, "Window", &root, {}, {700, 420});
+        Label(world, "Heading", window, "ENJOYING THE GAME?", {0, 140}, 44);
+        Label(world, "Description", window, "Please take a moment to rate it", {0, 50});
+        MakeButton(world, "Rate", window, "RATE", {}, {0, -60}).gameObject().tag = "RATE";
+        MakeButton(world, "Later", window, "LATER", {}, {0, -160});
+        MakeButton(world, "Close", window, "X", {}, {320, 180}, {60, 60});
+        return root;
+    });
+}
+
+void RegisterMenuAndLevels(World& world) {
+    RegisterMenuTemplates();
+    world.RegisterScene(kMenuSceneIndex, kMenuSceneName, BuildMenuScene);
+    RegisterLevelScenes(world);
+}

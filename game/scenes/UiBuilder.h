@@ -1,0 +1,53 @@
+#pragma once
+// Small helpers for composing UI in scene builders: every UI object gets a rectangle transform.
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+#include <functional>
+#include <string>
+
+namespace UiBuilder {
+
+inline Engine::GameObject& Panel(Engine::World& world, const std::string& name, Engine::GameObject* parent,
+                                 Engine::Vector2 position = {}, Engine::Vector2 size = {100, 100}) {
+    auto& object = world.CreateObject(name, parent);
+    auto& rect = object.AddComponent<Engine::RectTransform>();
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+    return object;
+}
+
+inline Engine::Text& Label(Engine::World& world, const std::string& name, Engine::GameObject& parent,
+                           const std::string& text, Engine::Vector2 position = {}, int fontSize = 32) {
+    auto& object = Panel(world, name, &parent, position, {300, 60});
+    auto& label = object.AddComponent<Engine::Text>();
+    label.text = text;
+    label.fontSize = fontSize;
+    return label;
+}
+
+inline Engine::Image& Picture(Engine::World& world, const std::string& name, Engine::GameObject& parent,
+                              Engine::Sprite* sprite = nullptr, Engine::Vector2 position = {},
+                              Engine::Vector2 size = {100, 100}) {
+    auto& object = Panel(world, name, &parent, position, size);
+    auto& image = object.AddComponent<Engine::Image>();
+    image.sprite = sprite;
+    return image;
+}
+
+// A button with a background image and, when `caption` is not empty, a child "Text".
+inline Engine::Button& MakeButton(Engine::World& world, const std::string& name, Engine::GameObject& parent,
+                                  const std::string& caption, std::function<void()> onClick,
+                                  Engine::Vector2 position = {}, Engine::Vector2 size = {240, 80}) {
+    auto& object = Panel(world, name, &parent, position, size);
+    object.AddComponent<Engine::Image>();
+    auto& button = object.AddComponent<Engine::Button>();
+    if (!caption.empty()) Label(world, "Text", object, caption);
+    if (onClick) button.onClick.AddListener(Engine::ClickEvent::Listener(std::move(onClick)));
+    return button;
+}
+
+} // namespace UiBuilder

@@ -1,0 +1,210 @@
+#include "framework/services/RateManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/ui/Button.h"
+#include "framework/core/Dispatcher.h"
+#include "framework/core/MessageManager.h"
+#include "framework/core/SaveVault.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using Orsel::RateManager;
+using Orsel::SaveVault;
+
+namespace {
+
+constexpr const char* kDialog = "RateDialog"; // the name the shipped rate settings use
+
+class RateManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SaveVault::ResetForTests();
+        Engine::World::RegisterTemplate(
+            kDialog, [](Engine::World& world, Engine::GameObject* parent) -> Engine::GameObject& {
+                auto& root = world.CreateObject("RateDialog", parent);
+                auto& rate = world.CreateObject("Rate", &root);
+                rate.tag = RateManager::RateButtonTag;
+                rate.AddComponent<Engine::Button>();
+                world.CreateObject("Later", &root).AddComponent<Engine::Button>();
+                return root;
+            });
+        settings.LoadRateManager = true;
+        settings.rateSettings.path = "Settings/RateSettings"; // the shipped 90 / 20 minutes
+        observer = Orsel::MessageObserver([this](Orsel::Message& m) { posted.push_back(m.ID); });
+        Orsel::MessageManager::main().AddObserver(RateManager::TrackRateMessageID, observer);
+        Orsel::MessageManager::main().AddObserver(RateManager::TrackShowRatePopupMessageID, observer);
+    }
+
+    // A bootstrap-like root with the dispatcher and the manager; started at once.
+    RateManager& Start() {
+        auto& root = fx.world().CreateObject("Bootstrap");
+        root.AddComponent<Orsel::Dispatcher>();
+        auto& manager = fx.world().CreateObject("RateManager", &root).AddComponent<RateManager>();
+        manager.settings = &settings;
+        fx.world().Step(0); // start steps, without letting play time pass
+
+        return manager;
+    }
+    // Lets this much game time of the current launch pass.
+    void PlayFor(double seconds) {
+        const double until = fx.world().gameTime + seconds;
+        while (fx.world().gameTime + 1e-9 < until)
+            fx.world().Step(0.5f);
+    }
+
+    TestSupport::WorldFixture fx;
+    Orsel::OrselSettings settings;
+    Orsel::MessageObserver observer;
+    std::vector<std::string> posted;
+};
+
+struct TriggerCase {
+    float storedMinutes;  // play time of earlier launches
+    double playedSeconds; // play time of this launch before the offered moment
+    bool shown;
+    int nextInterval;
+};
+class RateTrigger : public RateManagerTest, public ::testing::WithParamInterface<TriggerCase> {};
+
+TEST_P(RateTrigger, PromptsOnceThePlayTimeReachesTheNextTrigger) {
+    const auto c = GetParam();
+    SaveVault::SetFloat(RateManager::GameTimeKey, c.storedMinutes * 60);
+    auto& manager = Start();
+    ASSERT_EQ(manager.nextInterval(), 90);
+    PlayFor(c.playedSeconds - fx.world().gameTime);
+    EXPECT_EQ(RateManager::TryToShowRate(nullptr), c.shown);
+    EXPECT_EQ(manager.nextInterval(), c.nextInterval);
+    EXPECT_EQ(SaveVault::GetInt(RateManager::NextIntervalKey), c.nextInterval);
+    EXPECT_NEAR(SaveVault::GetFloat(RateManager::GameTimeKey), c.storedMinutes * 60 + c.playedSeconds, 0.01);
+    EXPECT_EQ(manager.dialog() != nullptr, c.shown);
+    EXPECT_EQ(posted.size(), c.shown ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(RateManager, RateTrigger,
+                         ::testing::Values(TriggerCase{0, 30, false, 90}, TriggerCase{89, 59.5, false, 90},
+                                           TriggerCase{89, 60, true, 110}, TriggerCase{90, 30, true, 111},
+                                           TriggerCase{130, 10, true, 151}),
+                         [](const ::testing::TestParamInfo<TriggerCase>& info) {
+                             return "After" +
+                                    std::to_string(static_cast<int>(info.param.storedMinutes * 60 +
+                                                                    info.param.playedSeconds * 1)) +
+                                    "Seconds" + std::to_string(info.index);
+                         });
+
+TEST_F(RateManagerTest, ClosingWithoutRatingPromptsAgainAfterTheInterval) {
+    SaveVault::SetFloat(RateManager::GameTimeKey, 90 * 60);
+    auto& manager = Start();
+    std::vector<bool> answers;
+    ASSERT_TRUE(RateManager::TryToShowRate([&](bool rated) { answers.push_back(rated); }));
+    manager.dialog()->Find("Later")->GetComponent<Engine::Button>()->Press();
+    fx.Frames(1);
+    EXPECT_EQ(manager.dialog(), nullptr);
+    EXPECT_EQ(fx.world().FindObject("RateDialog"), nullptr);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    PlayFor(19 * 60);
+    EXPECT_FALSE(RateManager::TryToShowRate(nullptr));
+    PlayFor(60);
+    EXPECT_TRUE(RateManager::TryToShowRate(nullptr));
+}
+
+TEST_F(RateManagerTest, TheRateButtonRatesOpensTheStoreAndClosesWithFalse) {
+    SaveVault::SetFloat(RateManager::GameTimeKey, 95 * 60);
+    auto& manager = Start();
+    std::vector<bool> answers;
+    ASSERT_TRUE(RateManager::TryToShowRate([&](bool rated) { answers.push_back(rated); }));
+    manager.dialog()->Find("Rate")->GetComponent<Engine::Button>()->Press();
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(posted, (std::vector<std::string>{RateManager::TrackShowRatePopupMessageID,
+                                                RateManager::TrackRateMessageID}));
+    EXPECT_EQ(SaveVault::GetInt(RateManager::RatedKey), 1);
+    EXPECT_TRUE(fx.log->Contains(
+        Engine::LogLevel::Info,
+        "Application.OpenURL: https://play.google.com/store/apps/details?id=com.orsel.strike"));
+    // Rated: never again in a release build.
+    PlayFor(3600);
+    EXPECT_FALSE(RateManager::TryToShowRate(nullptr));
+}
+
+TEST_F(RateManagerTest, ButtonRateActionRatesWithoutADialog) {
+    Start();
+    std::vector<bool> answers;
+    RateManager::ButtonRateAction([&](bool rated) { answers.push_back(rated); });
+    EXPECT_EQ(answers, std::vector<bool>{true});
+    EXPECT_EQ(posted, std::vector<std::string>{RateManager::TrackRateMessageID});
+    EXPECT_EQ(fx.world().FindObject("RateDialog"), nullptr);
+    EXPECT_EQ(SaveVault::GetInt(RateManager::RatedKey), 1);
+}
+
+TEST_F(RateManagerTest, DevelopmentBuildUsesItsOwnTriggerAndIgnoresRating) {
+    Engine::Application::SetDebugBuild(true);
+    SaveVault::SetInt(RateManager::RatedKey, 1);
+    SaveVault::SetInt(RateManager::NextIntervalKey, 500);
+    auto& manager = Start();
+    EXPECT_EQ(manager.nextInterval(), 5);
+    PlayFor(4 * 60);
+    EXPECT_FALSE(RateManager::TryToShowRate(nullptr));
+    PlayFor(60);
+    EXPECT_TRUE(RateManager::TryToShowRate(nullptr));
+    Engine::Application::SetDebugBuild(false);
+}
+
+TEST_F(RateManagerTest, WithoutAManagerNothingHappens) {
+    bool called = false;
+    EXPECT_FALSE(RateManager::TryToShowRate([&](bool) { called = true; }));
+    RateManager::ButtonRateAction([&](bool) { called = true; });
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(posted.empty());
+}
+
+TEST_F(RateManagerTest, SwitchedOffNeverPromptsAndKeepsTheStoredPlayTime) {
+    settings.LoadRateManager = false;
+    SaveVault::SetFloat(RateManager::GameTimeKey, 200 * 60);
+    auto& manager = Start();
+    PlayFor(60);
+    EXPECT_FALSE(RateManager::TryToShowRate(nullptr));
+    manager.SetEnabled(false);
+    EXPECT_FLOAT_EQ(SaveVault::GetFloat(RateManager::GameTimeKey), 200 * 60);
+    EXPECT_FALSE(SaveVault::HasKey(RateManager::NextIntervalKey));
+}
+
+TEST_F(RateManagerTest, QuitSavesThePlayTimeOfThisLaunchToTheFile) {
+    SaveVault::SetFloat(RateManager::GameTimeKey, 50 * 60);
+    Start();
+    PlayFor(40 * 60);
+    fx.world().SendQuit();
+    // The next launch reads the file afresh.
+    SaveVault::ResetForTests();
+    EXPECT_NEAR(SaveVault::GetFloat(RateManager::GameTimeKey), 90 * 60, 1.0);
+    EXPECT_EQ(SaveVault::GetInt(RateManager::NextIntervalKey), 90);
+}
+
+TEST_F(RateManagerTest, PauseAndResumeWriteTheFile) {
+    Start();
+    SaveVault::SetInt("Cash", 77);
+    fx.world().SendPause(true);
+    SaveVault::ResetForTests();
+    EXPECT_EQ(SaveVault::GetInt("Cash"), 77);
+}
+
+TEST_F(RateManagerTest, ASecondManagerRemovesItsOwnObjectAtOnce) {
+    auto& first = Start();
+    auto& other = fx.world().CreateObject("Other");
+    const Engine::Ref<Engine::GameObject> ref(&other);
+    other.AddComponent<RateManager>();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(RateManager::Instance(), &first);
+}
+
+TEST_F(RateManagerTest, AMissingDialogTemplateIsLoggedAndNotReported) {
+    auto& manager = Start();
+    Orsel::OrselSettings noDialog;
+    noDialog.LoadRateManager = true; // the default rate settings name no dialog
+    manager.settings = &noDialog;
+    PlayFor(90 * 60);
+    EXPECT_FALSE(RateManager::TryToShowRate(nullptr));
+    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Warning, std::string(RateManager::DialogFailedLog)));
+    EXPECT_TRUE(posted.empty());
+}
+
+} // namespace
