@@ -1,5 +1,7 @@
 #include "app/HostSetup.h"
 
+#include "app/TerminalLogSink.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -8,6 +10,7 @@
 #include "sdk/ads/AdFillOverride.h"
 
 #include <filesystem>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -24,7 +27,8 @@ std::string FindContent(const HostOptions& options, const char* argv0) {
 } // namespace
 
 bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error) {
-    Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(Engine::LogLevel::Info));
+    if (::isatty(STDERR_FILENO) == 1) Engine::Log::AddSink(std::make_shared<TerminalLogSink>(Engine::LogLevel::Info));
+    else Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(Engine::LogLevel::Info));
     Engine::Resources::SetContentRoot(FindContent(options, argv0));
     Engine::Application::LoadSettings();
     Engine::Application::SetDebugBuild(options.development);
