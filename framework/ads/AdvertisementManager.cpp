@@ -17,38 +17,6 @@
 
 namespace Orsel {
 
-const char* ToString(AdResult result) {
-    switch (result) {
-    case AdResult::Finished:
-        return "Finished";
-    case AdResult::Skipped:
-        return "Skipped";
-    case AdResult::Failed:
-        return "Failed";
-    case AdResult::NotReady:
-        return "NotReady";
-    case AdResult::Closed:
-        return "Closed";
-    case AdResult::Rewarded:
-        return "Rewarded";
-    case AdResult::Shown:
-        return "Shown";
-    }
-    return "Unknown";
-}
-
-AdapterRef::AdapterRef(IAdManager* adapter) : adapter_(adapter) {
-    if (auto* object = dynamic_cast<Engine::Object*>(adapter)) {
-        life_ = object->LifeToken();
-        watched_ = true;
-    }
-}
-
-IAdManager* AdapterRef::Get() const {
-    if (!adapter_ || (watched_ && life_.expired())) return nullptr;
-    return adapter_;
-}
-
 Engine::Ref<AdvertisementManager> AdvertisementManager::_instance;
 
 namespace {
@@ -80,6 +48,13 @@ RewardedAdCallback RewardedWrapper(RewardedAdCallback callback) {
             if (!callback.Empty())
                 Dispatcher::InvokeAsync([callback, result, type, amount] { callback(result, type, amount); });
         });
+}
+
+// The adapter of that type on the manager's own object, added when there is none, and enabled.
+template <class Adapter> void UseAdapter(Engine::Component& manager) {
+    auto* adapter = manager.GetComponent<Adapter>();
+    if (!adapter) adapter = &manager.gameObject().AddComponent<Adapter>();
+    adapter->SetEnabled(true);
 }
 
 // An adapter's failure (an operation a network does not offer, above all) ends the request
@@ -118,6 +93,25 @@ OrselSettings* AdvertisementManager::ResolveSettings() {
         if (auto* logo = GetComponentInParent<LogoSceneManager>()) settings = logo->settings();
     }
     return settings;
+}
+
+OrselSettings* AdvertisementManager::SettingsAbove(const Engine::Component& adapter) {
+    auto* manager = adapter.GetComponentInParent<AdvertisementManager>();
+    return manager ? manager->ResolveSettings() : nullptr;
+}
+
+int AdvertisementManager::ProviderOrder(const Engine::Component& adapter, AdvertisementProviders provider) {
+    auto* s = SettingsAbove(adapter);
+    return s ? s->OrderOf(provider) : -1;
+}
+
+bool AdvertisementManager::JoinManager(Engine::Component& component, IAdManager& adapter) {
+    if (adapter.Order() < 0) {
+        component.SetEnabled(false);
+        return false;
+    }
+    if (auto* manager = component.GetComponent<AdvertisementManager>()) manager->RegisterAdManager(&adapter);
+    return true;
 }
 
 bool AdvertisementManager::EnableInterstitial() const { return settings && settings->enableInterstitial; }
@@ -165,24 +159,19 @@ void AdvertisementManager::AddAdapters() {
         Engine::Log::Error(NoProvidersError, this);
         return;
     }
-    auto use = [this](auto* existing, auto tag) {
-        using Adapter = typename decltype(tag)::type;
-        Adapter* adapter = existing ? existing : &gameObject().template AddComponent<Adapter>();
-        adapter->SetEnabled(true);
-    };
     for (auto provider : settings->advertisementProviders) {
         switch (provider) {
         case AdvertisementProviders::LabCave:
             Engine::Log::Info("Provider: LabCave", this);
-            use(GetComponent<LabCaveManager>(), std::type_identity<LabCaveManager>{});
+            UseAdapter<LabCaveManager>(*this);
             break;
         case AdvertisementProviders::Ironsource:
             Engine::Log::Info("Provider: Ironsource", this);
-            use(GetComponent<IronsourceManager>(), std::type_identity<IronsourceManager>{});
+            UseAdapter<IronsourceManager>(*this);
             break;
         case AdvertisementProviders::EngineAds:
             Engine::Log::Info("Provider: EngineAds", this);
-            use(GetComponent<EngineAdsManager>(), std::type_identity<EngineAdsManager>{});
+            UseAdapter<EngineAdsManager>(*this);
             break;
         default:
             Engine::Log::Error(NoManagerForProviderError, this);
@@ -289,81 +278,61 @@ bool AdvertisementManager::IsPrimeNumber(int n) {
     return true;
 }
 
-bool AdvertisementManager::_ShowInterstitial(InterstitialKind kind, const InterstitialCallback& callback) {
-    auto wrapper = InterstitialWrapper(callback);
-    bool shown = false;
+template <class Handover>
+bool AdvertisementManager::Scan(int& index, bool (IAdManager::*ready)(), const ScanLines& lines,
+                                Handover&& handover) {
+    bool handed = false;
     try {
         int position = 0;
-        if (IAdManager* adapter =
-                FindReady(nextIndexForInterstitial, &IAdManager::isInterstitialReady, position)) {
+        if (IAdManager* adapter = FindReady(index, ready, position)) {
             if (IsInfo())
-                Engine::Log::Info(position >= 0 ? InterstitialFromProvider + std::to_string(position)
-                                                : std::string(InterstitialFromFallback),
+                Engine::Log::Info(position >= 0 ? lines.fromProvider + std::to_string(position)
+                                                : std::string(lines.fromFallback),
                                   this);
-            adapter->ShowInterstitialByKind(kind, wrapper);
-            Post(PauseMusicMessageID);
-            shown = true;
+            handover(*adapter);
+            handed = true;
         } else {
-            Engine::Log::Info(NoInterstitialReady, this);
+            Engine::Log::Info(lines.notShown, this);
         }
-        MoveIndex(nextIndexForInterstitial);
     } catch (const std::exception& e) {
         LogAdapterFailure(e);
-        shown = false;
     }
+    // After every scan, served or not, and also when the adapter failed.
+    MoveIndex(index);
+    return handed;
+}
+
+bool AdvertisementManager::_ShowInterstitial(InterstitialKind kind, const InterstitialCallback& callback) {
+    auto wrapper = InterstitialWrapper(callback);
+    const bool shown = Scan(nextIndexForInterstitial, &IAdManager::isInterstitialReady,
+                            {InterstitialFromProvider, InterstitialFromFallback, NoInterstitialReady},
+                            [&](IAdManager& adapter) {
+                                adapter.ShowInterstitialByKind(kind, wrapper);
+                                Post(PauseMusicMessageID);
+                            });
     if (!shown) wrapper(AdResult::Failed);
     return shown;
 }
 
 bool AdvertisementManager::_ShowRewardedVideo(const RewardedAdCallback& callback) {
     auto wrapper = RewardedWrapper(callback);
-    bool shown = false;
-    try {
-        int position = 0;
-        if (IAdManager* adapter =
-                FindReady(nextIndexForRewarded, &IAdManager::IsRewardedVideoReady, position)) {
-            if (IsInfo())
-                Engine::Log::Info(position >= 0 ? RewardedFromProvider + std::to_string(position)
-                                                : std::string(RewardedFromFallback),
-                                  this);
-            adapter->ShowRewardedVideo(wrapper);
-            Post(PauseMusicMessageID);
-            shown = true;
-        } else {
-            Engine::Log::Info(RewardedNotShown, this);
-        }
-        MoveIndex(nextIndexForRewarded);
-    } catch (const std::exception& e) {
-        LogAdapterFailure(e);
-        shown = false;
-    }
+    const bool shown =
+        Scan(nextIndexForRewarded, &IAdManager::IsRewardedVideoReady,
+             {RewardedFromProvider, RewardedFromFallback, RewardedNotShown}, [&](IAdManager& adapter) {
+                 adapter.ShowRewardedVideo(wrapper);
+                 Post(PauseMusicMessageID);
+             });
     if (!shown) wrapper(AdResult::Failed, RewardType, 1.0);
     return shown;
 }
 
 bool AdvertisementManager::_ShowBanner() {
-    bool shown = false;
-    try {
-        int position = 0;
-        if (IAdManager* adapter = FindReady(nextIndexForBanner, &IAdManager::IsBannerReady, position)) {
-            if (IsInfo())
-                Engine::Log::Info(position >= 0 ? BannerFromProvider + std::to_string(position)
-                                                : std::string(BannerFromFallback),
-                                  this);
-            adapter->ShowBanner(bannerPosition());
-            shown = true;
-        }
-        MoveIndex(nextIndexForBanner);
-    } catch (const std::exception& e) {
-        LogAdapterFailure(e);
-        return false;
-    }
-    if (shown) {
-        Post(BannerShownMessageID);
-        return true;
-    }
-    Engine::Log::Info(BannerNotShown, this);
-    return false;
+    const BannerPosition position = bannerPosition();
+    const bool shown = Scan(nextIndexForBanner, &IAdManager::IsBannerReady,
+                            {BannerFromProvider, BannerFromFallback, BannerNotShown},
+                            [position](IAdManager& adapter) { adapter.ShowBanner(position); });
+    if (shown) Post(BannerShownMessageID);
+    return shown;
 }
 
 void AdvertisementManager::_HideBanner() {
@@ -381,37 +350,28 @@ void AdvertisementManager::_HideBanner() {
 
 // --- static operations
 
-bool AdvertisementManager::IsInterstitialReady() {
+bool AdvertisementManager::IsReady(bool (AdvertisementManager::*enabled)() const,
+                                   bool (IAdManager::*ready)()) {
     auto* m = Instance();
-    if (!m || !m->EnableInterstitial()) return false;
+    if (!m || !(m->*enabled)()) return false;
     try {
-        return m->AnyReady(&IAdManager::isInterstitialReady);
+        return m->AnyReady(ready);
     } catch (const std::exception& e) {
         LogAdapterFailure(e);
         return false;
     }
+}
+
+bool AdvertisementManager::IsInterstitialReady() {
+    return IsReady(&AdvertisementManager::EnableInterstitial, &IAdManager::isInterstitialReady);
 }
 
 bool AdvertisementManager::IsRewardedVideoReady() {
-    auto* m = Instance();
-    if (!m || !m->EnableRewardedVideo()) return false;
-    try {
-        return m->AnyReady(&IAdManager::IsRewardedVideoReady);
-    } catch (const std::exception& e) {
-        LogAdapterFailure(e);
-        return false;
-    }
+    return IsReady(&AdvertisementManager::EnableRewardedVideo, &IAdManager::IsRewardedVideoReady);
 }
 
 bool AdvertisementManager::IsBannerReady() {
-    auto* m = Instance();
-    if (!m || !m->EnableBanner()) return false;
-    try {
-        return m->AnyReady(&IAdManager::IsBannerReady);
-    } catch (const std::exception& e) {
-        LogAdapterFailure(e);
-        return false;
-    }
+    return IsReady(&AdvertisementManager::EnableBanner, &IAdManager::IsBannerReady);
 }
 
 bool AdvertisementManager::ShowInterstitial(int currentLevel, InterstitialCallback callback,

@@ -5,30 +5,15 @@
 // main thread.
 #include "engine/core/Component.h"
 #include "framework/ads/AdResult.h"
+#include "framework/ads/AdapterRef.h"
 #include "framework/ads/IAdManager.h"
 #include "framework/core/MessageManager.h"
 #include "framework/core/OrselSettings.h"
 
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace Orsel {
-
-// An adapter in the manager's list; reads as empty once an adapter that is an engine object has
-// been destroyed, so the list never calls into freed memory.
-class AdapterRef {
-public:
-    AdapterRef() = default;
-    explicit AdapterRef(IAdManager* adapter);
-    IAdManager* Get() const;
-    explicit operator bool() const { return Get() != nullptr; }
-
-private:
-    IAdManager* adapter_ = nullptr;
-    std::weak_ptr<const void> life_;
-    bool watched_ = false;
-};
 
 class AdvertisementManager : public Engine::Component {
 public:
@@ -96,6 +81,15 @@ public:
     // start before the manager use this too).
     OrselSettings* ResolveSettings();
 
+    // --- shared by the adapters, which sit on the manager's object
+    // The settings of the manager on `adapter`'s object or above it.
+    static OrselSettings* SettingsAbove(const Engine::Component& adapter);
+    // The provider's position in those settings' provider list; -1 when unlisted or unsettled.
+    static int ProviderOrder(const Engine::Component& adapter, AdvertisementProviders provider);
+    // The start step of every adapter: with a negative Order it disables itself and answers false;
+    // otherwise it registers with the manager on its own object.
+    static bool JoinManager(Engine::Component& component, IAdManager& adapter);
+
     bool EnableInterstitial() const;
     bool UsePrimesSelector() const { return usePrimesSelector; }
     int Level() const;
@@ -116,6 +110,18 @@ private:
     static Engine::Ref<AdvertisementManager> _instance;
 
     bool WillShowInterstitial(int currentLevel);
+    // The log lines of one request type's scan.
+    struct ScanLines {
+        const char* fromProvider; // followed by the list position
+        const char* fromFallback;
+        const char* notShown;
+    };
+    // The scan shared by the three request types: the first ready adapter from `index` on (else
+    // the fallback) is handed the request, then `index` moves by the mediation type. True when an
+    // adapter took it; an adapter's failure ends the request with an error line.
+    template <class Handover>
+    bool Scan(int& index, bool (IAdManager::*ready)(), const ScanLines& lines, Handover&& handover);
+    static bool IsReady(bool (AdvertisementManager::*enabled)() const, bool (IAdManager::*ready)());
     bool _ShowInterstitial(InterstitialKind kind, const InterstitialCallback& callback);
     bool _ShowRewardedVideo(const RewardedAdCallback& callback);
     bool _ShowBanner();

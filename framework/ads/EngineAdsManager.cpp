@@ -5,10 +5,7 @@
 
 namespace Orsel {
 
-OrselSettings* EngineAdsManager::settings() const {
-    auto* manager = GetComponentInParent<AdvertisementManager>();
-    return manager ? manager->ResolveSettings() : nullptr;
-}
+OrselSettings* EngineAdsManager::settings() const { return AdvertisementManager::SettingsAbove(*this); }
 
 std::string EngineAdsManager::GoogleGameID() const {
     auto* s = settings();
@@ -21,17 +18,10 @@ std::string EngineAdsManager::AppleGameID() const {
 }
 
 int EngineAdsManager::Order() const {
-    auto* s = settings();
-    return s ? s->OrderOf(AdvertisementProviders::EngineAds) : -1;
+    return AdvertisementManager::ProviderOrder(*this, AdvertisementProviders::EngineAds);
 }
 
-void EngineAdsManager::OnStart() {
-    if (Order() < 0) {
-        SetEnabled(false);
-        return;
-    }
-    if (auto* manager = GetComponent<AdvertisementManager>()) manager->RegisterAdManager(this);
-}
+void EngineAdsManager::OnStart() { AdvertisementManager::JoinManager(*this, *this); }
 
 bool EngineAdsManager::IsBannerReady() { throw NotImplementedError("EngineAdsManager.IsBannerReady"); }
 void EngineAdsManager::ShowMediationTest() {

@@ -5,10 +5,7 @@
 
 namespace Orsel {
 
-OrselSettings* IronsourceManager::settings() const {
-    auto* manager = GetComponentInParent<AdvertisementManager>();
-    return manager ? manager->ResolveSettings() : nullptr;
-}
+OrselSettings* IronsourceManager::settings() const { return AdvertisementManager::SettingsAbove(*this); }
 
 std::string IronsourceManager::AppKeyAndroid() const {
     auto* s = settings();
@@ -21,17 +18,10 @@ std::string IronsourceManager::AppKeyIOS() const {
 }
 
 int IronsourceManager::Order() const {
-    auto* s = settings();
-    return s ? s->OrderOf(AdvertisementProviders::Ironsource) : -1;
+    return AdvertisementManager::ProviderOrder(*this, AdvertisementProviders::Ironsource);
 }
 
-void IronsourceManager::OnStart() {
-    if (Order() < 0) {
-        SetEnabled(false);
-        return;
-    }
-    if (auto* manager = GetComponent<AdvertisementManager>()) manager->RegisterAdManager(this);
-}
+void IronsourceManager::OnStart() { AdvertisementManager::JoinManager(*this, *this); }
 
 void IronsourceManager::ShowConsentWindow() {
     throw NotImplementedError("IronsourceManager.ShowConsentWindow");

@@ -18,10 +18,7 @@ std::string SizeText(Engine::Vector2 size) {
 }
 } // namespace
 
-OrselSettings* LabCaveManager::settings() const {
-    auto* manager = GetComponentInParent<AdvertisementManager>();
-    return manager ? manager->ResolveSettings() : nullptr;
-}
+OrselSettings* LabCaveManager::settings() const { return AdvertisementManager::SettingsAbove(*this); }
 
 std::string LabCaveManager::AppKeyAndroid() const {
     auto* s = settings();
@@ -34,8 +31,7 @@ std::string LabCaveManager::AppKeyIOS() const {
 }
 
 int LabCaveManager::Order() const {
-    auto* s = settings();
-    return s ? s->OrderOf(AdvertisementProviders::LabCave) : -1;
+    return AdvertisementManager::ProviderOrder(*this, AdvertisementProviders::LabCave);
 }
 
 const std::string& LabCaveManager::ZoneFor(InterstitialKind kind) const {
@@ -46,11 +42,7 @@ const std::string& LabCaveManager::ZoneFor(InterstitialKind kind) const {
 }
 
 void LabCaveManager::OnStart() {
-    if (Order() < 0) {
-        SetEnabled(false);
-        return;
-    }
-    if (auto* manager = GetComponent<AdvertisementManager>()) manager->RegisterAdManager(this);
+    if (!AdvertisementManager::JoinManager(*this, *this)) return;
     auto* live = AdvertisementManager::Instance();
     auto* s = settings();
     const bool interstitial = live ? live->EnableInterstitial() : s && s->enableInterstitial;

@@ -15,18 +15,6 @@
 
 namespace Orsel {
 
-ControllerRef::ControllerRef(IAnalyticsController* controller) : controller_(controller) {
-    if (auto* object = dynamic_cast<Engine::Object*>(controller)) {
-        life_ = object->LifeToken();
-        watched_ = true;
-    }
-}
-
-IAnalyticsController* ControllerRef::Get() const {
-    if (!controller_ || (watched_ && life_.expired())) return nullptr;
-    return controller_;
-}
-
 Engine::Ref<AnalyticsManager> AnalyticsManager::_instance;
 
 namespace {
@@ -38,10 +26,19 @@ std::function<std::chrono::system_clock::time_point()>& Clock() {
 
 std::chrono::system_clock::time_point Now() { return Clock() ? Clock()() : std::chrono::system_clock::now(); }
 
-std::string LocalDate(std::chrono::system_clock::time_point when) {
+// The local date `days` calendar days after `when`, as "yyyy-MM-dd". Counted on the calendar, not
+// in 24-hour steps: across a daylight-saving change a day has 23 or 25 hours, and a due date
+// computed late in the evening or just after midnight would otherwise land a day off.
+std::string LocalDate(std::chrono::system_clock::time_point when, int days = 0) {
     const std::time_t t = std::chrono::system_clock::to_time_t(when);
     std::tm local{};
     localtime_r(&t, &local);
+    if (days != 0) {
+        local.tm_mday += days;
+        local.tm_hour = 12; // noon exists on every day, whatever the clocks do that night
+        local.tm_isdst = -1;
+        std::mktime(&local); // normalises the day of the month into a real date
+    }
     char buffer[16];
     std::strftime(buffer, sizeof buffer, "%Y-%m-%d", &local);
     return buffer;
@@ -137,7 +134,7 @@ const AnalyticsSettings& AnalyticsManager::Analytics() const {
     return defaults;
 }
 
-std::vector<std::int32_t> AnalyticsManager::dayToTrackRetention() const {
+const std::vector<std::int32_t>& AnalyticsManager::dayToTrackRetention() const {
     return Analytics().dayToTrackRetention;
 }
 bool AnalyticsManager::homeScreen() const { return Analytics().homeScreen; }
@@ -145,13 +142,13 @@ bool AnalyticsManager::login() const { return Analytics().login; }
 bool AnalyticsManager::share() const { return Analytics().share; }
 bool AnalyticsManager::invite() const { return Analytics().invite; }
 bool AnalyticsManager::rate() const { return Analytics().rate; }
-std::vector<std::int32_t> AnalyticsManager::levelsToTrack() const { return Analytics().levelsToTrack; }
+const std::vector<std::int32_t>& AnalyticsManager::levelsToTrack() const { return Analytics().levelsToTrack; }
 bool AnalyticsManager::movesAdded() const { return Analytics().movesAdded; }
 bool AnalyticsManager::coinsAdded() const { return Analytics().coinsAdded; }
-std::vector<std::int32_t> AnalyticsManager::numberOfInterstitialsToTrack() const {
+const std::vector<std::int32_t>& AnalyticsManager::numberOfInterstitialsToTrack() const {
     return Analytics().numberOfInterstitialsToTrack;
 }
-std::vector<std::int32_t> AnalyticsManager::numberOfRewardedToTrack() const {
+const std::vector<std::int32_t>& AnalyticsManager::numberOfRewardedToTrack() const {
     return Analytics().numberOfRewardedToTrack;
 }
 
@@ -160,6 +157,11 @@ template <class F> void AnalyticsManager::ForEachController(F&& call) {
     const auto controllers = _analyticsControllers;
     for (const auto& entry : controllers)
         if (IAnalyticsController* controller = entry.Get()) call(*controller);
+}
+
+template <class F> void AnalyticsManager::ForwardIf(bool (AnalyticsManager::*gate)() const, F&& call) {
+    auto* m = Instance();
+    if (m && (m->*gate)()) m->ForEachController(std::forward<F>(call));
 }
 
 void AnalyticsManager::RegisterAnalyticsController(IAnalyticsController* controller) {
@@ -221,71 +223,57 @@ void AnalyticsManager::TrackBase(const std::string& eventName, EventParams data)
 }
 
 void AnalyticsManager::TrackScreen(const std::string& screenName) {
-    auto* m = Instance();
-    if (!m || !m->homeScreen()) return;
-    m->ForEachController([&](IAnalyticsController& c) { c.TrackScreen(screenName); });
+    ForwardIf(&AnalyticsManager::homeScreen, [&](IAnalyticsController& c) { c.TrackScreen(screenName); });
 }
 
 void AnalyticsManager::TrackLogin(const std::string& socialNetwork) {
-    auto* m = Instance();
-    if (!m || !m->login()) return;
-    m->ForEachController([&](IAnalyticsController& c) { c.TrackLogin(socialNetwork); });
+    ForwardIf(&AnalyticsManager::login, [&](IAnalyticsController& c) { c.TrackLogin(socialNetwork); });
 }
 
 void AnalyticsManager::TrackInvite(std::int32_t amount, const std::string& socialNetwork) {
-    auto* m = Instance();
-    if (!m || !m->invite()) return;
-    m->ForEachController([&](IAnalyticsController& c) { c.TrackInvite(amount, socialNetwork); });
+    ForwardIf(&AnalyticsManager::invite,
+              [&](IAnalyticsController& c) { c.TrackInvite(amount, socialNetwork); });
 }
 
 void AnalyticsManager::TrackShare(const std::string& socialNetwork) {
-    auto* m = Instance();
-    if (!m || !m->share()) return;
-    m->ForEachController([&](IAnalyticsController& c) { c.TrackShare(socialNetwork); });
+    ForwardIf(&AnalyticsManager::share, [&](IAnalyticsController& c) { c.TrackShare(socialNetwork); });
 }
 
 void AnalyticsManager::TrackLevelProgression(std::int32_t currentLevel) {
     auto* m = Instance();
     if (!m) return;
-    const auto& levels = m->Analytics().levelsToTrack;
+    const auto& levels = m->levelsToTrack();
     // Once per back-end, even when the level is listed twice.
     if (std::find(levels.begin(), levels.end(), currentLevel) == levels.end()) return;
     m->ForEachController([&](IAnalyticsController& c) { c.TrackLevelProgression(currentLevel); });
 }
 
 void AnalyticsManager::TrackMovesAdded() {
-    auto* m = Instance();
-    if (!m || !m->movesAdded()) return;
-    m->ForEachController([](IAnalyticsController& c) { c.TrackMovesAdded(); });
+    ForwardIf(&AnalyticsManager::movesAdded, [](IAnalyticsController& c) { c.TrackMovesAdded(); });
 }
 
 void AnalyticsManager::TrackObtainedCoins(const std::string& origin, std::int32_t coins) {
-    auto* m = Instance();
-    if (!m || !m->coinsAdded()) return;
-    m->ForEachController([&](IAnalyticsController& c) { c.TrackObtainedCoins(origin, coins); });
+    ForwardIf(&AnalyticsManager::coinsAdded,
+              [&](IAnalyticsController& c) { c.TrackObtainedCoins(origin, coins); });
 }
 
 void AnalyticsManager::TrackRate(const std::string& origin) {
-    auto* m = Instance();
-    if (!m || !m->rate()) return;
-    m->ForEachController([&](IAnalyticsController& c) { c.TrackRate(origin); });
+    ForwardIf(&AnalyticsManager::rate, [&](IAnalyticsController& c) { c.TrackRate(origin); });
 }
 
 void AnalyticsManager::TrackShowRatePopup(const std::string& origin) {
-    auto* m = Instance();
-    if (!m || !m->rate()) return;
-    m->ForEachController([&](IAnalyticsController& c) { c.TrackShowRatePopup(origin); });
+    ForwardIf(&AnalyticsManager::rate, [&](IAnalyticsController& c) { c.TrackShowRatePopup(origin); });
 }
 
 void AnalyticsManager::TrackInterstitial() {
     auto* m = Instance();
-    if (!m || m->Analytics().numberOfInterstitialsToTrack.empty()) return;
+    if (!m || m->numberOfInterstitialsToTrack().empty()) return;
     m->mustTrackInterstitial = true;
 }
 
 void AnalyticsManager::TrackRewardedVideo() {
     auto* m = Instance();
-    if (!m || m->Analytics().numberOfRewardedToTrack.empty()) return;
+    if (!m || m->numberOfRewardedToTrack().empty()) return;
     m->mustTrackRewarded = true;
 }
 
@@ -320,11 +308,11 @@ void AnalyticsManager::TrackMilestone(const char* key, const std::vector<std::in
 }
 
 void AnalyticsManager::TrackInterstitial_() {
-    TrackMilestone(InterstitialsKey, Analytics().numberOfInterstitialsToTrack, InterstitialEventLine, true);
+    TrackMilestone(InterstitialsKey, numberOfInterstitialsToTrack(), InterstitialEventLine, true);
 }
 
 void AnalyticsManager::TrackRewarded_() {
-    TrackMilestone(RewardedKey, Analytics().numberOfRewardedToTrack, RewardedEventLine, false);
+    TrackMilestone(RewardedKey, numberOfRewardedToTrack(), RewardedEventLine, false);
 }
 
 // --- retention
@@ -355,7 +343,7 @@ void AnalyticsManager::RunRetentionCheck() {
             TrackRetentionDay(d);
             break;
         }
-        const std::string due = LocalDate(now + std::chrono::hours(24) * d);
+        const std::string due = LocalDate(now, d);
         SaveVault::SetString(key, due);
         Engine::Log::Info(RetentionSetLine + due, this);
     }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "framework/analytics/AnalyticsSettings.h"
+#include "framework/analytics/ControllerRef.h"
 #include "framework/analytics/IAnalyticsController.h"
 #include "framework/core/MessageManager.h"
 #include "framework/core/OrselSettings.h"
@@ -17,18 +18,6 @@
 #include <vector>
 
 namespace Orsel {
-
-// A registered back-end; reads as empty once a back-end that is an engine object is destroyed.
-class ControllerRef {
-public:
-    explicit ControllerRef(IAnalyticsController* controller);
-    IAnalyticsController* Get() const;
-
-private:
-    IAnalyticsController* controller_;
-    std::weak_ptr<const void> life_;
-    bool watched_ = false;
-};
 
 class AnalyticsManager : public Engine::Component {
 public:
@@ -76,18 +65,18 @@ public:
     std::atomic<bool> mustTrackInterstitial{false};
     std::atomic<bool> mustTrackRewarded{false};
 
-    // --- the analytics settings, read through on every access
-    std::vector<std::int32_t> dayToTrackRetention() const;
+    // --- the analytics settings, read through on every access (never copied)
+    const std::vector<std::int32_t>& dayToTrackRetention() const;
     bool homeScreen() const;
     bool login() const;
     bool share() const;
     bool invite() const;
     bool rate() const;
-    std::vector<std::int32_t> levelsToTrack() const;
+    const std::vector<std::int32_t>& levelsToTrack() const;
     bool movesAdded() const;
     bool coinsAdded() const;
-    std::vector<std::int32_t> numberOfInterstitialsToTrack() const;
-    std::vector<std::int32_t> numberOfRewardedToTrack() const;
+    const std::vector<std::int32_t>& numberOfInterstitialsToTrack() const;
+    const std::vector<std::int32_t>& numberOfRewardedToTrack() const;
 
     // --- static operations; nothing happens without a live manager
     static void TrackBase(const std::string& eventName, EventParams data);
@@ -126,6 +115,8 @@ private:
 
     const AnalyticsSettings& Analytics() const;
     template <class F> void ForEachController(F&& call);
+    // Calls every back-end of the live manager when the settings switch `gate` is on.
+    template <class F> static void ForwardIf(bool (AnalyticsManager::*gate)() const, F&& call);
     Engine::Routine CheckRetentionTracking();
     void RunRetentionCheck();
     void TrackInterstitial_();

@@ -154,14 +154,19 @@ void Deliver() {
     }
 }
 
-void ShowFullScreen(AdType type, const std::string& zone) {
+// The start of every show request: the zone is remembered, and nothing shows before Init.
+bool BeginShow(const std::string& zone) {
     auto& s = S();
     s.lastZone = zone;
     SdkDriver::Ensure();
-    if (!s.initialized) {
-        Engine::Log::Warning("AdMediation: show requested before Init");
-        return;
-    }
+    if (s.initialized) return true;
+    Engine::Log::Warning("AdMediation: show requested before Init");
+    return false;
+}
+
+void ShowFullScreen(AdType type, const std::string& zone) {
+    auto& s = S();
+    if (!BeginShow(zone)) return;
     if (s.playing) {
         Report(
             [type, zone](AdMediationListener& l) { l.OnError("Another ad is already showing", type, zone); });
@@ -233,12 +238,7 @@ void AdMediation::ShowRewardedVideo(const std::string& zone) { ShowFullScreen(Ad
 
 void AdMediation::ShowBanner(const std::string& zone, const BannerSettings& settings) {
     auto& s = S();
-    s.lastZone = zone;
-    SdkDriver::Ensure();
-    if (!s.initialized) {
-        Engine::Log::Warning("AdMediation: show requested before Init");
-        return;
-    }
+    if (!BeginShow(zone)) return;
     if (Format(AdType::Banner).phase != LoadPhase::Ready) {
         Report([zone](AdMediationListener& l) { l.OnError("No banner loaded", AdType::Banner, zone); });
         return;

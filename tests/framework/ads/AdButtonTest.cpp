@@ -53,6 +53,7 @@ TEST_F(AdButtonTest, ShowAdClearsItsFlagAtTheFirstResult) {
     fake.interstitialCallback(AdResult::Shown);
     EXPECT_FALSE(ShowAd::ShowingAd);
     shower.ShowInterstitialVideo();
+    EXPECT_TRUE(ShowAd::ShowingAd);
     EXPECT_EQ(fake.lastKind, InterstitialKind::Video);
     fake.interstitialCallback(AdResult::Closed);
     EXPECT_FALSE(ShowAd::ShowingAd);

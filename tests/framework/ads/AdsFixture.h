@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@ class FakeAdapter : public Engine::Component, public IAdManager {
 public:
     int order = 0;
     bool interstitialReady = true, rewardedReady = true, bannerReady = true;
+    bool failOnShow = false; // the network raises instead of showing
     int interstitialShows = 0, rewardedShows = 0, bannerShows = 0, bannerHides = 0, tests = 0;
     InterstitialKind lastKind = InterstitialKind::Static;
     BannerPosition lastPosition = BannerPosition::top;
@@ -35,6 +37,7 @@ public:
     bool IsRewardedVideoReady() override { return rewardedReady; }
     bool IsBannerReady() override { return bannerReady; }
     void ShowInterstitialByKind(InterstitialKind kind, InterstitialCallback cb) override {
+        if (failOnShow) throw std::runtime_error("network down");
         ++interstitialShows;
         lastKind = kind;
         interstitialCallback = cb;

@@ -10,6 +10,9 @@
 
 #include "engine/core/AtomicFile.h"
 
+#include <filesystem>
+#include <functional>
+
 using namespace AdsTest;
 using Engine::LogLevel;
 
@@ -397,9 +400,38 @@ TEST_F(AdvertisementManagerTest, SecondManagerDestroysItsOwnObject) {
 TEST_F(AdvertisementManagerTest, PauseResumeAndQuitFlushTheSaveFile) {
     MakeManager();
     fx.Frames(1);
-    SaveVault::SetInt("probe", 1);
-    world().SendPause(true);
-    EXPECT_TRUE(Engine::FileExists(SaveVault::fileName()) || Engine::FileExists(SaveVault::secureFileName()));
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"pause", [&] { world().SendPause(true); }},
+        {"resume", [&] { world().SendPause(false); }},
+        {"quit", [&] { world().SendQuit(); }},
+    };
+    for (const auto& [name, send] : cases) {
+        std::filesystem::remove(SaveVault::fileName());
+        std::filesystem::remove(SaveVault::secureFileName());
+        SaveVault::SetInt("probe", 1);
+        send();
+        EXPECT_TRUE(Engine::FileExists(SaveVault::fileName()) ||
+                    Engine::FileExists(SaveVault::secureFileName()))
+            << name;
+    }
+}
+
+TEST_F(AdvertisementManagerTest, FailingAdapterEndsTheRequestAndTheScanMovesOn) {
+    MakeManager();
+    manager->mediationType = AdvertisementManager::MediationType::Sequential;
+    auto& failing = AddFake(0);
+    failing.failOnShow = true;
+    auto& next = AddFake(1);
+    BusRecorder bus(AdMessages());
+    Results results;
+    EXPECT_FALSE(AdvertisementManager::ShowInterstitial(0, results.Callback(), InterstitialKind::Any));
+    EXPECT_TRUE(fx.log->Contains(LogLevel::Error, "ORSEL: network down"));
+    EXPECT_EQ(results.seen, std::vector<AdResult>{AdResult::Failed});
+    EXPECT_EQ(bus.posts, std::vector<std::string>{AdvertisementManager::UnpauseMusicMessageID});
+    // The start index moved past the failing adapter, as after any scan.
+    EXPECT_EQ(manager->nextIndexForInterstitial, 1);
+    EXPECT_TRUE(AdvertisementManager::ShowInterstitial(0, {}, InterstitialKind::Any));
+    EXPECT_EQ(next.interstitialShows, 1);
 }
 
 } // namespace

@@ -5,6 +5,11 @@
 #include "framework/analytics/FacebookAnalyticsController.h"
 #include "tests/framework/analytics/AnalyticsFixture.h"
 
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+
 using namespace AnalyticsTest;
 using Engine::LogLevel;
 
@@ -162,7 +167,35 @@ TEST_F(AnalyticsManagerTest, RetentionFailureEndsTheCheckWithAnInformationLine) 
     fx.Seconds(11.0f);
     EXPECT_FALSE(SaveVault::HasKey("RetentionDay3"));
     EXPECT_FALSE(fx.log->Contains(LogLevel::Info, "KR: Retention Event First Start = 0"));
+    EXPECT_TRUE(fx.log->Contains(
+        LogLevel::Info, "SaveVault: key 'FirstStartRetention' holds a System.String, not a System.Int32"));
     EXPECT_TRUE(fx.log->Texts(LogLevel::Error).empty());
+}
+
+TEST_F(AnalyticsManagerTest, DueDatesCountCalendarDaysAcrossClockChanges) {
+    // Nights of 25 and 23 hours in a zone with daylight saving: one day later is the next date.
+    setenv("TZ", "Europe/Berlin", 1);
+    tzset();
+    WriteAnalytics({{"dayToTrackRetention", {1}}});
+    struct Case {
+        int month, day, hour, minute;
+        const char* due;
+    };
+    for (const Case c : {Case{10, 25, 0, 30, "2026-10-26"}, Case{3, 28, 23, 30, "2026-03-29"}}) {
+        std::tm tm{};
+        tm.tm_year = 2026 - 1900;
+        tm.tm_mon = c.month - 1;
+        tm.tm_mday = c.day;
+        tm.tm_hour = c.hour;
+        tm.tm_min = c.minute;
+        tm.tm_isdst = -1;
+        const auto now = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+        AnalyticsManager::SetClock([now] { return now; });
+        SaveVault::DeleteKey(AnalyticsManager::FirstStartRetentionKey);
+        Launch();
+        fx.Seconds(11.0f);
+        EXPECT_EQ(SaveVault::GetString("RetentionDay1", ""), c.due) << c.due;
+    }
 }
 
 TEST_F(AnalyticsManagerTest, GatesFollowTheSettings) {
@@ -281,12 +314,23 @@ TEST_F(AnalyticsManagerTest, SecondManagerDestroysItsOwnObject) {
     EXPECT_EQ(root->Find("Other"), nullptr);
 }
 
-TEST_F(AnalyticsManagerTest, PauseFlushesTheSaveFile) {
+TEST_F(AnalyticsManagerTest, PauseResumeAndQuitFlushTheSaveFile) {
     WriteAnalytics({});
     Launch();
-    SaveVault::SetInt("probe", 1);
-    world().SendPause(false);
-    EXPECT_TRUE(Engine::FileExists(SaveVault::fileName()) || Engine::FileExists(SaveVault::secureFileName()));
+    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
+        {"pause", [&] { world().SendPause(true); }},
+        {"resume", [&] { world().SendPause(false); }},
+        {"quit", [&] { world().SendQuit(); }},
+    };
+    for (const auto& [name, send] : cases) {
+        std::filesystem::remove(SaveVault::fileName());
+        std::filesystem::remove(SaveVault::secureFileName());
+        SaveVault::SetInt("probe", 1);
+        send();
+        EXPECT_TRUE(Engine::FileExists(SaveVault::fileName()) ||
+                    Engine::FileExists(SaveVault::secureFileName()))
+            << name;
+    }
 }
 
 TEST_F(AnalyticsManagerTest, StaticCallsWithoutManagerReachNobody) {
