@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -45,7 +46,8 @@ bool ParseNumber(const std::string& text, double& out) {
     try {
         std::size_t used = 0;
         out = std::stod(text, &used);
-        return used == text.size() && out >= 0;
+        // "inf" would wait for ever and "nan" compares false everywhere.
+        return used == text.size() && std::isfinite(out) && out >= 0;
     } catch (const std::exception&) {
         return false;
     }

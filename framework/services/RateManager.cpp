@@ -48,6 +48,9 @@ const RateSettings& RateManager::Rate() const {
 
 double RateManager::Now() const { return Engine::Time::time(); }
 
+// Play time is kept and compared in single precision, as it is stored.
+float RateManager::PlaySeconds() const { return _gameTime + static_cast<float>(Now()); }
+
 void RateManager::OnCreate() {
     if (instance && instance.Get() != this) {
         Engine::World::Get().DestroyImmediate(&gameObject());
@@ -90,15 +93,13 @@ void RateManager::ButtonRateAction(RateCallback callback) {
 
 bool RateManager::makeDecision() {
     if (ReadInt(RatedKey, 0) >= 1 && !Engine::Application::isDebugBuild()) return false;
-    const double now = Now();
     Save();
-    return (static_cast<double>(_gameTime) + now) / 60.0 >= static_cast<double>(_nextInterval);
+    return PlaySeconds() / 60.0f >= static_cast<float>(_nextInterval);
 }
 
 bool RateManager::launchForm() {
     rated = false;
-    const double minutes = (static_cast<double>(_gameTime) + Now()) / 60.0;
-    _nextInterval = static_cast<int>(std::ceil(minutes)) + intervalMinutes();
+    _nextInterval = static_cast<int>(std::ceil(PlaySeconds() / 60.0f)) + intervalMinutes();
     Save();
 
     Engine::GameObject* made = Engine::World::Get().Instantiate(rateDialog(), nullptr);
@@ -142,7 +143,7 @@ void RateManager::Save() {
     // Only a manager that read the stored state may write it back: a switched-off or not yet
     // started manager would otherwise replace the player's accumulated play time with zero.
     if (!loaded_) return;
-    SaveVault::SetFloat(GameTimeKey, static_cast<float>(static_cast<double>(_gameTime) + Now()));
+    SaveVault::SetFloat(GameTimeKey, PlaySeconds());
     SaveVault::SetInt(NextIntervalKey, _nextInterval);
 }
 

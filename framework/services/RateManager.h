@@ -59,6 +59,8 @@ public:
 private:
     const RateSettings& Rate() const;
     double Now() const;
+    // Play seconds of earlier launches and of this one.
+    float PlaySeconds() const;
     bool makeDecision();
     bool launchForm();
     void rateEvent();

@@ -20,7 +20,8 @@ void LevelSelection::OnStart() {
 
     const auto index = static_cast<std::size_t>(selectedLvlIdx);
     if (levelsScrollRect && levelsScrollRect->content) {
-        const float width = levelsScrollRect->content->sizeDelta.x;
+        // The laid-out width, which is the size delta only for content that does not stretch.
+        const float width = levelsScrollRect->content->ScreenRect().width;
         // A strip without width would scroll to infinity; it stays where it is instead.
         if (width > 0)
             levelsScrollRect->horizontalNormalizedPosition = levelPositions[index] / width;

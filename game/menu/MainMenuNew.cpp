@@ -51,7 +51,12 @@ void MainMenuNew::OnStart() {
     cash = Prefs::Instance() ? Prefs::Instance()->CurrentCash() : 0;
     Engine::World::Get().timeScale = 1;
     if (isNextPressed) openLevelCanvas();
-    if (isWeaponPressed) openWeaponCanvas();
+    if (isWeaponPressed) {
+        openWeaponCanvas();
+        // As the main panel's shop button does: a shop opened for a level shows the equipped
+        // weapon, not an empty display with both the buy and the equip control up.
+        defaultWeapon();
+    }
     AskForMenuInterstitial();
 }
 

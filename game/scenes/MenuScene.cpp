@@ -126,7 +126,7 @@ void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
     shop.SetActive(false);
 }
 
-MusicController& BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
+void BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
     auto& panel = Panel(world, "SettingsPanel", &root, {}, {600, 400});
     menu.settingsPanel = &panel;
     auto& musicButton = MakeButton(world, "Music", panel, MusicController::OnText,
@@ -154,7 +154,6 @@ MusicController& BuildSettings(World& world, GameObject& root, MainMenuNew& menu
     AudioPlayers players = AddAudioPlayers(world);
     players.music->musicTxt = musicButton.GetComponentInChildren<Engine::Text>(true);
     players.music->MusicImg = musicButton.GetComponent<Engine::Image>();
-    return *players.music;
 }
 
 void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {

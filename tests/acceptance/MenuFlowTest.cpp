@@ -181,7 +181,30 @@ quit
     EXPECT_TRUE(Has(list.output, "RateManager::nextInterval\tint\t23")) << list.output;
 }
 
-TEST(MenuFlow, TheRateButtonOfTheDialogOpensTheStorePage) {
+TEST(MenuFlow, OnlyAReturnToTheMenuAsksForAnInterstitial) {
+    // The ad manager counts every level-0 request under "ORSEL_levels".
+    TempDir data;
+    auto r = RunScript(data, "wait 4\nquit\n");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_FALSE(Has(Vault(data, {"list"}).output, "ORSEL_levels")) << "the first menu of a launch asked";
+
+    r = RunScript(data, R"(wait 4
+tap Play
+frames 1
+tap Level1
+tap Start
+wait 1
+tap OK
+tap HUD/Menu
+wait 1
+expect MainPanel active
+quit
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Has(Vault(data, {"list"}).output, "ORSEL_levels\tint\t1"));
+}
+
+TEST(MenuFlow, TheRateControlOfTheMainPanelOpensTheStorePage) {
     TempDir data;
     const auto r = RunScript(data, R"(wait 4
 tap Rate
@@ -214,6 +237,24 @@ TEST(MenuFlow, UnknownCommandIsRefusedBeforeTheGameStarts) {
     const auto r = RunScript(data, "wait 1\njump high\n");
     EXPECT_NE(r.exitCode, 0);
     EXPECT_TRUE(Has(r.output, "script line 2: unknown command jump: jump high")) << r.output;
+}
+
+TEST(MenuFlow, MalformedLinesAreRefusedBeforeTheGameStarts) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"wait -1", "wait needs a number that is not negative"},
+        {"wait inf", "wait needs a number that is not negative"},
+        {"frames", "frames needs a number that is not negative"},
+        {"tap", "tap needs a name"},
+        {"expect Cash glowing", "unknown expectation glowing"},
+        {"expect Cash active now", "unexpected words after active"},
+        {"quit now", "quit takes no argument"},
+    };
+    for (const auto& [line, why] : cases) {
+        TempDir data;
+        const auto r = RunScript(data, std::string(line) + "\n");
+        EXPECT_EQ(r.exitCode, 2) << line;
+        EXPECT_TRUE(Has(r.output, std::string("script line 1: ") + why + ": " + line)) << r.output;
+    }
 }
 
 TEST(MenuFlow, DumpShowsTheSceneTreeWithStatesAndTexts) {

@@ -89,3 +89,15 @@ TEST_F(LevelSelectionTest, AStripWithoutWidthStaysWhereItIs) {
     EXPECT_FLOAT_EQ(ScrollPosition(), 0);
     EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Warning, "LevelSelection: the level strip has no width"));
 }
+
+TEST_F(LevelSelectionTest, AStretchedStripScrollsByItsLaidOutWidth) {
+    LoadMenu();
+    // Content stretched over the 1280-wide strip and 3952 wider: 5232 laid out, as before.
+    auto* content = Object("Menu/Levels/Strip/Content").GetComponent<Engine::RectTransform>();
+    content->anchorMin.x = 0;
+    content->anchorMax.x = 1;
+    content->sizeDelta.x = kContentWidth - 1280;
+    Tap("Menu/MainPanel/Play");
+    fx.Frames(1);
+    EXPECT_FLOAT_EQ(ScrollPosition(), 188 / kContentWidth);
+}

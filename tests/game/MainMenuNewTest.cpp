@@ -128,11 +128,19 @@ TEST_F(MainMenuNewTest, ReturningFromALevelOpensTheRequestedScreen) {
 
 TEST_F(MainMenuNewTest, TheWeaponsRequestOfALevelOpensTheShop) {
     MainMenuNew::isWeaponPressed = true;
+    Orsel::SaveVault::SetInt("HasWeaponNumber2", 1);
+    Orsel::SaveVault::SetInt("SelectedWeapon", 2);
     LoadMenu();
     EXPECT_TRUE(Active("Menu/Shop"));
     EXPECT_FALSE(Active("Menu/MainPanel/Quit"));
     EXPECT_FALSE(Active("Menu/MainPanel/Rate"));
     EXPECT_FALSE(MainMenuNew::isWeaponPressed);
+    // The equipped weapon is on display, as when the shop is opened from the main panel.
+    EXPECT_EQ(menu->selectedWeapon(), CatalogueWeapon(2));
+    EXPECT_EQ(TextAt("Menu/Shop/WeaponName"), CatalogueWeapon(2)->weaponName);
+    EXPECT_EQ(EquipLook(), menu->equipedImg);
+    EXPECT_TRUE(Active("Menu/Shop/Equip"));
+    EXPECT_FALSE(Active("Menu/Shop/Buy"));
 }
 
 TEST_F(MainMenuNewTest, ExitPopUpAsksFirstAndQuitsOnYes) {

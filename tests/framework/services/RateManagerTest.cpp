@@ -136,6 +136,28 @@ TEST_F(RateManagerTest, ButtonRateActionRatesWithoutADialog) {
     EXPECT_EQ(SaveVault::GetInt(RateManager::RatedKey), 1);
 }
 
+struct StoreCase {
+    bool amazon;
+    const char* url;
+};
+class RateStore : public RateManagerTest, public ::testing::WithParamInterface<StoreCase> {};
+
+TEST_P(RateStore, TheRateActionOpensTheStorePageOfTheBuild) {
+    Start();
+    settings.rateSettings.Get()->isAmazonStore = GetParam().amazon;
+    RateManager::ButtonRateAction(nullptr);
+    EXPECT_TRUE(
+        fx.log->Contains(Engine::LogLevel::Info, std::string("Application.OpenURL: ") + GetParam().url));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    RateManager, RateStore,
+    ::testing::Values(StoreCase{false, "https://play.google.com/store/apps/details?id=com.orsel.strike"},
+                      StoreCase{true, "https://www.amazon.com/gp/mas/dl/android?p=com.orsel.strike"}),
+    [](const ::testing::TestParamInfo<StoreCase>& info) {
+        return info.param.amazon ? std::string("Amazon") : std::string("GooglePlay");
+    });
+
 TEST_F(RateManagerTest, DevelopmentBuildUsesItsOwnTriggerAndIgnoresRating) {
     Engine::Application::SetDebugBuild(true);
     SaveVault::SetInt(RateManager::RatedKey, 1);
