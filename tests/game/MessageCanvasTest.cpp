@@ -40,6 +40,7 @@ TEST_F(MessageCanvasTest, TheWeaponsControlLeadsToTheShop) {
     fx.Frames(2);
     EXPECT_EQ(fx.world().ActiveScene().buildIndex, 1);
     EXPECT_TRUE(Active("Menu/Shop"));
+    EXPECT_EQ(TextAt("Menu/Shop/WeaponName"), "PISTOL");
     EXPECT_EQ(fx.world().timeScale, 1);
 }
 

@@ -1,6 +1,7 @@
 #include "game/audio/ToggleVolume.h"
 
 #include "game/audio/MusicController.h"
+#include "game/audio/SoundController.h"
 #include "tests/game/MenuFixture.h"
 
 TEST_F(MenuFixture, SoundSwitchSilencesEffectsButNotMusic) {
@@ -10,6 +11,7 @@ TEST_F(MenuFixture, SoundSwitchSilencesEffectsButNotMusic) {
     EXPECT_FLOAT_EQ(Engine::AudioListener::volume(), 0);
     auto& music = *MusicController::Music->audiosource;
     EXPECT_GT(music.EffectiveVolume(), 0);
+    EXPECT_FLOAT_EQ(SoundController::Sound->audiosource->EffectiveVolume(), 0);
     Tap("Menu/MainPanel/Settings");
     fx.Frames(1);
     EXPECT_EQ(TextAt("Menu/SettingsPanel/Sound"), "OFF");
