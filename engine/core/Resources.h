@@ -81,4 +81,28 @@ template <class T> void ReadField(const nlohmann::json& json, const char* key, T
     if (auto it = json.find(key); it != json.end() && !it->is_null()) field = it->get<T>();
 }
 
+// Reads the fields of one data asset, tolerating bad data: an absent field keeps its default, and
+// so does a field whose value has the wrong type, with a warning that names the asset and the field.
+class AssetFields {
+public:
+    // `owner` names the asset in warnings, for example "Weapon Data/Weapons/Pistol".
+    AssetFields(const nlohmann::json& json, std::string owner) : json_(json), owner_(std::move(owner)) {}
+
+    template <class T> void Read(const char* key, T& field) const {
+        try {
+            ReadField(json_, key, field);
+        } catch (const nlohmann::json::exception&) {
+            Unusable(key);
+        }
+    }
+    const nlohmann::json& Json() const { return json_; }
+    void Unusable(const char* key) const {
+        Log::Warning(owner_ + ": field '" + key + "' has an unusable value; the default is kept");
+    }
+
+private:
+    const nlohmann::json& json_;
+    std::string owner_;
+};
+
 } // namespace Engine

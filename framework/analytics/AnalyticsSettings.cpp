@@ -4,31 +4,21 @@
 
 namespace Orsel {
 
-namespace {
-template <class T> void Read(const nlohmann::json& json, const char* key, T& field, const std::string& path) {
-    try {
-        Engine::ReadField(json, key, field);
-    } catch (const std::exception&) {
-        Engine::Log::Warning(std::string("AnalyticsSettings: field ") + key + " of " + path +
-                             " has the wrong type; default kept");
-    }
-}
-} // namespace
-
 std::unique_ptr<AnalyticsSettings> AnalyticsSettings::FromJson(const nlohmann::json& json,
                                                                const std::string& path) {
     auto settings = std::make_unique<AnalyticsSettings>();
-    Read(json, "dayToTrackRetention", settings->dayToTrackRetention, path);
-    Read(json, "homeScreen", settings->homeScreen, path);
-    Read(json, "login", settings->login, path);
-    Read(json, "share", settings->share, path);
-    Read(json, "invite", settings->invite, path);
-    Read(json, "rate", settings->rate, path);
-    Read(json, "levelsToTrack", settings->levelsToTrack, path);
-    Read(json, "movesAdded", settings->movesAdded, path);
-    Read(json, "coinsAdded", settings->coinsAdded, path);
-    Read(json, "numberOfInterstitialsToTrack", settings->numberOfInterstitialsToTrack, path);
-    Read(json, "numberOfRewardedToTrack", settings->numberOfRewardedToTrack, path);
+    const Engine::AssetFields fields(json, "AnalyticsSettings " + path);
+    fields.Read("dayToTrackRetention", settings->dayToTrackRetention);
+    fields.Read("homeScreen", settings->homeScreen);
+    fields.Read("login", settings->login);
+    fields.Read("share", settings->share);
+    fields.Read("invite", settings->invite);
+    fields.Read("rate", settings->rate);
+    fields.Read("levelsToTrack", settings->levelsToTrack);
+    fields.Read("movesAdded", settings->movesAdded);
+    fields.Read("coinsAdded", settings->coinsAdded);
+    fields.Read("numberOfInterstitialsToTrack", settings->numberOfInterstitialsToTrack);
+    fields.Read("numberOfRewardedToTrack", settings->numberOfRewardedToTrack);
     return settings;
 }
 
