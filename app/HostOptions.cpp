@@ -1,7 +1,7 @@
 #include "app/HostOptions.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 
 namespace {
 
@@ -11,10 +11,12 @@ template <class T> bool ParseNumber(const std::string& text, T& out) {
     return ec == std::errc() && ptr == end;
 }
 
+// Finite numbers only: a time limit or step of "nan" would never stop the loop or move the clock.
 bool ParseDouble(const std::string& text, double& out) {
-    char* end = nullptr;
-    out = std::strtod(text.c_str(), &end);
-    return !text.empty() && end == text.c_str() + text.size();
+    double value = 0;
+    if (!ParseNumber(text, value) || !std::isfinite(value)) return false;
+    out = value;
+    return true;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "app/HostSetup.h"
 
+#include "app/ContentFolder.h"
 #include "app/TerminalLogSink.h"
 
 #include "engine/core/Application.h"
@@ -14,22 +15,11 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::string FindContent(const HostOptions& options, const char* argv0) {
-    if (!options.contentDir.empty()) return options.contentDir;
-    std::error_code ec;
-    const auto exe = fs::weakly_canonical(fs::path(argv0), ec).parent_path();
-    if (!ec && fs::is_regular_file(exe / "content" / "KRTSettings.json", ec)) return (exe / "content").string();
-    return SHOOTER_CONTENT_DIR;
-}
-
-} // namespace
-
 bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error) {
     if (::isatty(STDERR_FILENO) == 1) Engine::Log::AddSink(std::make_shared<TerminalLogSink>(Engine::LogLevel::Info));
     else Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(Engine::LogLevel::Info));
-    Engine::Resources::SetContentRoot(FindContent(options, argv0));
+    Engine::Resources::SetContentRoot(options.contentDir.empty() ? FindContentFolder(argv0)
+                                                                 : options.contentDir);
     Engine::Application::LoadSettings();
     Engine::Application::SetDebugBuild(options.development);
     if (!options.deviceId.empty()) Engine::Application::SetDeviceUniqueIdentifier(options.deviceId);

@@ -2,6 +2,8 @@
 // posts (information lines filtered at the sink, as in a shipped build), against the cheapest
 // peer a request could be compared with: one bus post to one observer. The ratio and the share of
 // a 16.7 ms frame one request takes are printed at the end of the run.
+#include "bench/support/QuietSink.h"
+#include "bench/support/RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -16,21 +18,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 
 namespace {
 
 using namespace Orsel;
-
-constexpr double kFrameSeconds = 1.0 / 60.0;
-
-// Takes warnings and errors only: information lines are dropped before they are built.
-class QuietSink : public Engine::LogSink {
-public:
-    QuietSink() : LogSink(Engine::LogLevel::Warning) {}
-    void Write(const Engine::LogLine&) override {}
-};
 
 // Always ready; reports the whole ad at once, as an SDK callback would.
 class InstantAdapter : public Engine::Component, public IAdManager {
@@ -56,8 +48,7 @@ void Prepare() {
         std::filesystem::create_directories(dir);
         return dir.string();
     }();
-    Engine::Log::ClearSinks();
-    Engine::Log::AddSink(std::make_shared<QuietSink>());
+    BenchSupport::QuietSink::Install();
     Engine::Resources::SetContentRoot(SHOOTER_CONTENT_DIR);
     Engine::Application::SetPersistentDataPath(data);
     Engine::KeyValueStore::Unload();
@@ -105,36 +96,14 @@ void BM_InterstitialRequest(benchmark::State& state) {
 BENCHMARK(BM_BusPost);
 BENCHMARK(BM_InterstitialRequest);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times_[run.run_name.str()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto peer = times_.find("BM_BusPost");
-        const auto request = times_.find("BM_InterstitialRequest");
-        if (peer == times_.end() || request == times_.end() || peer->second <= 0) return;
-        // Benchmark times are in nanoseconds here.
-        std::printf("ratio BM_InterstitialRequest / BM_BusPost = %.2f\n", request->second / peer->second);
-        std::printf("interstitial request: %.3f us, %.5f%% of a 16.7 ms frame\n", request->second / 1e3,
-                    request->second * 1e-9 / kFrameSeconds * 100.0);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& reporter) {
+        reporter.Ratio("BM_InterstitialRequest", "BM_BusPost");
+        // Benchmark times are in nanoseconds here.
+        if (const auto request = reporter.Time("BM_InterstitialRequest"))
+            std::printf("interstitial request: %.3f us, %.5f%% of a 16.7 ms frame\n", *request / 1e3,
+                        *request * 1e-9 / BenchSupport::kFrameSeconds * 100.0);
+    });
 }

@@ -1,6 +1,7 @@
 // One analytics call fanned out to four back-ends by the manager, against the peer of four direct
 // virtual calls of the same back-ends. The ratio and the share of a 16.7 ms frame one call takes
 // are printed at the end of the run.
+#include "bench/support/RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -23,7 +23,6 @@ namespace {
 
 using namespace Orsel;
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
 constexpr int kBackEnds = 4;
 
 // A back-end whose sink only counts: the cost measured is the manager's, not a service's.
@@ -86,35 +85,14 @@ void BM_ManagerFanOut(benchmark::State& state) {
 BENCHMARK(BM_DirectCalls);
 BENCHMARK(BM_ManagerFanOut);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (!run.error_occurred && run.run_type == Run::RT_Iteration)
-                times_[run.run_name.str()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto peer = times_.find("BM_DirectCalls");
-        const auto call = times_.find("BM_ManagerFanOut");
-        if (peer == times_.end() || call == times_.end() || peer->second <= 0) return;
-        std::printf("ratio BM_ManagerFanOut / BM_DirectCalls = %.2f\n", call->second / peer->second);
-        std::printf("analytics call to %d back-ends: %.3f us, %.5f%% of a 16.7 ms frame\n", kBackEnds,
-                    call->second / 1e3, call->second * 1e-9 / kFrameSeconds * 100.0);
-    }
-
-private:
-    std::map<std::string, double> times_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& reporter) {
+        reporter.Ratio("BM_ManagerFanOut", "BM_DirectCalls");
+        // Benchmark times are in nanoseconds here.
+        if (const auto call = reporter.Time("BM_ManagerFanOut"))
+            std::printf("analytics call to %d back-ends: %.3f us, %.5f%% of a 16.7 ms frame\n", kBackEnds,
+                        *call / 1e3, *call * 1e-9 / BenchSupport::kFrameSeconds * 100.0);
+    });
 }

@@ -1,15 +1,13 @@
 // The cost of one engine frame with many components that have nothing to do each frame, against
 // the cheapest thing a frame could possibly be: a plain loop of virtual calls over the same count.
 // The ratio is printed at the end of the run; the target is at most 3.
+#include "bench/support/RatioReporter.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -88,45 +86,12 @@ BENCHMARK(BM_PlainVirtualLoop);
 BENCHMARK_TEMPLATE(BM_EngineFrame, IdleComponent)->Name("BM_EngineFrame/Idle");
 BENCHMARK_TEMPLATE(BM_EngineFrame, EmptyUpdateComponent)->Name("BM_EngineFrame/EmptyUpdate");
 
-// Remembers the time per iteration of every benchmark (the median when repeated) so that the
-// ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            const auto name = run.run_name.str();
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                times_[name] = run.GetAdjustedCPUTime();
-                medians_.insert(name);
-            } else if (run.run_type == Run::RT_Iteration && !medians_.count(name)) {
-                times_[name] = run.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        const auto peer = times_.find("BM_PlainVirtualLoop");
-        if (peer == times_.end() || peer->second <= 0) return;
-        for (const auto& [name, time] : times_)
-            if (name != peer->first)
-                std::printf("ratio %s / %s = %.2f (target <= 3)\n", name.c_str(), peer->first.c_str(),
-                            time / peer->second);
-    }
-
-private:
-    std::map<std::string, double> times_;
-    std::set<std::string> medians_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Cpu, [](const auto& reporter) {
+        for (const auto& entry : reporter.Times())
+            if (entry.first != "BM_PlainVirtualLoop")
+                reporter.Ratio(entry.first, "BM_PlainVirtualLoop", "target <= 3");
+    });
 }

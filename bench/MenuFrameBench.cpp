@@ -1,6 +1,7 @@
 // A frame of the menu with every manager of the bootstrap scene, against an empty frame of the
 // same engine. "frame_share_pct" is the part of a 16.7 ms frame (60 frames a second) one menu
-// frame takes; it should stay below 1.
+// frame takes; it should stay below 1. The ratio to the empty frame is printed at the end.
+#include "bench/support/RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr double kFrameSeconds = 1.0 / 60.0;
+using BenchSupport::kFrameSeconds;
 
 void Prepare() {
     static const std::string data = [] {
@@ -33,7 +34,10 @@ void Prepare() {
 template <class Setup> void MeasureFrames(benchmark::State& state, Setup setup) {
     Prepare();
     Engine::World world;
-    setup(world);
+    if (!setup(world)) {
+        state.SkipWithError("the menu did not load");
+        return;
+    }
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         world.Step(static_cast<float>(kFrameSeconds));
@@ -43,7 +47,7 @@ template <class Setup> void MeasureFrames(benchmark::State& state, Setup setup) 
 }
 
 void BM_EmptyFrame(benchmark::State& state) {
-    MeasureFrames(state, [](Engine::World&) {});
+    MeasureFrames(state, [](Engine::World&) { return true; });
 }
 
 void BM_MenuFrame(benchmark::State& state) {
@@ -53,7 +57,7 @@ void BM_MenuFrame(benchmark::State& state) {
         // The logo wait, then a few frames so that every start step of the menu has run.
         for (int i = 0; i < 60 * 5; ++i)
             world.Step(static_cast<float>(kFrameSeconds));
-        if (world.ActiveScene().name != "Menu") throw std::runtime_error("the menu did not load");
+        return world.ActiveScene().name == "Menu";
     });
 }
 
@@ -61,4 +65,9 @@ void BM_MenuFrame(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_MenuFrame);
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv) {
+    return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& reporter) {
+        reporter.Ratio("BM_MenuFrame", "BM_EmptyFrame");
+    });
+}

@@ -1,16 +1,14 @@
 // Posting on the message bus against Boost.Signals2 emitting to the same number of slots, with
 // information lines filtered out at the sink (as in a shipped build). Prints the ratio ours/peer
 // per observer count after the runs; the target is at most 1.0 at 8 and 64 observers.
-#include "engine/core/Log.h"
+#include "bench/support/QuietSink.h"
+#include "bench/support/RatioReporter.h"
 #include "framework/core/MessageManager.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/signals2.hpp>
 
 #include <cstdint>
-#include <cstdio>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,16 +18,9 @@ using Orsel::Message;
 using Orsel::MessageManager;
 using Orsel::MessageObserver;
 
-class QuietSink : public Engine::LogSink {
-public:
-    QuietSink() : LogSink(Engine::LogLevel::Warning) {}
-    void Write(const Engine::LogLine&) override {}
-};
-
 void InstallQuietLog() {
     static const bool installed = [] {
-        Engine::Log::ClearSinks();
-        Engine::Log::AddSink(std::make_shared<QuietSink>());
+        BenchSupport::QuietSink::Install();
         return true;
     }();
     (void)installed;
@@ -107,34 +98,13 @@ BENCHMARK(BM_Bus_PostMessage)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_Bus_PostById)->Arg(1)->Arg(8)->Arg(64);
 BENCHMARK(BM_Signals2_Emit)->Arg(1)->Arg(8)->Arg(64);
 
-// Keeps the time per iteration of every run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const auto& run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    for (const char* ours : {"BM_Bus_PostMessage", "BM_Bus_PostById"}) {
-        for (int n : {1, 8, 64}) {
-            const auto a = reporter.times.find(std::string(ours) + "/" + std::to_string(n));
-            const auto b = reporter.times.find("BM_Signals2_Emit/" + std::to_string(n));
-            if (a == reporter.times.end() || b == reporter.times.end() || b->second <= 0) continue;
-            std::printf("ratio ours/peer %s vs BM_Signals2_Emit at %d observers: %.3f\n", ours, n,
-                        a->second / b->second);
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Cpu, [](const auto& reporter) {
+        for (const char* ours : {"BM_Bus_PostMessage", "BM_Bus_PostById"})
+            for (int n : {1, 8, 64})
+                reporter.Ratio(std::string(ours) + "/" + std::to_string(n),
+                               "BM_Signals2_Emit/" + std::to_string(n), n == 1 ? nullptr : "target <= 1.0");
+    });
 }

@@ -6,6 +6,7 @@
 #include "framework/core/SaveVaultCipher.h"
 #include "framework/core/SaveVaultFormat.h"
 
+#include "bench/support/RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/KeyValueStore.h"
@@ -14,11 +15,8 @@
 #include <benchmark/benchmark.h>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <filesystem>
-#include <map>
 #include <random>
-#include <set>
 
 using namespace Orsel;
 namespace fs = std::filesystem;
@@ -162,48 +160,12 @@ BENCHMARK(BM_JsonPeer)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatOnlyPlain)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FormatOnlyJson)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        // With --benchmark_repetitions the medians stand for their benchmarks.
-        for (const auto& run : runs) {
-            if (run.error_occurred) continue;
-            std::string name = run.benchmark_name();
-            if (run.run_type == Run::RT_Aggregate) {
-                if (run.aggregate_name != "median") continue;
-                name.resize(name.size() - std::string("_median").size());
-            } else if (repeated_.count(name)) {
-                continue;
-            }
-            if (run.run_type == Run::RT_Aggregate) repeated_.insert(name);
-            times_[name] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void Finalize() override {
-        ConsoleReporter::Finalize();
-        Ratio("BM_SaveVaultPlain/real_time", "BM_JsonPeer/real_time", "<= 1.0");
-        Ratio("BM_SaveVaultEnciphered/real_time", "BM_SaveVaultPlain/real_time", "<= 2.0");
-        Ratio("BM_FormatOnlyPlain/real_time", "BM_FormatOnlyJson/real_time", "(text work only)");
-    }
-
-private:
-    void Ratio(const std::string& name, const std::string& peer, const char* target) {
-        const auto a = times_.find(name), b = times_.find(peer);
-        if (a == times_.end() || b == times_.end() || b->second <= 0) return;
-        std::printf("ratio %s / %s = %.2f (target %s)\n", name.c_str(), peer.c_str(), a->second / b->second, target);
-    }
-    std::map<std::string, double> times_;
-    std::set<std::string> repeated_;
-};
-
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& reporter) {
+        reporter.Ratio("BM_SaveVaultPlain/real_time", "BM_JsonPeer/real_time", "target <= 1.0");
+        reporter.Ratio("BM_SaveVaultEnciphered/real_time", "BM_SaveVaultPlain/real_time", "target <= 2.0");
+        reporter.Ratio("BM_FormatOnlyPlain/real_time", "BM_FormatOnlyJson/real_time", "text work only");
+    });
 }

@@ -1,5 +1,6 @@
 // savevault: reads and changes a data folder's save file with the game's own store code, for
 // support staff and tests.
+#include "app/ContentFolder.h"
 #include "framework/core/OrselSettings.h"
 #include "framework/core/SaveVault.h"
 #include "framework/core/SaveVaultFormat.h"
@@ -78,16 +79,6 @@ std::string ShortType(const std::string& typeName) {
     if (typeName == F::BoolTypeName) return "bool";
     if (typeName == F::LongTypeName) return "long";
     return typeName;
-}
-
-// Prefers a "content" folder shipped beside the executable, then the source tree's.
-std::string ContentRoot(const char* argv0) {
-    std::error_code ec;
-    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = fs::absolute(argv0, ec);
-    const fs::path beside = exe.parent_path() / "content";
-    if (fs::is_directory(beside, ec)) return beside.string();
-    return SHOOTER_CONTENT_DIR;
 }
 
 // Stores the value under its type; false when the text is not a value of that type.
@@ -173,7 +164,7 @@ int Run(int argc, char** argv) {
 
     // Warnings (an unreadable file kept aside, a failed write) go to stderr; listings to stdout.
     Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(Engine::LogLevel::Warning));
-    Engine::Resources::SetContentRoot(ContentRoot(argv[0]));
+    Engine::Resources::SetContentRoot(FindContentFolder(argv[0]));
     Engine::Application::LoadSettings();
     std::string folder = fs::path(*dataDir).lexically_normal().string();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();

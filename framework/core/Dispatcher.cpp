@@ -62,12 +62,10 @@ void Dispatcher::InvokeAsync(std::function<void()> action) {
 }
 
 void Dispatcher::Invoke(std::function<void()> action) {
-    if (!action) {
-        Engine::Log::Warning(EmptyActionText);
-        return;
-    }
-    if (isMainThread()) {
-        action();
+    // On the main thread the action runs at once inside InvokeAsync, so there is nothing to wait
+    // for; an empty action is refused there as well.
+    if (!action || isMainThread()) {
+        InvokeAsync(std::move(action));
         return;
     }
     auto& state = State();

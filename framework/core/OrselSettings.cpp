@@ -55,11 +55,18 @@ public:
             else Bad(key);
         }
     }
+    // A font entry that is not an object of strings is left out with a warning; the others stay.
     void Fonts(const char* key, std::vector<LocalizedFont>& fonts) {
         auto it = json_.find(key);
-        if (it == json_.end() || !it->is_array()) return;
-        for (const auto& item : *it)
-            if (item.is_object()) fonts.push_back({item.value("language", ""), item.value("font", "")});
+        if (it == json_.end() || it->is_null()) return;
+        if (!it->is_array()) return Bad(key);
+        for (const auto& item : *it) {
+            try {
+                fonts.push_back({item.value("language", ""), item.value("font", "")});
+            } catch (const nlohmann::json::exception&) {
+                Bad(key);
+            }
+        }
     }
 
 private:

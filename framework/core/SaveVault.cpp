@@ -223,6 +223,15 @@ void Put(const std::string& key, SaveVaultValue value) {
                              wanted);
 }
 
+// A value that only the engine's key-value store holds moves into the table, for good.
+template <class T> std::optional<T> TakeOver(const std::string& key, std::optional<T> found) {
+    if (found) {
+        Put(key, *found);
+        Engine::KeyValueStore::DeleteKey(key);
+    }
+    return found;
+}
+
 // The common shape of the typed getters: the stored value, else a value moved over from the
 // engine's store, else the default (added to the table only when the caller gave one).
 // A record loaded with no usable value reads as missing but is left in place, so that the next
@@ -235,11 +244,7 @@ T TypedGet(const std::string& key, const std::optional<T>& defaultValue, const c
         if (std::holds_alternative<SaveVaultUnreadable>(it->second)) return defaultValue.value_or(T{});
         ThrowTypeError(key, it->second, typeName);
     }
-    if (std::optional<T> moved = findInEngine()) {
-        Put(key, *moved);
-        Engine::KeyValueStore::DeleteKey(key);
-        return *moved;
-    }
+    if (std::optional<T> moved = TakeOver(key, findInEngine())) return *moved;
     if (defaultValue) {
         Put(key, *defaultValue);
         return *defaultValue;
@@ -267,22 +272,14 @@ std::optional<std::string> SaveVault::GetString(const std::string& key) {
         if (std::holds_alternative<SaveVaultUnreadable>(it->second)) return std::nullopt;
         return SaveVaultFormat::ValueText(it->second);
     }
-    if (auto moved = Engine::KeyValueStore::FindString(key)) {
-        Put(key, *moved);
-        Engine::KeyValueStore::DeleteKey(key);
-        return moved;
-    }
-    return std::nullopt;
+    return TakeOver(key, Engine::KeyValueStore::FindString(key));
 }
 
 std::string SaveVault::GetString(const std::string& key, const std::string& defaultValue) {
-    auto& s = State();
-    if (auto it = s.entries.find(key); it != s.entries.end()) {
-        if (std::holds_alternative<SaveVaultUnreadable>(it->second)) return defaultValue;
-        return SaveVaultFormat::ValueText(it->second);
-    }
-    if (auto moved = GetString(key)) return *moved;
-    Put(key, defaultValue);
+    // A record loaded with no usable value is held but reads as missing; it is not replaced.
+    const bool held = HasKey(key);
+    if (auto text = GetString(key)) return *text;
+    if (!held) Put(key, defaultValue);
     return defaultValue;
 }
 

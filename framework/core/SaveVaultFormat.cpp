@@ -252,19 +252,13 @@ std::string SaveVaultFormat::Serialize(const SaveVaultTable& table) {
         first = false;
         AppendEscaped(out, key);
         out += FieldSeparator;
-        switch (value.index()) {
-        case 0: AppendEscaped(out, std::get<std::string>(value)); break;
-        default: AppendEscaped(out, ValueText(value)); break;
-        }
+        // A string is escaped in place; other values are short texts made first.
+        if (const auto* text = std::get_if<std::string>(&value))
+            AppendEscaped(out, *text);
+        else
+            AppendEscaped(out, ValueText(value));
         out += FieldSeparator;
-        switch (value.index()) {
-        case 0: out += StringTypeName; break;
-        case 1: out += IntTypeName; break;
-        case 2: out += FloatTypeName; break;
-        case 3: out += BoolTypeName; break;
-        case 4: out += LongTypeName; break;
-        default: out += std::get<SaveVaultUnreadable>(value).typeName; break;
-        }
+        out += TypeName(value);
     }
     return out;
 }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
-
-
+#include <string>
+#include <utility>
+#include <vector>
 
 TEST(Boot, HeadlessRunReachesTheMenuAndExitsZero) {
     TestSupport::TempDir data;
@@ -12,6 +14,10 @@ TEST(Boot, HeadlessRunReachesTheMenuAndExitsZero) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Scene loaded: Bootstrap"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("Scene loaded: Menu"), std::string::npos) << r.output;
+    // The shipped settings switch the save file to its enciphered form; the quit notification
+    // at the time limit makes the managers write it.
+    EXPECT_TRUE(std::filesystem::exists(data.File("AdvancedQASettings.ini")));
+    EXPECT_FALSE(std::filesystem::exists(data.File("QASettings.ini")));
 }
 
 TEST(Boot, MissingSettingsAssetExitsMinusOne) {
@@ -24,8 +30,19 @@ TEST(Boot, MissingSettingsAssetExitsMinusOne) {
 }
 
 TEST(Boot, BadOptionIsRefusedWithUsage) {
-    auto r = TestSupport::Run("shooter", {"--frames", "many"});
-    EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find("--frames needs a non-negative integer"), std::string::npos) << r.output;
-    EXPECT_NE(r.output.find("Usage: shooter"), std::string::npos);
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--frames", "many"}, "--frames needs a non-negative integer"},
+        {{"--seconds", "nan"}, "--seconds needs a non-negative number"},
+        {{"--seconds", "-1"}, "--seconds needs a non-negative number"},
+        {{"--step", "nan"}, "--step needs a number in (0, 1]"},
+        {{"--step", "0"}, "--step needs a number in (0, 1]"},
+        {{"--data-dir"}, "--data-dir needs a value"},
+        {{"--fly"}, "unknown option --fly"},
+    };
+    for (const auto& [args, message] : cases) {
+        auto r = TestSupport::Run("shooter", args);
+        EXPECT_EQ(r.exitCode, 2) << message;
+        EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("Usage: shooter"), std::string::npos) << message;
+    }
 }

@@ -1,5 +1,6 @@
 #include "framework/core/LogoSceneManager.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/World.h"
@@ -28,6 +29,9 @@ protected:
             auto& manager = root.AddComponent<LogoSceneManager>();
             manager.settings_KRT = useSettings ? settings.get() : nullptr;
             manager.backgroundImage = &background.AddComponent<Engine::Image>();
+            auto& logo = w.CreateObject("Logo", &background);
+            manager.logoImage = &logo.AddComponent<Engine::Image>();
+            manager.audioSource = &logo.AddComponent<Engine::AudioSource>();
             this->manager = &manager;
         });
         world.RegisterScene(1, "First", [](Engine::World& w) { w.CreateObject("FirstRoot"); });
@@ -129,4 +133,33 @@ TEST_F(LogoSceneManagerTest, PlainSaveVaultWhenEncryptionIsOff) {
     SaveVault::Flush();
     EXPECT_TRUE(Engine::FileExists(fixture.data.File("QASettings.ini")));
     EXPECT_FALSE(Engine::FileExists(fixture.data.File("AdvancedQASettings.ini")));
+}
+
+TEST_F(LogoSceneManagerTest, CreationSetsUpTheLogoWithoutPlayingItsSound) {
+    settings->logoBackgroundSprite.path = "Logo/Background";
+    settings->logoCorporationSprite.path = "Logo/Corporation";
+    settings->logoSoundClip.path = "Logo/LogoSound";
+    Boot();
+    auto* background = manager->backgroundImage.Get();
+    auto* logo = manager->logoImage.Get();
+    auto* audio = manager->audioSource.Get();
+    ASSERT_NE(settings->logoBackgroundSprite.Get(), nullptr);
+    ASSERT_NE(settings->logoSoundClip.Get(), nullptr);
+    EXPECT_EQ(background->sprite, settings->logoBackgroundSprite.Get());
+    EXPECT_TRUE(background->gameObject().ActiveSelf());
+    EXPECT_EQ(logo->sprite, settings->logoCorporationSprite.Get());
+    EXPECT_TRUE(logo->preserveAspect);
+    EXPECT_EQ(audio->clip, settings->logoSoundClip.Get());
+    EXPECT_FALSE(audio->isPlaying());
+}
+
+TEST_F(LogoSceneManagerTest, WithoutAnEditorReferenceTheSettingsResourceIsUsedOnce) {
+    useSettings = false;
+    Boot();
+    OrselSettings* resolved = manager->settings();
+    ASSERT_NE(resolved, nullptr);
+    EXPECT_EQ(resolved, Engine::Resources::Load<OrselSettings>("KRTSettings"));
+    EXPECT_EQ(manager->_settings, resolved);
+    EXPECT_EQ(manager->sceneToLoad(), "Menu");
+    EXPECT_FALSE(Engine::Application::quitRequested());
 }

@@ -46,6 +46,22 @@ TEST(OrselSettings, UnusableValuesKeepDefaultsWithAWarning) {
     EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 3u);
 }
 
+TEST(OrselSettings, AnUnusableFontEntryIsLeftOutAndTheRestOfTheAssetLoads) {
+    Engine::ScopedLogCapture log;
+    const auto json = nlohmann::json::parse(R"({
+        "localizedFonts": [{"language": "ru", "font": "Fonts/Cyrillic"}, {"language": 5}, "arial"],
+        "sceneToLoad": "Menu"})");
+    auto s = OrselSettings::FromJson(json, "Fonts");
+    ASSERT_EQ(s->localizedFonts.size(), 1u);
+    EXPECT_EQ(s->localizedFonts[0].language, "ru");
+    EXPECT_EQ(s->localizedFonts[0].font, "Fonts/Cyrillic");
+    EXPECT_EQ(s->sceneToLoad, "Menu");
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning),
+              std::vector<std::string>(2,
+                                       "OrselSettings Fonts: field 'localizedFonts' has an unusable value; "
+                                       "the default is kept"));
+}
+
 TEST(OrselSettings, ShippedAssetLoadsAndStartsTheMenu) {
     Engine::Resources::SetContentRoot(SHOOTER_CONTENT_DIR);
     auto* s = Engine::Resources::Load<OrselSettings>("KRTSettings");

@@ -545,6 +545,10 @@ TEST(SaveVaultCipher, MatchesAStandardDesImplementation) {
     const auto key = SaveVaultCipher::MakeKey("7kwT", "dev1");
     const std::string plain = "Cash : 5 : System.Int32";
     const auto enciphered = SaveVaultCipher::Encipher(plain, key);
+    // The answer OpenSSL gives for the same key, IV and text; kept here so that the check does not
+    // depend on openssl being installed.
+    EXPECT_EQ(enciphered, "2nL2yCnc0kzgVGxUiDEkAemkjtuXgNiV");
+    EXPECT_EQ(SaveVaultCipher::Decipher("2nL2yCnc0kzgVGxUiDEkAemkjtuXgNiV", key), plain);
     if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "openssl is not installed";
     TestSupport::TempDir dir;
     ASSERT_TRUE(Engine::WriteFileAtomically(dir.File("in.b64"), enciphered));
