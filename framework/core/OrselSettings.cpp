@@ -26,55 +26,49 @@ std::optional<E> ParseEnum(const nlohmann::json& value, const char* const (&name
     return std::nullopt;
 }
 
-class Reader {
+// The settings' own field kinds (enumerators, provider lists, fonts) on top of the engine's
+// tolerant field reader.
+class Reader : public Engine::AssetFields {
 public:
-    Reader(const nlohmann::json& json, const std::string& path) : json_(json), path_(path) {}
+    Reader(const nlohmann::json& json, const std::string& path) : AssetFields(json, "OrselSettings " + path) {}
 
-    template <class T> void Field(const char* key, T& field) {
-        auto it = json_.find(key);
-        if (it == json_.end() || it->is_null()) return;
-        try {
-            field = it->get<T>();
-        } catch (const nlohmann::json::exception&) {
-            Bad(key);
-        }
+    template <class T> void Field(const char* key, T& field) const { Read(key, field); }
+    template <class T> void Asset(const char* key, Engine::AssetRef<T>& field) const { Read(key, field.path); }
+    template <class E, std::size_t N> void Enum(const char* key, E& field, const char* const (&names)[N]) const {
+        const nlohmann::json* value = Find(key);
+        if (!value) return;
+        if (auto e = ParseEnum<E>(*value, names)) field = *e;
+        else Unusable(key);
     }
-    template <class T> void Asset(const char* key, Engine::AssetRef<T>& field) { Field(key, field.path); }
-    template <class E, std::size_t N> void Enum(const char* key, E& field, const char* const (&names)[N]) {
-        auto it = json_.find(key);
-        if (it == json_.end() || it->is_null()) return;
-        if (auto e = ParseEnum<E>(*it, names)) field = *e;
-        else Bad(key);
-    }
-    template <class E, std::size_t N> void EnumList(const char* key, std::vector<E>& field, const char* const (&names)[N]) {
-        auto it = json_.find(key);
-        if (it == json_.end() || it->is_null()) return;
-        if (!it->is_array()) return Bad(key);
-        for (const auto& item : *it) {
+    template <class E, std::size_t N>
+    void EnumList(const char* key, std::vector<E>& field, const char* const (&names)[N]) const {
+        const nlohmann::json* value = Find(key);
+        if (!value) return;
+        if (!value->is_array()) return Unusable(key);
+        for (const auto& item : *value) {
             if (auto e = ParseEnum<E>(item, names)) field.push_back(*e);
-            else Bad(key);
+            else Unusable(key);
         }
     }
     // A font entry that is not an object of strings is left out with a warning; the others stay.
-    void Fonts(const char* key, std::vector<LocalizedFont>& fonts) {
-        auto it = json_.find(key);
-        if (it == json_.end() || it->is_null()) return;
-        if (!it->is_array()) return Bad(key);
-        for (const auto& item : *it) {
+    void Fonts(const char* key, std::vector<LocalizedFont>& fonts) const {
+        const nlohmann::json* value = Find(key);
+        if (!value) return;
+        if (!value->is_array()) return Unusable(key);
+        for (const auto& item : *value) {
             try {
                 fonts.push_back({item.value("language", ""), item.value("font", "")});
             } catch (const nlohmann::json::exception&) {
-                Bad(key);
+                Unusable(key);
             }
         }
     }
 
 private:
-    void Bad(const char* key) {
-        Engine::Log::Warning("OrselSettings " + path_ + ": field '" + key + "' has an unusable value; the default is kept");
+    const nlohmann::json* Find(const char* key) const {
+        auto it = Json().find(key);
+        return it == Json().end() || it->is_null() ? nullptr : &*it;
     }
-    const nlohmann::json& json_;
-    const std::string& path_;
 };
 
 } // namespace
