@@ -49,9 +49,12 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             return true;
         };
         std::string v;
-        if (arg == "--headless") o.headless = true;
-        else if (arg == "--development") o.development = true;
-        else if (arg == "--help" || arg == "-h") o.help = true;
+        if (arg == "--headless")
+            o.headless = true;
+        else if (arg == "--development")
+            o.development = true;
+        else if (arg == "--help" || arg == "-h")
+            o.help = true;
         else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return false;
         } else if (arg == "--device-id") {
@@ -62,16 +65,19 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             if (!value(o.scriptFile)) return false;
         } else if (arg == "--seed") {
             if (!value(v)) return false;
-            if (!ParseNumber(v, o.seed)) return error = "--seed needs a non-negative integer, not '" + v + "'", false;
+            if (!ParseNumber(v, o.seed))
+                return error = "--seed needs a non-negative integer, not '" + v + "'", false;
         } else if (arg == "--frames") {
             long long n = 0;
             if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 0) return error = "--frames needs a non-negative integer, not '" + v + "'", false;
+            if (!ParseNumber(v, n) || n < 0)
+                return error = "--frames needs a non-negative integer, not '" + v + "'", false;
             o.frames = n;
         } else if (arg == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
-            if (!ParseDouble(v, s) || s < 0) return error = "--seconds needs a non-negative number, not '" + v + "'", false;
+            if (!ParseDouble(v, s) || s < 0)
+                return error = "--seconds needs a non-negative number, not '" + v + "'", false;
             o.seconds = s;
         } else if (arg == "--step") {
             if (!value(v)) return false;

@@ -5,16 +5,16 @@
 
 struct HostOptions {
     bool headless = false;
-    std::string dataDir;     // empty: the user's data folder under the product name
-    std::string deviceId;    // empty: a stable identifier of this machine
-    std::string contentDir;  // empty: beside the executable, else the source tree's content
+    std::string dataDir;    // empty: the user's data folder under the product name
+    std::string deviceId;   // empty: a stable identifier of this machine
+    std::string contentDir; // empty: beside the executable, else the source tree's content
     bool development = false;
     unsigned seed = 1;
     std::optional<double> seconds;
     std::optional<long long> frames;
     double step = 1.0 / 60.0;
     std::string scriptFile;
-    std::string adFill;      // "", "always" or "never"
+    std::string adFill; // "", "always" or "never"
     bool help = false;
 };
 

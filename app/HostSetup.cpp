@@ -16,15 +16,18 @@
 namespace fs = std::filesystem;
 
 bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error) {
-    if (::isatty(STDERR_FILENO) == 1) Engine::Log::AddSink(std::make_shared<TerminalLogSink>(Engine::LogLevel::Info));
-    else Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(Engine::LogLevel::Info));
+    if (::isatty(STDERR_FILENO) == 1)
+        Engine::Log::AddSink(std::make_shared<TerminalLogSink>(Engine::LogLevel::Info));
+    else
+        Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(Engine::LogLevel::Info));
     Engine::Resources::SetContentRoot(options.contentDir.empty() ? FindContentFolder(argv0)
                                                                  : options.contentDir);
     Engine::Application::LoadSettings();
     Engine::Application::SetDebugBuild(options.development);
     if (!options.deviceId.empty()) Engine::Application::SetDeviceUniqueIdentifier(options.deviceId);
-    const std::string dataDir =
-        options.dataDir.empty() ? Engine::DefaultDataFolder(Engine::Application::productName()) : options.dataDir;
+    const std::string dataDir = options.dataDir.empty()
+                                    ? Engine::DefaultDataFolder(Engine::Application::productName())
+                                    : options.dataDir;
     std::error_code ec;
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) {
@@ -34,7 +37,9 @@ bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error
     Engine::Application::SetPersistentDataPath(dataDir);
     Engine::Random::Seed(options.seed);
     Sdk::SetRandomSeed(options.seed);
-    if (options.adFill == "always") Sdk::SetAdFillOverride(true);
-    else if (options.adFill == "never") Sdk::SetAdFillOverride(false);
+    if (options.adFill == "always")
+        Sdk::SetAdFillOverride(true);
+    else if (options.adFill == "never")
+        Sdk::SetAdFillOverride(false);
     return true;
 }

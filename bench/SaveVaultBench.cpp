@@ -32,11 +32,21 @@ SaveVaultTable MakeTable() {
     for (int i = 0; i < Entries; ++i) {
         const std::string key = "key" + std::to_string(i) + (i % 10 == 0 ? ":x;y" : "");
         switch (i % 5) {
-        case 0: table[key] = std::string("name ") + std::to_string(random()) + (i % 20 == 0 ? " a:b\\c" : ""); break;
-        case 1: table[key] = static_cast<int32_t>(random() % 100000); break;
-        case 2: table[key] = static_cast<float>(random() % 100000) / 7.0f; break;
-        case 3: table[key] = random() % 2 == 0; break;
-        default: table[key] = static_cast<int64_t>(random()) * 1000003LL; break;
+        case 0:
+            table[key] = std::string("name ") + std::to_string(random()) + (i % 20 == 0 ? " a:b\\c" : "");
+            break;
+        case 1:
+            table[key] = static_cast<int32_t>(random() % 100000);
+            break;
+        case 2:
+            table[key] = static_cast<float>(random() % 100000) / 7.0f;
+            break;
+        case 3:
+            table[key] = random() % 2 == 0;
+            break;
+        default:
+            table[key] = static_cast<int64_t>(random()) * 1000003LL;
+            break;
         }
     }
     return table;
@@ -44,7 +54,8 @@ SaveVaultTable MakeTable() {
 
 struct Folder {
     Folder() {
-        path = (fs::temp_directory_path() / ("savevault-bench-" + std::to_string(std::random_device{}()))).string();
+        path = (fs::temp_directory_path() / ("savevault-bench-" + std::to_string(std::random_device{}())))
+                   .string();
         fs::create_directories(path);
     }
     ~Folder() {
@@ -57,12 +68,23 @@ struct Folder {
 void Fill(const SaveVaultTable& table) {
     for (const auto& [key, value] : table) {
         switch (value.index()) {
-        case 0: SaveVault::SetString(key, std::get<std::string>(value)); break;
-        case 1: SaveVault::SetInt(key, std::get<int32_t>(value)); break;
-        case 2: SaveVault::SetFloat(key, std::get<float>(value)); break;
-        case 3: SaveVault::SetBool(key, std::get<bool>(value)); break;
-        case 4: SaveVault::SetLong(key, std::get<int64_t>(value)); break;
-        default: break;
+        case 0:
+            SaveVault::SetString(key, std::get<std::string>(value));
+            break;
+        case 1:
+            SaveVault::SetInt(key, std::get<int32_t>(value));
+            break;
+        case 2:
+            SaveVault::SetFloat(key, std::get<float>(value));
+            break;
+        case 3:
+            SaveVault::SetBool(key, std::get<bool>(value));
+            break;
+        case 4:
+            SaveVault::SetLong(key, std::get<int64_t>(value));
+            break;
+        default:
+            break;
         }
     }
 }
@@ -94,12 +116,23 @@ nlohmann::json ToJson(const SaveVaultTable& table) {
     nlohmann::json json = nlohmann::json::object();
     for (const auto& [key, value] : table) {
         switch (value.index()) {
-        case 0: json[key] = {0, std::get<std::string>(value)}; break;
-        case 1: json[key] = {1, std::get<int32_t>(value)}; break;
-        case 2: json[key] = {2, std::get<float>(value)}; break;
-        case 3: json[key] = {3, std::get<bool>(value)}; break;
-        case 4: json[key] = {4, std::get<int64_t>(value)}; break;
-        default: break;
+        case 0:
+            json[key] = {0, std::get<std::string>(value)};
+            break;
+        case 1:
+            json[key] = {1, std::get<int32_t>(value)};
+            break;
+        case 2:
+            json[key] = {2, std::get<float>(value)};
+            break;
+        case 3:
+            json[key] = {3, std::get<bool>(value)};
+            break;
+        case 4:
+            json[key] = {4, std::get<int64_t>(value)};
+            break;
+        default:
+            break;
         }
     }
     return json;
@@ -111,11 +144,21 @@ SaveVaultTable FromJson(const nlohmann::json& json) {
     for (const auto& [key, entry] : json.items()) {
         const auto& v = entry[1];
         switch (entry[0].get<int>()) {
-        case 0: table[key] = v.get<std::string>(); break;
-        case 1: table[key] = v.get<int32_t>(); break;
-        case 2: table[key] = v.get<float>(); break;
-        case 3: table[key] = v.get<bool>(); break;
-        default: table[key] = v.get<int64_t>(); break;
+        case 0:
+            table[key] = v.get<std::string>();
+            break;
+        case 1:
+            table[key] = v.get<int32_t>();
+            break;
+        case 2:
+            table[key] = v.get<float>();
+            break;
+        case 3:
+            table[key] = v.get<bool>();
+            break;
+        default:
+            table[key] = v.get<int64_t>();
+            break;
         }
     }
     return table;

@@ -1,7 +1,7 @@
 // The enciphered save-file path on arbitrary input: Base64, DES-CBC, PKCS#7 padding, then the
 // parser; and enciphering any text reads back the same text.
-#include "fuzz/FuzzChecks.h"
 #include "framework/core/SaveVaultCipher.h"
+#include "fuzz/FuzzChecks.h"
 
 #include <cstddef>
 #include <cstdint>

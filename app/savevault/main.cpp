@@ -61,11 +61,20 @@ std::string Shown(const std::string& text) {
     out.reserve(text.size());
     for (char c : text) {
         switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\t': out += "\\t"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -167,7 +176,8 @@ int Run(int argc, char** argv) {
     Engine::Resources::SetContentRoot(FindContentFolder(argv[0]));
     Engine::Application::LoadSettings();
     std::string folder = fs::path(*dataDir).lexically_normal().string();
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
     Engine::Application::SetPersistentDataPath(folder);
     Engine::Application::SetDebugBuild(development);
     if (deviceId) Engine::Application::SetDeviceUniqueIdentifier(*deviceId);
@@ -175,8 +185,8 @@ int Run(int argc, char** argv) {
     using Orsel::SaveVault;
     if (verb == "list") {
         for (const auto& record : SaveVault::Records())
-            std::cout << Shown(record.key) << '\t' << ShortType(record.typeName) << '\t' << Shown(record.valueText)
-                      << '\n';
+            std::cout << Shown(record.key) << '\t' << ShortType(record.typeName) << '\t'
+                      << Shown(record.valueText) << '\n';
         return ExitOk;
     }
 

@@ -55,8 +55,10 @@ void LogoSceneManager::OnStart() {
         Engine::World::Get().Instantiate(s->AttributionConfigurationTemplate, &gameObject());
     if (s->sceneToLoad.empty()) return;
     const float wait = static_cast<float>(s->animationTime);
-    if (!s->splashPanel.empty()) Invoke([this] { LoadSplash(); }, wait);
-    else Invoke([this] { LoadScene(); }, wait);
+    if (!s->splashPanel.empty())
+        Invoke([this] { LoadSplash(); }, wait);
+    else
+        Invoke([this] { LoadScene(); }, wait);
 }
 
 void LogoSceneManager::LoadSplash() {

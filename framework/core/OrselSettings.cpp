@@ -30,15 +30,21 @@ std::optional<E> ParseEnum(const nlohmann::json& value, const char* const (&name
 // tolerant field reader.
 class Reader : public Engine::AssetFields {
 public:
-    Reader(const nlohmann::json& json, const std::string& path) : AssetFields(json, "OrselSettings " + path) {}
+    Reader(const nlohmann::json& json, const std::string& path)
+        : AssetFields(json, "OrselSettings " + path) {}
 
     template <class T> void Field(const char* key, T& field) const { Read(key, field); }
-    template <class T> void Asset(const char* key, Engine::AssetRef<T>& field) const { Read(key, field.path); }
-    template <class E, std::size_t N> void Enum(const char* key, E& field, const char* const (&names)[N]) const {
+    template <class T> void Asset(const char* key, Engine::AssetRef<T>& field) const {
+        Read(key, field.path);
+    }
+    template <class E, std::size_t N>
+    void Enum(const char* key, E& field, const char* const (&names)[N]) const {
         const nlohmann::json* value = Find(key);
         if (!value) return;
-        if (auto e = ParseEnum<E>(*value, names)) field = *e;
-        else Unusable(key);
+        if (auto e = ParseEnum<E>(*value, names))
+            field = *e;
+        else
+            Unusable(key);
     }
     template <class E, std::size_t N>
     void EnumList(const char* key, std::vector<E>& field, const char* const (&names)[N]) const {
@@ -46,8 +52,10 @@ public:
         if (!value) return;
         if (!value->is_array()) return Unusable(key);
         for (const auto& item : *value) {
-            if (auto e = ParseEnum<E>(item, names)) field.push_back(*e);
-            else Unusable(key);
+            if (auto e = ParseEnum<E>(item, names))
+                field.push_back(*e);
+            else
+                Unusable(key);
         }
     }
     // A font entry that is not an object of strings is left out with a warning; the others stay.

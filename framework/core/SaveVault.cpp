@@ -96,7 +96,8 @@ std::string FreeName(const std::string& path, const char* suffix) {
     const std::string base = path + suffix + Timestamp();
     std::string candidate = base;
     std::error_code ec;
-    for (int n = 2; fs::exists(candidate, ec); ++n) candidate = base + "-" + std::to_string(n);
+    for (int n = 2; fs::exists(candidate, ec); ++n)
+        candidate = base + "-" + std::to_string(n);
     return candidate;
 }
 
@@ -168,7 +169,8 @@ void LoadFile(VaultState& s) {
     if (Engine::FileExists(s.secureFileName)) {
         std::string text;
         std::optional<std::string> plain;
-        if (Engine::ReadFile(s.secureFileName, text)) plain = SaveVaultCipher::Decipher(WithoutLineEnd(std::move(text)), s.bytes);
+        if (Engine::ReadFile(s.secureFileName, text))
+            plain = SaveVaultCipher::Decipher(WithoutLineEnd(std::move(text)), s.bytes);
         if (plain && IsValidUtf8(*plain)) {
             input = std::move(*plain);
             source = s.secureFileName;
@@ -219,8 +221,8 @@ void Put(const std::string& key, SaveVaultValue value) {
 }
 
 [[noreturn]] void ThrowTypeError(const std::string& key, const SaveVaultValue& stored, const char* wanted) {
-    throw SaveVaultTypeError("SaveVault: key '" + key + "' holds a " + SaveVaultFormat::TypeName(stored) + ", not a " +
-                             wanted);
+    throw SaveVaultTypeError("SaveVault: key '" + key + "' holds a " + SaveVaultFormat::TypeName(stored) +
+                             ", not a " + wanted);
 }
 
 // A value that only the engine's key-value store holds moves into the table, for good.
@@ -237,7 +239,8 @@ template <class T> std::optional<T> TakeOver(const std::string& key, std::option
 // A record loaded with no usable value reads as missing but is left in place, so that the next
 // Flush writes it back unchanged.
 template <class T, class Find>
-T TypedGet(const std::string& key, const std::optional<T>& defaultValue, const char* typeName, Find findInEngine) {
+T TypedGet(const std::string& key, const std::optional<T>& defaultValue, const char* typeName,
+           Find findInEngine) {
     auto& s = State();
     if (auto it = s.entries.find(key); it != s.entries.end()) {
         if (const T* v = std::get_if<T>(&it->second)) return *v;

@@ -45,7 +45,8 @@ public:
     static constexpr const char* FlushFailedLog = "SaveVault::Flush() opening file for writing failed: ";
     static constexpr const char* UnreadableLog = "SaveVault: the save file cannot be read; it was kept as ";
     static constexpr const char* DamagedLog = "SaveVault: the save file is damaged; a copy was kept as ";
-    static constexpr const char* KeepAsideFailedLog = "SaveVault: could not keep the unreadable save file aside: ";
+    static constexpr const char* KeepAsideFailedLog =
+        "SaveVault: could not keep the unreadable save file aside: ";
     static constexpr const char* PlainFallbackLog = "SaveVault: reading the plain save file instead: ";
     static constexpr const char* MissingPasswordLog =
         "SaveVault: the application setting saveVaultPassword is missing; the save file key is incomplete";

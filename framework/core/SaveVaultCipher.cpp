@@ -6,8 +6,8 @@
 #include <nettle/memxor.h>
 
 #include <algorithm>
-#include <cstring>
 #include <atomic>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -22,14 +22,18 @@ void AppendAscii(std::string_view text, std::size_t count, SaveVaultCipher::Key&
     while (taken < count && i < text.size()) {
         const auto c = static_cast<unsigned char>(text[i]);
         std::size_t length = 1;
-        if (c >= 0xF0) length = 4;
-        else if (c >= 0xE0) length = 3;
-        else if (c >= 0xC0) length = 2;
+        if (c >= 0xF0)
+            length = 4;
+        else if (c >= 0xE0)
+            length = 3;
+        else if (c >= 0xC0)
+            length = 2;
         key[at++] = c < 0x80 ? c : static_cast<uint8_t>('?');
         i += length;
         ++taken;
     }
-    for (; taken < count; ++taken) key[at++] = static_cast<uint8_t>('0');
+    for (; taken < count; ++taken)
+        key[at++] = static_cast<uint8_t>('0');
 }
 
 struct Des {
@@ -54,7 +58,8 @@ template <class Work> void ForEachPiece(std::size_t count, std::size_t unit, Wor
     constexpr std::size_t MinPiece = 64 * 1024;
     const std::size_t units = count / unit;
     const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t pieces = std::min<std::size_t>({hardware, 8, std::max<std::size_t>(1, count / MinPiece)});
+    const std::size_t pieces =
+        std::min<std::size_t>({hardware, 8, std::max<std::size_t>(1, count / MinPiece)});
     if (pieces <= 1) {
         work(0, count);
         return;
@@ -65,7 +70,8 @@ template <class Work> void ForEachPiece(std::size_t count, std::size_t unit, Wor
     for (std::size_t begin = perPiece; begin < count; begin += perPiece)
         helpers.emplace_back([=] { work(begin, std::min(count, begin + perPiece)); });
     work(0, std::min(count, perPiece));
-    for (auto& t : helpers) t.join();
+    for (auto& t : helpers)
+        t.join();
 }
 
 } // namespace
@@ -93,11 +99,13 @@ std::optional<std::string> SaveVaultCipher::Base64Decode(std::string_view text) 
     // space and accept padding inside the text, which a damaged file must not be mistaken for.
     if (text.size() % 4 != 0) return std::nullopt;
     std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=') padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
+    if (!text.empty() && text.back() == '=')
+        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
     const std::size_t body = text.size() - padding;
     for (std::size_t i = 0; i < body; ++i) {
         const char c = text[i];
-        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/';
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                        c == '+' || c == '/';
         if (!ok) return std::nullopt;
     }
     std::string out(text.size() / 4 * 3, '\0');
@@ -108,9 +116,10 @@ std::optional<std::string> SaveVaultCipher::Base64Decode(std::string_view text) 
         base64_decode_init(&ctx);
         // 4 characters give at most 3 bytes, so each piece has exactly its room in `out`.
         std::size_t length = (end - begin) / 4 * 3;
-        const bool ok = base64_decode_update(&ctx, &length, reinterpret_cast<uint8_t*>(out.data()) + begin / 4 * 3,
-                                             end - begin, text.data() + begin) &&
-                        base64_decode_final(&ctx);
+        const bool ok =
+            base64_decode_update(&ctx, &length, reinterpret_cast<uint8_t*>(out.data()) + begin / 4 * 3,
+                                 end - begin, text.data() + begin) &&
+            base64_decode_final(&ctx);
         if (!ok) failed = true;
         if (end == text.size()) total = begin / 4 * 3 + length;
     });
@@ -126,8 +135,7 @@ std::string SaveVaultCipher::Encipher(std::string_view plain, const Key& key) {
     std::memcpy(buffer.data(), plain.data(), plain.size());
     Des des(key);
     Key iv = key;
-    cbc_encrypt(&des.ctx, DesEncrypt, DES_BLOCK_SIZE, iv.data(),
-                buffer.size(), buffer.data(), buffer.data());
+    cbc_encrypt(&des.ctx, DesEncrypt, DES_BLOCK_SIZE, iv.data(), buffer.size(), buffer.data(), buffer.data());
     return Base64Encode(std::string_view(reinterpret_cast<const char*>(buffer.data()), buffer.size()));
 }
 

@@ -82,12 +82,18 @@ std::string SaveVaultFormat::Unescape(std::string_view text) {
 
 std::string SaveVaultFormat::TypeName(const SaveVaultValue& value) {
     switch (value.index()) {
-    case 0: return StringTypeName;
-    case 1: return IntTypeName;
-    case 2: return FloatTypeName;
-    case 3: return BoolTypeName;
-    case 4: return LongTypeName;
-    default: return std::get<SaveVaultUnreadable>(value).typeName;
+    case 0:
+        return StringTypeName;
+    case 1:
+        return IntTypeName;
+    case 2:
+        return FloatTypeName;
+    case 3:
+        return BoolTypeName;
+    case 4:
+        return LongTypeName;
+    default:
+        return std::get<SaveVaultUnreadable>(value).typeName;
     }
 }
 
@@ -97,7 +103,8 @@ std::string SaveVaultFormat::FormatFloat(float value) {
     // to_chars never looks at the locale; "general" with precision 7 is printf's %.7g, which
     // matches the usual "G7" form once the exponent letter is upper case (1E+10, 1E-05).
     char buffer[32];
-    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
+    const auto [ptr, ec] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 7);
     if (ec != std::errc()) return "0";
     std::string out(buffer, ptr);
     for (char& c : out)
@@ -107,12 +114,18 @@ std::string SaveVaultFormat::FormatFloat(float value) {
 
 std::string SaveVaultFormat::ValueText(const SaveVaultValue& value) {
     switch (value.index()) {
-    case 0: return std::get<std::string>(value);
-    case 1: return std::to_string(std::get<int32_t>(value));
-    case 2: return FormatFloat(std::get<float>(value));
-    case 3: return std::get<bool>(value) ? "True" : "False";
-    case 4: return std::to_string(std::get<int64_t>(value));
-    default: return std::get<SaveVaultUnreadable>(value).text;
+    case 0:
+        return std::get<std::string>(value);
+    case 1:
+        return std::to_string(std::get<int32_t>(value));
+    case 2:
+        return FormatFloat(std::get<float>(value));
+    case 3:
+        return std::get<bool>(value) ? "True" : "False";
+    case 4:
+        return std::to_string(std::get<int64_t>(value));
+    default:
+        return std::get<SaveVaultUnreadable>(value).text;
     }
 }
 
@@ -200,7 +213,8 @@ SaveVaultFormat::ParseReport SaveVaultFormat::Deserialize(std::string_view input
         std::size_t from = 0;
         while (true) {
             const auto at = piece.find(FieldSeparator, from);
-            const auto part = piece.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
+            const auto part =
+                piece.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from);
             if (count < 3) parts[count] = part;
             ++count;
             if (at == std::string_view::npos) break;
@@ -210,7 +224,8 @@ SaveVaultFormat::ParseReport SaveVaultFormat::Deserialize(std::string_view input
             // The writer never produces this; there is no type to read the value by, so the
             // record is dropped (the loader keeps a copy of such a file aside).
             ++report.damagedRecords;
-            Engine::Log::Warning(std::string(MissingPartsLogPrefix) + std::to_string(count) + ExtraPartsLogSuffix);
+            Engine::Log::Warning(std::string(MissingPartsLogPrefix) + std::to_string(count) +
+                                 ExtraPartsLogSuffix);
             continue;
         }
         if (parts[2].find_first_of(";:") != std::string_view::npos) {
@@ -238,7 +253,8 @@ SaveVaultFormat::ParseReport SaveVaultFormat::Deserialize(std::string_view input
             it->second = std::move(value);
         }
         if (count > 3)
-            Engine::Log::Warning(std::string(ExtraPartsLogPrefix) + std::to_string(count) + ExtraPartsLogSuffix);
+            Engine::Log::Warning(std::string(ExtraPartsLogPrefix) + std::to_string(count) +
+                                 ExtraPartsLogSuffix);
     }
     return report;
 }

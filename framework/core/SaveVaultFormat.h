@@ -39,10 +39,13 @@ public:
     static constexpr const char* UnsupportedTypeLog = "Unsupported type: ";
     static constexpr const char* ExtraPartsLogPrefix = "SaveVault::Deserialize() parameterContent has ";
     static constexpr const char* ExtraPartsLogSuffix = " elements";
-    static constexpr const char* MissingPartsLogPrefix = "SaveVault::Deserialize() skipping a damaged record with ";
-    static constexpr const char* BadTypeNameLog = "SaveVault::Deserialize() skipping a record with a damaged type name: ";
+    static constexpr const char* MissingPartsLogPrefix =
+        "SaveVault::Deserialize() skipping a damaged record with ";
+    static constexpr const char* BadTypeNameLog =
+        "SaveVault::Deserialize() skipping a record with a damaged type name: ";
     static constexpr const char* UnparsableLogPrefix = "SaveVault::Deserialize() value does not parse as ";
-    static constexpr const char* DuplicateKeyLog = "SaveVault::Deserialize() duplicate key, the later record wins: ";
+    static constexpr const char* DuplicateKeyLog =
+        "SaveVault::Deserialize() duplicate key, the later record wins: ";
 
     static std::string Escape(std::string_view text);
     static std::string Unescape(std::string_view text);

@@ -4,8 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <string>
 #include <typeinfo>
 
@@ -26,8 +26,10 @@ template <class T> std::string TypeNameOf() {
 template <class T> bool ClaimSingleton(Engine::Ref<T>& instance, T& self, bool immediately = false) {
     if (instance && instance.Get() != &self) {
         auto& world = Engine::World::Get();
-        if (immediately) world.DestroyImmediate(&self.gameObject());
-        else world.Destroy(&self.gameObject());
+        if (immediately)
+            world.DestroyImmediate(&self.gameObject());
+        else
+            world.Destroy(&self.gameObject());
         return false;
     }
     instance = &self;
@@ -39,7 +41,8 @@ public:
     static T* Instance() {
         if (!instance && Engine::World::Current()) instance = Engine::World::Get().FindObjectOfType<T>();
         if (!instance)
-            Engine::Log::Warning("[SingletonComponent] Returning null instance for component of type " + TypeNameOf<T>() + ".");
+            Engine::Log::Warning("[SingletonComponent] Returning null instance for component of type " +
+                                 TypeNameOf<T>() + ".");
         return instance.Get();
     }
     static bool Exists() { return static_cast<bool>(instance); }
@@ -47,7 +50,8 @@ public:
     bool SetInstance() {
         T* mine = GetComponent<T>();
         if (instance && instance.Get() != mine) {
-            Engine::Log::Warning("[SingletonComponent] Instance already set for type " + TypeNameOf<T>(), this);
+            Engine::Log::Warning("[SingletonComponent] Instance already set for type " + TypeNameOf<T>(),
+                                 this);
             return false;
         }
         instance = mine;

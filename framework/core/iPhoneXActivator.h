@@ -15,8 +15,10 @@ public:
     static bool deviceIsIphoneX() { return false; }
 
     void OnCreate() override {
-        if (iphoneXTest) test = *iphoneXTest;
-        else iphoneXTest = test;
+        if (iphoneXTest)
+            test = *iphoneXTest;
+        else
+            iphoneXTest = test;
         Engine::World::Get().Destroy(&gameObject());
     }
 };

@@ -30,8 +30,10 @@ constexpr int IntKeys = 40;
 void WriteGeneration(int generation) {
     SaveVault::DeleteAll();
     SaveVault::SetInt("gen", generation);
-    for (int j = 0; j < IntKeys; ++j) SaveVault::SetInt("k" + std::to_string(j), generation * 100 + j);
-    SaveVault::SetString("name", "player " + std::string(static_cast<std::size_t>(generation % 37), 'x') + " ; : \\");
+    for (int j = 0; j < IntKeys; ++j)
+        SaveVault::SetInt("k" + std::to_string(j), generation * 100 + j);
+    SaveVault::SetString("name",
+                         "player " + std::string(static_cast<std::size_t>(generation % 37), 'x') + " ; : \\");
     SaveVault::SetFloat("ratio", static_cast<float>(generation % 1000) * 0.5f);
     SaveVault::SetBool("flag", generation % 2 == 1);
     SaveVault::SetLong("big", static_cast<int64_t>(generation) * 10000000000LL);
@@ -40,14 +42,16 @@ void WriteGeneration(int generation) {
 // The generation of a complete table, or a description of what is wrong with it.
 int CheckTable(std::string& problem) {
     std::map<std::string, SaveVaultRecord> records;
-    for (auto& r : SaveVault::Records()) records[r.key] = r;
+    for (auto& r : SaveVault::Records())
+        records[r.key] = r;
     if (records.size() != static_cast<std::size_t>(IntKeys + 5)) {
         problem = "table has " + std::to_string(records.size()) + " records";
         return -1;
     }
     const int generation = SaveVault::GetInt("gen");
     for (int j = 0; j < IntKeys; ++j)
-        if (SaveVault::GetInt("k" + std::to_string(j)) != generation * 100 + j) problem = "k" + std::to_string(j);
+        if (SaveVault::GetInt("k" + std::to_string(j)) != generation * 100 + j)
+            problem = "k" + std::to_string(j);
     if (SaveVault::GetString("name") !=
         "player " + std::string(static_cast<std::size_t>(generation % 37), 'x') + " ; : \\")
         problem = "name";

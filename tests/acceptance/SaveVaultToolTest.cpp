@@ -40,8 +40,8 @@ protected:
 TEST_F(SaveVaultToolTest, HelpNamesTheCommandsAndOptions) {
     const auto r = TestSupport::Run("savevault", {"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* word : {"--data-dir", "--device-id", "--development", "--plain", "--encrypted", "list", "set KEY TYPE VALUE",
-                             "delete KEY"})
+    for (const char* word : {"--data-dir", "--device-id", "--development", "--plain", "--encrypted", "list",
+                             "set KEY TYPE VALUE", "delete KEY"})
         EXPECT_NE(r.output.find(word), std::string::npos) << word;
 }
 
@@ -122,14 +122,16 @@ TEST_F(SaveVaultToolTest, TheEncipheredFileIsStandardDesCbcInBase64) {
     const std::string key = "376b7754746f6f6c"; // "7kwT" + "tool" in hex
     std::string out;
     for (const char* providers : {"-provider legacy -provider default ", ""}) {
-        const std::string command = std::string("openssl enc ") + providers + "-d -des-cbc -K " + key + " -iv " + key +
-                                    " -base64 -A -in " + data.File("AdvancedQASettings.ini") + " 2>/dev/null";
+        const std::string command = std::string("openssl enc ") + providers + "-d -des-cbc -K " + key +
+                                    " -iv " + key + " -base64 -A -in " + data.File("AdvancedQASettings.ini") +
+                                    " 2>/dev/null";
         FILE* pipe = ::popen(command.c_str(), "r");
         ASSERT_NE(pipe, nullptr);
         char buffer[256];
         std::size_t n;
         out.clear();
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
         if (::pclose(pipe) == 0) break;
         out.clear();
     }
@@ -147,7 +149,8 @@ TEST_F(SaveVaultToolTest, RefusesBadArgumentsWithAClearMessage) {
     const std::vector<Case> cases = {
         {{"--data-dir", data.Path(), "set", "A", "double", "1"}, "unknown type 'double'"},
         {{"--data-dir", data.Path(), "set", "A", "int", "1.5"}, "'1.5' is not a valid int value"},
-        {{"--data-dir", data.Path(), "set", "A", "int", "99999999999"}, "'99999999999' is not a valid int value"},
+        {{"--data-dir", data.Path(), "set", "A", "int", "99999999999"},
+         "'99999999999' is not a valid int value"},
         {{"--data-dir", data.Path(), "set", "A", "bool", "yes"}, "'yes' is not a valid bool value"},
         {{"--data-dir", data.Path(), "set", "A", "float", "x"}, "'x' is not a valid float value"},
         {{"--data-dir", data.Path(), "set", "A", "int"}, "set needs KEY TYPE VALUE"},
@@ -172,8 +175,9 @@ TEST_F(SaveVaultToolTest, AWriteThatFailsExitsWithOne) {
     std::filesystem::create_directories(data.File("QASettings.ini"));
     const auto r = Vault({"--plain", "set", "A", "int", "1"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_NE(r.output.find("SaveVault::Flush() opening file for writing failed: " + data.File("QASettings.ini")),
-              std::string::npos)
+    EXPECT_NE(
+        r.output.find("SaveVault::Flush() opening file for writing failed: " + data.File("QASettings.ini")),
+        std::string::npos)
         << r.output;
 }
 

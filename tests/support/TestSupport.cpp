@@ -13,7 +13,8 @@ namespace TestSupport {
 
 TempDir::TempDir() {
     std::random_device rd;
-    auto base = std::filesystem::temp_directory_path() / ("shooter-test-" + std::to_string(rd()) + std::to_string(rd()));
+    auto base = std::filesystem::temp_directory_path() /
+                ("shooter-test-" + std::to_string(rd()) + std::to_string(rd()));
     std::filesystem::create_directories(base);
     path_ = base.string();
 }
@@ -36,30 +37,35 @@ WorldFixture::WorldFixture() {
 WorldFixture::~WorldFixture() { world_.reset(); }
 
 void WorldFixture::Frames(int count, float delta) {
-    for (int i = 0; i < count; ++i) world_->Step(delta);
+    for (int i = 0; i < count; ++i)
+        world_->Step(delta);
 }
 
 void WorldFixture::Seconds(float seconds, float delta) {
     const double until = world_->realTime + seconds - 1e-6;
-    while (world_->realTime < until) world_->Step(delta);
+    while (world_->realTime < until)
+        world_->Step(delta);
 }
 
 static std::string Quote(const std::string& s) {
     std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    for (char c : s)
+        out += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return out + "'";
 }
 
 RunResult Run(const std::string& executable, const std::vector<std::string>& args) {
     std::string command = Quote(std::string(SHOOTER_BIN_DIR) + "/" + executable);
-    for (const auto& a : args) command += " " + Quote(a);
+    for (const auto& a : args)
+        command += " " + Quote(a);
     command += " 2>&1";
     RunResult result;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return result;
     std::array<char, 4096> buffer;
     std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.output.append(buffer.data(), n);
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
+        result.output.append(buffer.data(), n);
     const int status = ::pclose(pipe);
     result.exitCode = WIFEXITED(status) ? static_cast<signed char>(WEXITSTATUS(status)) : -1000;
     return result;

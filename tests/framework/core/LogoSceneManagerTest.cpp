@@ -86,12 +86,13 @@ TEST_F(LogoSceneManagerTest, MissingSettingsQuitsWithMinusOneAndLoadsNothing) {
 }
 
 TEST_F(LogoSceneManagerTest, SplashWithAButtonWaitsForTheTap) {
-    Engine::World::RegisterTemplate("SplashWithButton", [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        auto& panel = w.CreateObject("Splash", parent);
-        auto& button = w.CreateObject("Continue", &panel);
-        button.AddComponent<Engine::Button>();
-        return panel;
-    });
+    Engine::World::RegisterTemplate("SplashWithButton",
+                                    [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+                                        auto& panel = w.CreateObject("Splash", parent);
+                                        auto& button = w.CreateObject("Continue", &panel);
+                                        button.AddComponent<Engine::Button>();
+                                        return panel;
+                                    });
     settings->splashPanel = "SplashWithButton";
     Boot();
     fixture.Seconds(60);
@@ -104,9 +105,10 @@ TEST_F(LogoSceneManagerTest, SplashWithAButtonWaitsForTheTap) {
 }
 
 TEST_F(LogoSceneManagerTest, SplashWithoutAButtonLoadsAfterASecondWait) {
-    Engine::World::RegisterTemplate("PlainSplash", [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        return w.CreateObject("Splash", parent);
-    });
+    Engine::World::RegisterTemplate("PlainSplash",
+                                    [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+                                        return w.CreateObject("Splash", parent);
+                                    });
     settings->splashPanel = "PlainSplash";
     Boot();
     fixture.Seconds(2.1f);
@@ -118,9 +120,10 @@ TEST_F(LogoSceneManagerTest, SplashWithoutAButtonLoadsAfterASecondWait) {
 }
 
 TEST_F(LogoSceneManagerTest, AttributionTemplateIsCreatedUnderTheManager) {
-    Engine::World::RegisterTemplate("Attribution", [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
-        return w.CreateObject("AttributionConfig", parent);
-    });
+    Engine::World::RegisterTemplate("Attribution",
+                                    [](Engine::World& w, Engine::GameObject* parent) -> Engine::GameObject& {
+                                        return w.CreateObject("AttributionConfig", parent);
+                                    });
     settings->AttributionConfigurationTemplate = "Attribution";
     Boot();
     EXPECT_NE(fixture.world().FindObject("Root/AttributionConfig"), nullptr);

@@ -26,7 +26,8 @@ TEST(OrselSettings, NewAssetHasTheDocumentedDefaults) {
 
 TEST(OrselSettings, ProvidersByNameOrValueAndOrderIsFirstOccurrence) {
     auto s = OrselSettings::FromJson(
-        {{"advertisementProviders", {"Ironsource", 0, "Ironsource"}}, {"analyticsProviders", {"Firebase"}}}, "X");
+        {{"advertisementProviders", {"Ironsource", 0, "Ironsource"}}, {"analyticsProviders", {"Firebase"}}},
+        "X");
     ASSERT_EQ(s->advertisementProviders.size(), 3u);
     EXPECT_EQ(s->OrderOf(AdvertisementProviders::Ironsource), 0);
     EXPECT_EQ(s->OrderOf(AdvertisementProviders::LabCave), 1);
@@ -37,8 +38,10 @@ TEST(OrselSettings, ProvidersByNameOrValueAndOrderIsFirstOccurrence) {
 
 TEST(OrselSettings, UnusableValuesKeepDefaultsWithAWarning) {
     Engine::ScopedLogCapture log;
-    auto s = OrselSettings::FromJson(
-        {{"animationTime", "soon"}, {"bannerPosition", "middle"}, {"advertisementProviders", {"Nope", "LabCave"}}}, "Bad");
+    auto s = OrselSettings::FromJson({{"animationTime", "soon"},
+                                      {"bannerPosition", "middle"},
+                                      {"advertisementProviders", {"Nope", "LabCave"}}},
+                                     "Bad");
     EXPECT_EQ(s->animationTime, 3);
     EXPECT_EQ(s->bannerPosition, BannerPosition::bottom);
     ASSERT_EQ(s->advertisementProviders.size(), 1u);

@@ -52,7 +52,9 @@ protected:
     static void Write(const std::string& path, const std::string& text) {
         ASSERT_TRUE(Engine::WriteFileAtomically(path, text)) << path;
     }
-    static SaveVaultCipher::Key Key(const char* device = DeviceId) { return SaveVaultCipher::MakeKey("7kwT", device); }
+    static SaveVaultCipher::Key Key(const char* device = DeviceId) {
+        return SaveVaultCipher::MakeKey("7kwT", device);
+    }
     // Files beside the save whose names start with `prefix`.
     std::vector<std::string> Siblings(const std::string& prefix) const {
         std::vector<std::string> found;
@@ -67,14 +69,17 @@ protected:
 
 TEST_F(SaveVaultTest, SeparatorsAndBackslashesSurviveWriteAndReload) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"a;b", "c:d"},         {"back\\slash", "ends with\\"}, {" : ", " ; "},
-        {"\\;\\:", "\\\\;"},    {"key :", ": value ;"},          {" lead", "trail "},
+        {"a;b", "c:d"},         {"back\\slash", "ends with\\"},
+        {" : ", " ; "},         {"\\;\\:", "\\\\;"},
+        {"key :", ": value ;"}, {" lead", "trail "},
         {"", "empty key"},      {"multi ; : \\ mix", "x : y ; z \\ w"},
     };
-    for (const auto& [key, value] : cases) SaveVault::SetString(key, value);
+    for (const auto& [key, value] : cases)
+        SaveVault::SetString(key, value);
     ASSERT_TRUE(SaveVault::Flush());
     Reload();
-    for (const auto& [key, value] : cases) EXPECT_EQ(SaveVault::GetString(key), value) << key;
+    for (const auto& [key, value] : cases)
+        EXPECT_EQ(SaveVault::GetString(key), value) << key;
     EXPECT_EQ(SaveVault::Records().size(), cases.size());
 }
 
@@ -121,7 +126,8 @@ TEST_F(SaveVaultTest, GettersWithoutDefaultAddNothing) {
     EXPECT_EQ(SaveVault::GetFloat("F"), 0.0f);
     EXPECT_EQ(SaveVault::GetLong("L"), 0);
     EXPECT_FALSE(SaveVault::GetBool("B"));
-    for (const char* key : {"S", "I", "F", "L", "B"}) EXPECT_FALSE(SaveVault::HasKey(key)) << key;
+    for (const char* key : {"S", "I", "F", "L", "B"})
+        EXPECT_FALSE(SaveVault::HasKey(key)) << key;
     EXPECT_FALSE(SaveVault::hashTableChanged());
 }
 
@@ -147,7 +153,8 @@ TEST_F(SaveVaultTest, ValuesOnlyInTheEngineStoreAreMovedOver) {
     EXPECT_EQ(SaveVault::GetFloat("Volume"), 0.25f);
     EXPECT_EQ(SaveVault::GetString("Name"), "Ann");
     EXPECT_EQ(SaveVault::GetString("Wrong"), std::nullopt);
-    for (const char* key : {"Cash", "Volume", "Name"}) EXPECT_FALSE(Engine::KeyValueStore::HasKey(key)) << key;
+    for (const char* key : {"Cash", "Volume", "Name"})
+        EXPECT_FALSE(Engine::KeyValueStore::HasKey(key)) << key;
     EXPECT_TRUE(Engine::KeyValueStore::HasKey("Wrong"));
     ASSERT_TRUE(SaveVault::Flush());
     Reload();
@@ -220,11 +227,15 @@ TEST_F(SaveVaultTest, ExtremeValuesRoundTrip) {
 
 TEST(SaveVaultFormat, FloatsUseTheGeneralFormatWithSevenDigits) {
     const std::vector<std::pair<float, std::string>> cases = {
-        {0.5f, "0.5"},           {3.14159265f, "3.141593"},    {1e10f, "1E+10"},     {1e-5f, "1E-05"},
-        {0.0001f, "0.0001"},     {123456789.0f, "1.234568E+08"}, {1234567.0f, "1234567"}, {100.0f, "100"},
-        {-2.25f, "-2.25"},       {0.0f, "0"},                  {-0.0f, "-0"},         {1.0f / 3.0f, "0.3333333"},
+        {0.5f, "0.5"},           {3.14159265f, "3.141593"},
+        {1e10f, "1E+10"},        {1e-5f, "1E-05"},
+        {0.0001f, "0.0001"},     {123456789.0f, "1.234568E+08"},
+        {1234567.0f, "1234567"}, {100.0f, "100"},
+        {-2.25f, "-2.25"},       {0.0f, "0"},
+        {-0.0f, "-0"},           {1.0f / 3.0f, "0.3333333"},
     };
-    for (const auto& [value, text] : cases) EXPECT_EQ(SaveVaultFormat::FormatFloat(value), text) << text;
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(SaveVaultFormat::FormatFloat(value), text) << text;
 }
 
 TEST(SaveVaultFormat, ParsesValuesStrictly) {
@@ -234,17 +245,21 @@ TEST(SaveVaultFormat, ParsesValuesStrictly) {
         bool readable;
     };
     const Case cases[] = {
-        {"12", "System.Int32", true},       {"-12", "System.Int32", true},     {"+12", "System.Int32", true},
-        {"12a", "System.Int32", false},     {"", "System.Int32", false},       {"1.0", "System.Int32", false},
-        {"2147483648", "System.Int32", false}, {"2147483648", "System.Int64", true}, {"--1", "System.Int64", false},
-        {"0.5", "System.Single", true},     {"0,5", "System.Single", true},    {"1,5E+10", "System.Single", true},
-        {"1.2.3", "System.Single", false},  {"abc", "System.Single", false},   {"1E+99", "System.Single", false},
-        {"true", "System.Boolean", true},   {"FALSE", "System.Boolean", true}, {"yes", "System.Boolean", false},
-        {"anything", "System.String", true}, {"1", "System.Decimal", false},
+        {"12", "System.Int32", true},          {"-12", "System.Int32", true},
+        {"+12", "System.Int32", true},         {"12a", "System.Int32", false},
+        {"", "System.Int32", false},           {"1.0", "System.Int32", false},
+        {"2147483648", "System.Int32", false}, {"2147483648", "System.Int64", true},
+        {"--1", "System.Int64", false},        {"0.5", "System.Single", true},
+        {"0,5", "System.Single", true},        {"1,5E+10", "System.Single", true},
+        {"1.2.3", "System.Single", false},     {"abc", "System.Single", false},
+        {"1E+99", "System.Single", false},     {"true", "System.Boolean", true},
+        {"FALSE", "System.Boolean", true},     {"yes", "System.Boolean", false},
+        {"anything", "System.String", true},   {"1", "System.Decimal", false},
     };
     for (const auto& c : cases) {
         const auto value = SaveVaultFormat::ParseValue(c.text, c.type);
-        EXPECT_EQ(!std::holds_alternative<SaveVaultUnreadable>(value), c.readable) << c.text << " as " << c.type;
+        EXPECT_EQ(!std::holds_alternative<SaveVaultUnreadable>(value), c.readable)
+            << c.text << " as " << c.type;
     }
     float f = 0;
     ASSERT_TRUE(SaveVaultFormat::ParseFloat("0,25", f));
@@ -266,7 +281,8 @@ TEST_F(SaveVaultTest, FloatsAreWrittenWithAPointUnderACommaLocale) {
 
 TEST_F(SaveVaultTest, FloatsSurviveASystemLocaleWithADecimalComma) {
     const char* found = nullptr;
-    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8", "nl_NL.UTF-8"})
+    for (const char* name :
+         {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8", "ru_RU.UTF-8", "nl_NL.UTF-8"})
         if (std::setlocale(LC_NUMERIC, name)) {
             found = name;
             break;
@@ -397,7 +413,8 @@ TEST_F(SaveVaultTest, AValueThatDoesNotParseIsKeptAsItWas) {
 TEST_F(SaveVaultTest, ExtraPartsAreReportedAndIgnored) {
     Write(Plain(), "A : 1 : System.Int32 : extra");
     EXPECT_EQ(SaveVault::GetInt("A"), 1);
-    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning, "SaveVault::Deserialize() parameterContent has 4 elements"));
+    EXPECT_TRUE(
+        log->Contains(Engine::LogLevel::Warning, "SaveVault::Deserialize() parameterContent has 4 elements"));
 }
 
 TEST_F(SaveVaultTest, ARecordWithTooFewPartsIsSkippedAndTheFileCopied) {
@@ -421,7 +438,8 @@ TEST_F(SaveVaultTest, ARecordWithTooFewPartsIsSkippedAndTheFileCopied) {
 TEST_F(SaveVaultTest, TheLaterOfTwoRecordsWithOneKeyWins) {
     Write(Plain(), "A : 1 : System.Int32 ; A : two : System.String");
     EXPECT_EQ(SaveVault::GetString("A"), "two");
-    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning, "SaveVault::Deserialize() duplicate key, the later record wins: A"));
+    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning,
+                              "SaveVault::Deserialize() duplicate key, the later record wins: A"));
 }
 
 TEST_F(SaveVaultTest, AnotherDevicesFileIsKeptAsideAndTheGameStartsEmpty) {
@@ -468,7 +486,8 @@ TEST_F(SaveVaultTest, AFailedFlushKeepsTheLastSaveAndTheChanges) {
     SaveVault::EnableEncryption(false);
     SaveVault::SetInt("A", 2);
     EXPECT_FALSE(SaveVault::Flush());
-    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning, "SaveVault::Flush() opening file for writing failed: " + Plain()));
+    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning,
+                              "SaveVault::Flush() opening file for writing failed: " + Plain()));
     EXPECT_EQ(Read(Secure()), lastGood);
     EXPECT_TRUE(SaveVault::hashTableChanged());
     EXPECT_EQ(SaveVault::GetInt("A"), 2);
@@ -482,7 +501,8 @@ TEST_F(SaveVaultTest, AFailedFlushKeepsTheLastSaveAndTheChanges) {
 TEST_F(SaveVaultTest, StaleTemporaryFilesAreRemovedAtLoad) {
     Write(data.File("QASettings.ini.tmp4242-0"), "half");
     Write(data.File("QASettings.ini.tmp4242-1"), "fresh");
-    fs::last_write_time(data.File("QASettings.ini.tmp4242-0"), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    fs::last_write_time(data.File("QASettings.ini.tmp4242-0"),
+                        fs::file_time_type::clock::now() - std::chrono::hours(1));
     SaveVault::HasKey("x");
     EXPECT_FALSE(fs::exists(data.File("QASettings.ini.tmp4242-0")));
     EXPECT_TRUE(fs::exists(data.File("QASettings.ini.tmp4242-1")));
@@ -493,7 +513,8 @@ TEST_F(SaveVaultTest, TheKeyIsThePasswordSettingAndTheDevice) {
     SaveVault::EnableEncryption(true);
     SaveVault::SetString("A", "b");
     ASSERT_TRUE(SaveVault::Flush());
-    EXPECT_EQ(SaveVaultCipher::Decipher(Read(Secure()), SaveVaultCipher::MakeKey("7kwT", "test")), "A : b : System.String");
+    EXPECT_EQ(SaveVaultCipher::Decipher(Read(Secure()), SaveVaultCipher::MakeKey("7kwT", "test")),
+              "A : b : System.String");
 }
 
 TEST(SaveVaultCipher, KeyBytes) {
@@ -522,7 +543,8 @@ TEST(SaveVaultCipher, LargeTextsRoundTripAndDamageIsFound) {
     // Large enough to be split into pieces that are deciphered side by side.
     const auto key = SaveVaultCipher::MakeKey("7kwT", "dev1");
     std::string text;
-    for (int i = 0; text.size() < 1'000'003; ++i) text += "key" + std::to_string(i) + " : " + std::to_string(i * 7) + " ; ";
+    for (int i = 0; text.size() < 1'000'003; ++i)
+        text += "key" + std::to_string(i) + " : " + std::to_string(i * 7) + " ; ";
     const auto enciphered = SaveVaultCipher::Encipher(text, key);
     EXPECT_EQ(SaveVaultCipher::Decipher(enciphered, key), text);
     std::string flipped = enciphered;
@@ -559,15 +581,18 @@ TEST(SaveVaultCipher, MatchesAStandardDesImplementation) {
         if (!pipe) return std::make_pair(-1, out);
         char buffer[256];
         std::size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
         return std::make_pair(::pclose(pipe), out);
     };
     // OpenSSL 3 keeps single DES in its legacy provider.
     std::string providers = "-provider legacy -provider default ";
-    auto [status, out] = run(providers + "-d -des-cbc -K " + hex + " -iv " + hex + " -base64 -A -in " + dir.File("in.b64"));
+    auto [status, out] =
+        run(providers + "-d -des-cbc -K " + hex + " -iv " + hex + " -base64 -A -in " + dir.File("in.b64"));
     if (status != 0) {
         providers.clear();
-        std::tie(status, out) = run("-d -des-cbc -K " + hex + " -iv " + hex + " -base64 -A -in " + dir.File("in.b64"));
+        std::tie(status, out) =
+            run("-d -des-cbc -K " + hex + " -iv " + hex + " -base64 -A -in " + dir.File("in.b64"));
     }
     if (status != 0) GTEST_SKIP() << "this openssl offers no single DES";
     EXPECT_EQ(out, plain);
@@ -576,7 +601,8 @@ TEST(SaveVaultCipher, MatchesAStandardDesImplementation) {
         run(providers + "-e -des-cbc -K " + hex + " -iv " + hex + " -base64 -A -in " + dir.File("plain.txt"));
     ASSERT_EQ(status2, 0);
     std::string trimmed = theirs;
-    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r')) trimmed.pop_back();
+    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == '\r'))
+        trimmed.pop_back();
     EXPECT_EQ(trimmed, enciphered);
 }
 

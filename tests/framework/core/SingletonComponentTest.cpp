@@ -26,8 +26,9 @@ TEST(SingletonComponent, SecondSetInstanceIsRefusedWithAWarning) {
     EXPECT_EQ(Jukebox::Instance(), &first);
     EXPECT_FALSE(second.SetInstance());
     EXPECT_EQ(Jukebox::Instance(), &first);
-    EXPECT_TRUE(fixture.log->Contains(Engine::LogLevel::Warning,
-                                      "[SingletonComponent] Instance already set for type (anonymous namespace)::Jukebox"));
+    EXPECT_TRUE(fixture.log->Contains(
+        Engine::LogLevel::Warning,
+        "[SingletonComponent] Instance already set for type (anonymous namespace)::Jukebox"));
     EXPECT_TRUE(second.IsAlive()) << "the duplicate is left alone";
 }
 
@@ -35,9 +36,9 @@ TEST(SingletonComponent, InstanceWithNothingInTheScenesWarnsAndIsEmpty) {
     TestSupport::WorldFixture fixture;
     EXPECT_EQ(Jukebox::Instance(), nullptr);
     EXPECT_FALSE(Jukebox::Exists());
-    EXPECT_TRUE(fixture.log->Contains(
-        Engine::LogLevel::Warning,
-        "[SingletonComponent] Returning null instance for component of type (anonymous namespace)::Jukebox."));
+    EXPECT_TRUE(fixture.log->Contains(Engine::LogLevel::Warning,
+                                      "[SingletonComponent] Returning null instance for component of type "
+                                      "(anonymous namespace)::Jukebox."));
 }
 
 TEST(SingletonRule, ADuplicateArrivingWithAReloadedSceneDestroysItsOwnObject) {
