@@ -16,15 +16,15 @@ void Component::SetEnabled(bool enabled) {
 bool Component::IsActiveAndEnabled() const { return enabledCalled_ && !dead_; }
 
 void Component::Invoke(std::function<void()> call, float seconds) {
-    owner_->world().Schedule(*this, std::move(call), seconds);
+    owner_->world().scheduler().Schedule(*this, std::move(call), seconds);
 }
-void Component::CancelInvokes() { owner_->world().CancelScheduled(*this); }
-bool Component::IsInvoking() const { return owner_->world().HasScheduled(*this); }
+void Component::CancelInvokes() { owner_->world().scheduler().CancelScheduled(*this); }
+bool Component::IsInvoking() const { return owner_->world().scheduler().HasScheduled(*this); }
 
 RoutineId Component::StartRoutine(Routine routine) {
-    return owner_->world().StartRoutine(*this, std::move(routine));
+    return owner_->world().scheduler().StartRoutine(*this, std::move(routine));
 }
-void Component::StopRoutine(RoutineId id) { owner_->world().StopRoutine(id); }
-void Component::StopAllRoutines() { owner_->world().StopRoutines(*this); }
+void Component::StopRoutine(RoutineId id) { owner_->world().scheduler().StopRoutine(id); }
+void Component::StopAllRoutines() { owner_->world().scheduler().StopRoutines(*this); }
 
 } // namespace Engine

@@ -66,6 +66,7 @@ public:
 
 private:
     friend class GameObject;
+    friend class Scheduler;
     friend class World;
     GameObject* owner_ = nullptr;
     unsigned frameSteps_ = kUpdates | kLateUpdates;

@@ -146,7 +146,7 @@ void World::RefreshActivation(Component& c) {
         CallEntry(c, "OnDisable", &Component::OnDisable);
     }
     // Routines live while the object is active, whether or not the component is enabled.
-    if (!c.dying_ && !c.dead_ && !c.owner_->ActiveInHierarchy()) StopRoutines(c);
+    if (!c.dying_ && !c.dead_ && !c.owner_->ActiveInHierarchy()) scheduler_.StopRoutines(c);
 }
 
 void World::BeginBuild() { ++building_; }
@@ -245,10 +245,10 @@ void World::Step(float delta) {
     RunStartSteps();
 
     if (!updaters_.empty()) RunUpdates();
-    RunDueCalls();
-    ResumeRoutines(false);
+    scheduler_.RunDueCalls();
+    scheduler_.ResumeRoutines(false);
     if (!lateUpdaters_.empty()) RunLateUpdates();
-    ResumeRoutines(true);
+    scheduler_.ResumeRoutines(true);
 
     DestroyQueued();
     FreeDestroyed();
@@ -291,8 +291,8 @@ void World::TearDown(Component& c) {
     }
     if (c.created_) CallEntry(c, "OnDestroy", &Component::OnDestroy);
     c.dead_ = true;
-    StopRoutines(c);
-    CancelScheduled(c);
+    scheduler_.StopRoutines(c);
+    scheduler_.CancelScheduled(c);
     ClearSlot(components_, c.slot_, holes_);
     ClearSlot(updaters_, c.updateSlot_, holes_);
     ClearSlot(lateUpdaters_, c.lateSlot_, holes_);

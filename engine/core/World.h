@@ -1,10 +1,10 @@
 #pragma once
-// The running world: the scene objects, the build list of scenes, the frame loop, time, delayed
-// calls and routines. There is one world per process; hosts and tests create it, everything else
-// reaches it through World::Get().
+// The running world: the scene objects, the build list of scenes, the frame loop and time; its
+// scheduler holds the delayed calls and routines. There is one world per process; hosts and tests
+// create it, everything else reaches it through World::Get().
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Routine.h"
+#include "engine/core/Scheduler.h"
 
 #include <functional>
 #include <map>
@@ -94,14 +94,10 @@ public:
     float timeScale = 1;
     long long frameCount = 0;
 
-    // --- delayed calls and routines (Component forwards here)
-    void Schedule(Component& owner, std::function<void()> call, float seconds);
-    void CancelScheduled(const Component& owner);
-    bool HasScheduled(const Component& owner) const;
-    RoutineId StartRoutine(Component& owner, Routine routine);
-    void StopRoutine(RoutineId id);
-    void StopRoutines(const Component& owner);
-    std::size_t RoutineCount() const { return routines_.size(); }
+    // --- delayed calls and routines (Component forwards there)
+    Scheduler& scheduler() { return scheduler_; }
+    const Scheduler& scheduler() const { return scheduler_; }
+    std::size_t RoutineCount() const { return scheduler_.RoutineCount(); }
 
     // Called by GameObject and Component when their state changes.
     void OnComponentAttached(Component& component);
@@ -115,19 +111,6 @@ private:
     void BeginBuild();
     void EndBuild();
 
-    struct Scheduled {
-        Ref<Component> owner;
-        const Component* ownerKey;
-        double due;
-        std::uint64_t order;
-        std::function<void()> call;
-    };
-    struct RunningRoutine {
-        std::uint64_t id;
-        Ref<Component> owner;
-        const Component* ownerKey;
-        Routine::Handle handle;
-    };
     struct SceneEntry {
         std::string name;
         SceneBuilder builder;
@@ -135,10 +118,6 @@ private:
 
     void ApplyPendingLoad();
     void RunStartSteps();
-    void RunDueCalls();
-    void ResumeRoutines(bool endOfFrame);
-    bool Resume(RunningRoutine& routine); // false when finished
-    void KillRoutine(Routine::Handle handle);
     void RunUpdates();
     void RunLateUpdates();
     void DestroyQueued();
@@ -157,23 +136,18 @@ private:
     std::vector<Component*> updaters_;
     std::vector<Component*> lateUpdaters_;
     std::vector<Ref<Component>> startQueue_;
-    std::vector<Ref<Component>> builtComponents_;  // attached while a builder ran
-    std::vector<Routine::Handle> runningRoutines_; // resumed and not yet suspended again, innermost last
-    std::vector<Routine::Handle> doomedRoutines_;  // stopped while running; freed once they suspend
+    std::vector<Ref<Component>> builtComponents_; // attached while a builder ran
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::unique_ptr<GameObject>> graveyard_;
     std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::vector<Scheduled> scheduled_;
-    std::vector<RunningRoutine> routines_;
     std::map<int, SceneEntry> scenes_;
     SceneInfo active_;
     int pendingLoad_ = -1;
     int building_ = 0; // a scene or template builder is running: creation steps wait
     std::vector<Ref<GameObject>> built_;
-    std::uint64_t nextOrder_ = 1;
-    std::uint64_t nextRoutine_ = 1;
     std::size_t holes_ = 0;
     bool closing_ = false; // the world is being destroyed
+    Scheduler scheduler_;
 };
 
 } // namespace Engine
