@@ -1,5 +1,5 @@
 #include "engine/core/World.h"
-#include "tests/engine/Recorder.h"
+#include "tests/engine/core/Recorder.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "tests/engine/Recorder.h"
+#include "tests/engine/core/Recorder.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
