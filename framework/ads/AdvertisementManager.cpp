@@ -196,9 +196,9 @@ void AdvertisementManager::RegisterAdManager(IAdManager* adManager) {
     const int count = static_cast<int>(_adManagers.size());
     if (order > count) order = count;
     if (order >= 0)
-        _adManagers.insert(_adManagers.begin() + order, AdapterRef(adManager));
+        _adManagers.insert(_adManagers.begin() + order, Engine::InterfaceRef<IAdManager>(adManager));
     else
-        fallbackManager = AdapterRef(adManager);
+        fallbackManager = Engine::InterfaceRef<IAdManager>(adManager);
 }
 
 IAdManager* AdvertisementManager::FindReady(int start, bool (IAdManager::*ready)(), int& position) {

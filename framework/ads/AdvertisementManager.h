@@ -4,8 +4,8 @@
 // ad and reports results to analytics over the bus, and hands every result to the caller on the
 // main thread.
 #include "engine/core/Component.h"
+#include "engine/core/InterfaceRef.h"
 #include "framework/ads/AdResult.h"
-#include "framework/ads/AdapterRef.h"
 #include "framework/ads/IAdManager.h"
 #include "framework/core/MessageManager.h"
 #include "framework/core/OrselSettings.h"
@@ -51,14 +51,14 @@ public:
     AdvertisementManager();
     ~AdvertisementManager() override;
 
-    std::vector<AdapterRef> _adManagers;
+    std::vector<Engine::InterfaceRef<IAdManager>> _adManagers;
     OrselSettings* settings = nullptr; // set by the scene, or taken from the bootstrap at start
     bool usePrimesSelector = true;
     MediationType mediationType = MediationType::FirstServed;
     int nextIndexForInterstitial = 0;
     int nextIndexForRewarded = 0;
     int nextIndexForBanner = 0;
-    AdapterRef fallbackManager;
+    Engine::InterfaceRef<IAdManager> fallbackManager;
 
     // --- static operations; all of them are safe without a live manager
     static AdvertisementManager* Instance();

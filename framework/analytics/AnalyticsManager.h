@@ -3,9 +3,9 @@
 // back-ends, gated by the analytics settings; counts ad milestones across launches and reports
 // retention days.
 #include "engine/core/Component.h"
+#include "engine/core/InterfaceRef.h"
 #include "engine/core/Routine.h"
 #include "framework/analytics/AnalyticsSettings.h"
-#include "framework/analytics/ControllerRef.h"
 #include "framework/analytics/IAnalyticsController.h"
 #include "framework/core/MessageManager.h"
 #include "framework/core/OrselSettings.h"
@@ -60,7 +60,7 @@ public:
 
     static AnalyticsManager* Instance();
 
-    std::vector<ControllerRef> _analyticsControllers;
+    std::vector<Engine::InterfaceRef<IAnalyticsController>> _analyticsControllers;
     OrselSettings* settings = nullptr; // set by the scene, or taken from the bootstrap at start
     std::atomic<bool> mustTrackInterstitial{false};
     std::atomic<bool> mustTrackRewarded{false};
