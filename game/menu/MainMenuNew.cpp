@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Animator.h"
 #include "framework/ads/AdvertisementManager.h"
+#include "framework/services/LocalizationManager.h"
 #include "framework/services/RateManager.h"
 #include "game/Prefs.h"
 #include "game/WeaponsInfo.h"
@@ -13,6 +14,7 @@
 #include "game/audio/SoundController.h"
 #include "game/menu/LevelButton.h"
 #include "game/menu/LevelSelection.h"
+#include "game/scenes/MenuScene.h"
 
 bool MainMenuNew::isNextPressed = false;
 bool MainMenuNew::isWeaponPressed = false;
@@ -24,6 +26,8 @@ const Engine::Color kRed{1, 0, 0, 1};
 // The first menu of a run follows the logo straight away; an advertisement there would greet the
 // player before the game has shown anything. Every later visit (a return from a level) may ask.
 bool menuOpenedBefore = false;
+// A menu opened again for a new language is the same visit: it asks for no advertisement.
+bool reopenedForLanguage = false;
 
 void MenuInterstitialResult(Orsel::AdResult result) {
     if (result != Orsel::AdResult::Skipped && result != Orsel::AdResult::Rewarded)
@@ -61,8 +65,9 @@ void MainMenuNew::OnStart() {
 }
 
 void MainMenuNew::AskForMenuInterstitial() {
-    const bool ask = menuOpenedBefore;
+    const bool ask = menuOpenedBefore && !reopenedForLanguage;
     menuOpenedBefore = true;
+    reopenedForLanguage = false;
     if (!ask) return;
     Orsel::AdvertisementManager::ShowInterstitial(0, Orsel::InterstitialCallback(&MenuInterstitialResult),
                                                   Orsel::InterstitialKind::OnMainMenu);
@@ -244,9 +249,24 @@ void MainMenuNew::NoButton() { Show(exitPopup, false); }
 void MainMenuNew::OKButton() { Show(msgPopup, false); }
 
 void MainMenuNew::showPopMsg(const std::string& heading, const std::string& description) {
-    if (msgHeading) msgHeading->text = heading;
-    if (msgDescription) msgDescription->text = description;
+    // The messages are keyed by their English text; an untranslated one shows as written.
+    using Orsel::LocalizationManager;
+    if (msgHeading) msgHeading->text = LocalizationManager::GetLocalizedValueOr(heading, heading);
+    if (msgDescription)
+        msgDescription->text = LocalizationManager::GetLocalizedValueOr(description, description);
     Show(msgPopup, true);
+}
+
+void MainMenuNew::switchLanguage() {
+    SoundController::PlayClick();
+    const std::string current = Orsel::LocalizationManager::ChosenLanguage();
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < std::size(Languages); ++i)
+        if (current == Languages[i]) next = (i + 1) % std::size(Languages);
+    Orsel::LocalizationManager::SwitchLanguage(Languages[next]);
+    // Labels read the table when they start: a fresh menu shows every one of them in the new language.
+    reopenedForLanguage = true;
+    Engine::World::Get().LoadScene(kMenuSceneIndex);
 }
 
 void MainMenuNew::DeletePrefs() {

@@ -30,6 +30,8 @@ public:
     static constexpr const char* RewardingCoins = "ZQ: rewarding coins ";
     static constexpr const char* ExitPopupInState = "RatePopupIn";
     static constexpr const char* LastLevelKey = "LastLevel";
+    // The languages of the settings' switch, in the order it steps through them.
+    static constexpr const char* Languages[] = {"base", "Spanish"};
 
     Engine::Ref<Engine::GameObject> menuCanvas;
     Engine::Ref<Engine::GameObject> levelCanvas;
@@ -76,6 +78,8 @@ public:
     void NoButton();
     void OKButton();
     void DeletePrefs();
+    // Steps to the next language, keeps the choice and opens the menu again in it.
+    void switchLanguage();
     void openLevelCanvas();
     void openWeaponCanvas();
     // Back from a sub-screen to the main panel.

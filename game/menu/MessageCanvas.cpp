@@ -2,6 +2,7 @@
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/World.h"
+#include "framework/services/LocalizationManager.h"
 #include "game/audio/SoundController.h"
 #include "game/menu/MainMenuNew.h"
 
@@ -17,8 +18,10 @@ void MessageCanvas::OnStart() {
 }
 
 void MessageCanvas::showPopMsg(const std::string& h, const std::string& d) {
-    if (msgHeading) msgHeading->text = h;
-    if (msgDescription) msgDescription->text = d;
+    // Keyed by the English text, as the menu's messages; an untranslated one shows as written.
+    using Orsel::LocalizationManager;
+    if (msgHeading) msgHeading->text = LocalizationManager::GetLocalizedValueOr(h, h);
+    if (msgDescription) msgDescription->text = LocalizationManager::GetLocalizedValueOr(d, d);
     if (msgPopup) msgPopup->SetActive(true);
 }
 

@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "framework/services/LocalizationManager.h"
 #include "framework/services/RateManager.h"
 #include "game/Prefs.h"
 #include "game/scenes/AudioPlayers.h"
@@ -10,5 +11,6 @@ void AttachEngagement(Engine::GameObject& root) {
     root.AddComponent<Prefs>().defaultSensi = 1.0f;
     // A child, so that a duplicate rate manager removes only its own object.
     world.CreateObject("RateManager", &root).AddComponent<Orsel::RateManager>();
+    world.CreateObject("LocalizationManager", &root).AddComponent<Orsel::LocalizationManager>();
     AddAudioPlayers(world);
 }

@@ -7,5 +7,5 @@ class GameObject;
 
 // Ad mediation and analytics managers with their adapters and back-ends.
 void AttachAdvertisingAndAnalytics(Engine::GameObject& root);
-// Profile, audio players and the rate prompt.
+// Profile, audio players, the rate prompt and the localisation table.
 void AttachEngagement(Engine::GameObject& root);

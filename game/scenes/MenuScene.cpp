@@ -40,31 +40,37 @@ template <class F> std::function<void()> With(MainMenuNew& menu, F action) {
 void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
     auto& panel = Panel(world, "MainPanel", &root, {}, {1280, 720});
     menu.menuCanvas = &panel;
-    MakeButton(world, "Play", panel, "PLAY",
-               With(menu,
-                    [](MainMenuNew& m) {
-                        SoundController::PlayClick();
-                        m.openLevelCanvas();
-                    }),
-               {0, 120});
-    MakeButton(world, "Weapons", panel, "WEAPONS",
-               With(menu,
-                    [](MainMenuNew& m) {
-                        SoundController::PlayClick();
-                        m.openWeaponCanvas();
-                        m.defaultWeapon();
-                    }),
-               {0, 20});
-    MakeButton(world, "Settings", panel, "SETTINGS", With(menu, [](MainMenuNew& m) { m.settingsBtn(true); }),
-               {0, -80});
-    menu.rateButton =
-        &MakeButton(world, "Rate", panel, "RATE US", On(menu, &MainMenuNew::Rateus), {-300, -250});
-    menu.btnWatchRewardedAd =
-        &MakeButton(world, "FreeCash", panel, "FREE CASH", On(menu, &MainMenuNew::ShowRewardedAd), {0, -250})
-             .gameObject();
-    menu.quitButton = &MakeButton(world, "Quit", panel, "QUIT", On(menu, &MainMenuNew::Quit), {300, -250});
-    auto& deleteButton = MakeButton(world, "DeletePrefs", panel, "DELETE PREFS",
-                                    On(menu, &MainMenuNew::DeletePrefs), {500, 300})
+    Localized(MakeButton(world, "Play", panel, "PLAY",
+                         With(menu,
+                              [](MainMenuNew& m) {
+                                  SoundController::PlayClick();
+                                  m.openLevelCanvas();
+                              }),
+                         {0, 120}),
+              "PLAY");
+    Localized(MakeButton(world, "Weapons", panel, "WEAPONS",
+                         With(menu,
+                              [](MainMenuNew& m) {
+                                  SoundController::PlayClick();
+                                  m.openWeaponCanvas();
+                                  m.defaultWeapon();
+                              }),
+                         {0, 20}),
+              "WEAPONS");
+    Localized(MakeButton(world, "Settings", panel, "SETTINGS",
+                         With(menu, [](MainMenuNew& m) { m.settingsBtn(true); }), {0, -80}),
+              "SETTINGS");
+    menu.rateButton = &Localized(
+        MakeButton(world, "Rate", panel, "RATE US", On(menu, &MainMenuNew::Rateus), {-300, -250}), "RATE_US");
+    menu.btnWatchRewardedAd = &Localized(MakeButton(world, "FreeCash", panel, "FREE CASH",
+                                                    On(menu, &MainMenuNew::ShowRewardedAd), {0, -250}),
+                                         "FREE_CASH")
+                                   .gameObject();
+    menu.quitButton = &Localized(
+        MakeButton(world, "Quit", panel, "QUIT", On(menu, &MainMenuNew::Quit), {300, -250}), "QUIT");
+    auto& deleteButton = Localized(MakeButton(world, "DeletePrefs", panel, "DELETE PREFS",
+                                              On(menu, &MainMenuNew::DeletePrefs), {500, 300}),
+                                   "DELETE_PREFS")
                              .gameObject();
     deleteButton.SetActive(false);
     menu.deleteButton = &deleteButton;
@@ -75,6 +81,7 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
     menu.levelCanvas = &canvas;
     auto& selection = canvas.AddComponent<LevelSelection>();
     selection.selectedLvlArrowTemplate = kSelectedLevelArrowTemplate;
+    Localized(Label(world, "Title", canvas, "SELECT LEVEL", {0, 260}, 44), "SELECT_LEVEL");
 
     auto& strip = Panel(world, "Strip", &canvas, {0, 0}, {1280, 400});
     auto& scroll = strip.AddComponent<Engine::ScrollRect>();
@@ -100,6 +107,7 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
 void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
     auto& shop = Panel(world, "Shop", &root, {}, {1280, 720});
     menu.weaponCanvas = &shop;
+    Localized(Label(world, "Title", shop, "WEAPON SHOP", {0, 330}, 44), "WEAPON_SHOP");
     WeaponsInfo* catalogue = WeaponsInfo::Load();
     if (catalogue) {
         for (std::size_t i = 0; i < catalogue->weapons.size(); ++i) {
@@ -117,25 +125,28 @@ void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
     auto& price = Panel(world, "Price", &shop, {200, -80}, {200, 60});
     Label(world, "Text", price, "");
     menu.weaponPrice = &price;
-    menu.buyButton =
-        &MakeButton(world, "Buy", shop, "BUY", On(menu, &MainMenuNew::BuyWeaponBtn_OnClick), {200, -200});
-    menu.equipBtn =
-        &MakeButton(world, "Equip", shop, "EQUIP", On(menu, &MainMenuNew::equipWeapon), {200, -200});
+    menu.buyButton = &Localized(
+        MakeButton(world, "Buy", shop, "BUY", On(menu, &MainMenuNew::BuyWeaponBtn_OnClick), {200, -200}),
+        "BUY");
+    menu.equipBtn = &Localized(
+        MakeButton(world, "Equip", shop, "EQUIP", On(menu, &MainMenuNew::equipWeapon), {200, -200}), "EQUIP");
     menu.equipImg = SpriteAt("UI/Equip");
     menu.equipedImg = SpriteAt("UI/Equipped");
     shop.SetActive(false);
 }
 
 void BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
-    auto& panel = Panel(world, "SettingsPanel", &root, {}, {600, 400});
+    auto& panel = Panel(world, "SettingsPanel", &root, {}, {600, 440});
     menu.settingsPanel = &panel;
+    Localized(Label(world, "MusicLabel", panel, "MUSIC", {-150, 130}), "MUSIC");
     auto& musicButton = MakeButton(world, "Music", panel, MusicController::OnText,
                                    [] {
                                        SoundController::PlayClick();
                                        if (auto* music = MusicController::Music.Get()) music->changeState();
                                    },
-                                   {0, 80});
-    auto& soundButton = MakeButton(world, "Sound", panel, MusicController::OnText, {}, {0, -20});
+                                   {130, 130});
+    Localized(Label(world, "SoundLabel", panel, "SOUND", {-150, 40}), "SOUND");
+    auto& soundButton = MakeButton(world, "Sound", panel, MusicController::OnText, {}, {130, 40});
     auto& toggle = soundButton.gameObject().AddComponent<ToggleVolume>();
     toggle.SoundTxt = soundButton.GetComponentInChildren<Engine::Text>(true);
     toggle.SoundImg = soundButton.GetComponent<Engine::Image>();
@@ -146,8 +157,13 @@ void BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
         SoundController::PlayClick();
         if (auto* t = toggleRef.Get()) t->toggleVolume();
     }));
-    MakeButton(world, "Close", panel, "CLOSE", With(menu, [](MainMenuNew& m) { m.settingsBtn(false); }),
-               {0, -140});
+    Localized(Label(world, "LanguageLabel", panel, "LANGUAGE", {-150, -50}), "LANGUAGE");
+    Localized(
+        MakeButton(world, "Language", panel, "ENGLISH", On(menu, &MainMenuNew::switchLanguage), {130, -50}),
+        "LANGUAGE_NAME");
+    Localized(MakeButton(world, "Close", panel, "CLOSE",
+                         With(menu, [](MainMenuNew& m) { m.settingsBtn(false); }), {0, -160}),
+              "CLOSE");
 
     // This scene's own pair of players; on a later visit they hand the music button to the live
     // player and remove themselves.
@@ -160,16 +176,20 @@ void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
     auto& exit = Panel(world, "ExitPopup", &root, {}, {600, 300});
     auto& window = Panel(world, "Window", &exit, {}, {600, 300});
     window.AddComponent<Engine::Animator>();
-    Label(world, "Question", window, "Do you really want to quit?", {0, 60});
-    MakeButton(world, "Yes", window, "YES", On(menu, &MainMenuNew::YesButton), {-120, -80}, {200, 80});
-    MakeButton(world, "No", window, "NO", On(menu, &MainMenuNew::NoButton), {120, -80}, {200, 80});
+    Localized(Label(world, "Question", window, "Do you really want to quit?", {0, 60}), "QUIT_QUESTION");
+    Localized(
+        MakeButton(world, "Yes", window, "YES", On(menu, &MainMenuNew::YesButton), {-120, -80}, {200, 80}),
+        "YES");
+    Localized(MakeButton(world, "No", window, "NO", On(menu, &MainMenuNew::NoButton), {120, -80}, {200, 80}),
+              "NO");
     exit.SetActive(false);
     menu.exitPopup = &exit;
 
     auto& message = Panel(world, "Message", &root, {}, {700, 360});
     menu.msgHeading = &Label(world, "Heading", message, "", {0, 110}, 44);
     menu.msgDescription = &Label(world, "Description", message, "", {0, 10});
-    MakeButton(world, "OK", message, "OK", On(menu, &MainMenuNew::OKButton), {0, -120}, {200, 80});
+    Localized(MakeButton(world, "OK", message, "OK", On(menu, &MainMenuNew::OKButton), {0, -120}, {200, 80}),
+              "OK");
     message.SetActive(false);
     menu.msgPopup = &message;
 }
@@ -185,11 +205,13 @@ void BuildMenuScene(World& world) {
     BuildMainPanel(world, root, menu);
     BuildLevelCanvas(world, root, menu);
     BuildShop(world, root, menu);
-    auto& back = MakeButton(world, "Back", root, "BACK", On(menu, &MainMenuNew::backToMainPanel), {-560, 320},
-                            {140, 60});
+    auto& back = Localized(MakeButton(world, "Back", root, "BACK", On(menu, &MainMenuNew::backToMainPanel),
+                                      {-560, 320}, {140, 60}),
+                           "BACK");
     back.gameObject().SetActive(false);
     menu.backButton = &back;
-    auto& start = MakeButton(world, "Start", root, "START", On(menu, &MainMenuNew::startGame), {0, -300});
+    auto& start = Localized(
+        MakeButton(world, "Start", root, "START", On(menu, &MainMenuNew::startGame), {0, -300}), "START");
     start.gameObject().SetActive(false);
     menu.playScene = &start;
     BuildSettings(world, root, menu);
@@ -209,10 +231,11 @@ void RegisterMenuTemplates() {
         auto& root = Panel(world, "RateDialog", parent, {}, {1280, 720});
         root.AddComponent<Engine::Canvas>().sortingOrder = 10;
         auto& window = Panel(world, "Window", &root, {}, {700, 420});
-        Label(world, "Heading", window, "ENJOYING THE GAME?", {0, 140}, 44);
-        Label(world, "Description", window, "Please take a moment to rate it", {0, 50});
-        MakeButton(world, "Rate", window, "RATE", {}, {0, -60}).gameObject().tag = "RATE";
-        MakeButton(world, "Later", window, "LATER", {}, {0, -160});
+        Localized(Label(world, "Heading", window, "ENJOYING THE GAME?", {0, 140}, 44), "RATE_HEADING");
+        Localized(Label(world, "Description", window, "Please take a moment to rate it", {0, 50}),
+                  "RATE_DESCRIPTION");
+        Localized(MakeButton(world, "Rate", window, "RATE", {}, {0, -60}), "RATE").gameObject().tag = "RATE";
+        Localized(MakeButton(world, "Later", window, "LATER", {}, {0, -160}), "LATER");
         MakeButton(world, "Close", window, "X", {}, {320, 180}, {60, 60});
         return root;
     });

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "framework/services/LocalizedText.h"
 
 #include <functional>
 #include <string>
@@ -47,6 +48,17 @@ inline Engine::Button& MakeButton(Engine::World& world, const std::string& name,
     auto& button = object.AddComponent<Engine::Button>();
     if (!caption.empty()) Label(world, "Text", object, caption);
     if (onClick) button.onClick.AddListener(Engine::ClickEvent::Listener(std::move(onClick)));
+    return button;
+}
+
+// The label takes its text from the localisation table under `key` when it starts.
+inline Engine::Text& Localized(Engine::Text& label, const char* key) {
+    label.gameObject().AddComponent<Orsel::LocalizedText>().key = key;
+    return label;
+}
+// The button's caption takes its text from the table.
+inline Engine::Button& Localized(Engine::Button& button, const char* key) {
+    if (auto* caption = button.GetComponentInChildren<Engine::Text>(true)) Localized(*caption, key);
     return button;
 }
 

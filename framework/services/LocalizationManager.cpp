@@ -1,0 +1,136 @@
+#include "framework/services/LocalizationManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "framework/core/LogoSceneManager.h"
+#include "framework/core/SingletonComponent.h"
+
+#include <filesystem>
+
+namespace Orsel {
+namespace {
+Engine::Ref<LocalizationManager> live;
+
+const OrselSettings& Defaults() {
+    static const OrselSettings defaults;
+    return defaults;
+}
+
+bool IsUrl(const std::string& path) {
+    return path.find("://") != std::string::npos || path.find(":///") != std::string::npos;
+}
+} // namespace
+
+LocalizationManager* LocalizationManager::instance() { return live.Get(); }
+
+void LocalizationManager::OnCreate() { ClaimSingleton(live, *this); }
+
+void LocalizationManager::OnDestroy() {
+    if (live.Get() == this) live.Reset();
+}
+
+void LocalizationManager::OnStart() {
+    if (!settings)
+        if (auto* logo = GetComponentInParent<LogoSceneManager>()) settings = logo->settings();
+    // Loaded here rather than a frame later: the menu may follow the bootstrap at once, and its
+    // labels read the table once, when they start.
+    if (settings && settings->LoadLocalizationManager && !localizationFile().empty())
+        LoadLocalizedText(localizationFile(), ChosenLanguage());
+}
+
+const std::string& LocalizationManager::localizationFile() const {
+    return (settings ? *settings : Defaults()).localizationFile;
+}
+const std::string& LocalizationManager::localizationLanguage() const {
+    return (settings ? *settings : Defaults()).localizationLanguage;
+}
+const std::vector<LocalizedFont>& LocalizationManager::localizedFonts() const {
+    return (settings ? *settings : Defaults()).localizedFonts;
+}
+
+void LocalizationManager::LoadLocalizedText(const std::string& fileName, const std::string& language) {
+    // The routine runs at once up to its first wait, so the table is emptied before this returns.
+    StartRoutine(AsyncLoadLocalizedText(fileName, language));
+}
+
+Engine::Routine LocalizationManager::AsyncLoadLocalizedText(std::string fileName, std::string language) {
+    isReady = false;
+    localizedText = {};
+    const std::string file = fileName + ".json";
+    const std::string path =
+        (std::filesystem::path(Engine::Application::streamingAssetsPath()) / file).string();
+    std::string text;
+    if (IsUrl(path)) {
+        Engine::Log::Error("LocalizationManager: " + path + " cannot be requested on this host", this);
+        co_return;
+    }
+    if (!Engine::FileExists(path) || !Engine::ReadFile(path, text)) {
+        Engine::Log::Error(MissingFileLog + file, this);
+        co_return;
+    }
+    if (!TakeTable(text, language)) co_return;
+    Engine::Log::Info(LoadedLog + std::to_string(localizedText.size()) + " entries", this);
+    isReady = true;
+}
+
+bool LocalizationManager::TakeTable(const std::string& text, const std::string& language) {
+    LocalizationData data;
+    std::string error;
+    if (!LocalizationData::Parse(text, data, error)) {
+        Engine::Log::Error("LocalizationManager: the table cannot be read: " + error, this);
+        return false;
+    }
+    std::string duplicate;
+    if (!FillLocalizedTable(data, language, localizedText, duplicate)) {
+        Engine::Log::Error("LocalizationManager: the key \"" + duplicate + "\" is listed twice", this);
+        return false;
+    }
+    return true;
+}
+
+std::string LocalizationManager::GetLocalizedValue(const std::string& key) {
+    const LocalizationManager* manager = instance();
+    if (!manager || !manager->isReady) return {};
+    const auto it = manager->localizedText.find(key);
+    if (it != manager->localizedText.end()) return it->second;
+    return std::string(missingTextString) + " [" + key + "]";
+}
+
+std::string LocalizationManager::GetLocalizedValueOr(const std::string& key, const std::string& fallback) {
+    const LocalizationManager* manager = instance();
+    if (!manager || !manager->isReady) return fallback;
+    const auto it = manager->localizedText.find(key);
+    return it != manager->localizedText.end() ? it->second : fallback;
+}
+
+std::string LocalizationManager::GetLocalizedFont() {
+    const LocalizationManager* manager = instance();
+    if (!manager || !manager->isReady) return {};
+    for (const LocalizedFont& entry : manager->localizedFonts())
+        if (entry.language == manager->localizationLanguage()) return entry.font;
+    return {};
+}
+
+std::string LocalizationManager::ChosenLanguage() {
+    if (auto chosen = Engine::KeyValueStore::FindString(LanguageKey); chosen && !chosen->empty())
+        return *chosen;
+    const LocalizationManager* manager = instance();
+    return manager ? manager->localizationLanguage() : Defaults().localizationLanguage;
+}
+
+void LocalizationManager::SwitchLanguage(const std::string& language) {
+    Engine::KeyValueStore::SetString(LanguageKey, language);
+    Engine::KeyValueStore::Save();
+    LocalizationManager* manager = instance();
+    if (!manager) return;
+    if (manager->localizationFile().empty()) {
+        Engine::Log::Warning("LocalizationManager: no localization file is configured", manager);
+        return;
+    }
+    manager->LoadLocalizedText(manager->localizationFile(), language);
+}
+
+} // namespace Orsel

@@ -1,0 +1,68 @@
+#pragma once
+// The game's display texts in one language, loaded from a JSON table in the streaming-assets
+// folder. Lookups are static and synchronous; a load runs as a routine and, until it has finished,
+// every lookup yields empty text. Labels take their text through LocalizedText.
+//
+// When the module is switched on in the settings, the manager loads the settings' file at start,
+// in the player's chosen language (kept in the engine's store) or else the settings' language, so
+// that the table is ready before the first menu's labels start. SwitchLanguage keeps a new choice
+// and reloads.
+#include "engine/core/Component.h"
+#include "engine/core/Routine.h"
+#include "framework/core/OrselSettings.h"
+#include "framework/services/LocalizationData.h"
+
+#include <string>
+#include <vector>
+
+namespace Orsel {
+
+class LocalizationManager : public Engine::Component {
+public:
+    static constexpr const char* missingTextString = "Localized text not found";
+    static constexpr const char* MissingFileLog = "Cannot find localization file ";
+    static constexpr const char* LoadedLog = "Data loaded, dictionary contains: ";
+    static constexpr const char* LanguageKey = "LocalizationManager::language";
+
+    // Set by the scene, or taken from the bootstrap object above the manager at start.
+    OrselSettings* settings = nullptr;
+
+    static LocalizationManager* instance();
+
+    // Starts loading "<streaming assets>/<fileName>.json" in `language`; returns at once.
+    void LoadLocalizedText(const std::string& fileName, const std::string& language);
+    // The text for `key`: empty without a ready manager; "Localized text not found [key]" for a
+    // key that the table lacks.
+    static std::string GetLocalizedValue(const std::string& key);
+    // For texts the code writes: the table's text, or `fallback` without a ready manager or when
+    // the table lacks the key, so that an untranslated text still reads as written.
+    static std::string GetLocalizedValueOr(const std::string& key, const std::string& fallback);
+    // The font of the settings' language; empty (none) without a ready manager or a match.
+    static std::string GetLocalizedFont();
+    bool IsReady() const { return isReady; }
+
+    const std::string& localizationFile() const;
+    const std::string& localizationLanguage() const;
+    const std::vector<LocalizedFont>& localizedFonts() const;
+
+    // The language the game is shown in: the player's choice, else the settings' language.
+    static std::string ChosenLanguage();
+    // Keeps the player's choice and reloads the settings' file in it.
+    static void SwitchLanguage(const std::string& language);
+
+    std::size_t EntryCount() const { return localizedText.size(); }
+
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+
+private:
+    Engine::Routine AsyncLoadLocalizedText(std::string fileName, std::string language);
+    // Maps the text onto the table; false (with an error line) when it cannot.
+    bool TakeTable(const std::string& text, const std::string& language);
+
+    LocalizedTextTable localizedText;
+    bool isReady = false;
+};
+
+} // namespace Orsel

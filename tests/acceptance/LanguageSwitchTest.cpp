@@ -1,0 +1,85 @@
+// The player switches the game to Spanish in the settings, plays, and switches back; the choice
+// outlives the launch.
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using TestSupport::Run;
+using TestSupport::RunResult;
+using TestSupport::TempDir;
+
+namespace {
+
+RunResult RunScript(const TempDir& data, const std::string& name, const std::string& script) {
+    const std::string file = data.File(name);
+    std::ofstream(file) << script;
+    return Run("shooter",
+               {"--headless", "--data-dir", data.Path(), "--device-id", "language-test", "--script", file});
+}
+
+} // namespace
+
+TEST(LanguageSwitch, ShowsTheMenuAndALevelInSpanishAndBackInEnglish) {
+    TempDir data;
+    auto r = RunScript(data, "spanish.txt", R"(wait 4
+expect MainPanel/Play text PLAY
+tap MainPanel/Settings
+frames 1
+expect SettingsPanel/LanguageLabel text LANGUAGE
+expect SettingsPanel/Language text ENGLISH
+tap SettingsPanel/Language
+frames 2
+expect MainPanel/Play text JUGAR
+expect MainPanel/Weapons text ARMAS
+expect MainPanel/Settings text AJUSTES
+expect MainPanel/Quit text SALIR
+expect SettingsPanel inactive
+tap MainPanel/Settings
+frames 1
+expect SettingsPanel/LanguageLabel text IDIOMA
+expect SettingsPanel/Language text ESPAÑOL
+expect SettingsPanel/Close text CERRAR
+tap SettingsPanel/Close
+tap MainPanel/Weapons
+frames 1
+expect Shop/Title text TIENDA DE ARMAS
+expect Shop/Equip text EQUIPAR
+expect Back text ATRÁS
+tap Back
+tap MainPanel/Play
+# in the frame the list opens, a locked level still reaches the menu, which answers with a message
+tap Level2
+expect Message/Heading text ¡BLOQUEADO!
+expect Message/Description text Supera los niveles anteriores para desbloquear este nivel
+tap Message/OK
+frames 1
+expect Levels/Title text ELIGE NIVEL
+tap Level1
+frames 1
+expect Start text EMPEZAR
+tap Start
+wait 1
+expect Level/Message/Heading text ¡OBJETIVO!
+expect Level/Message/Description text Encuentra y elimina a todos los enemigos
+quit
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    // The next launch opens in Spanish; switching again brings English back.
+    r = RunScript(data, "english.txt", R"(wait 4
+expect MainPanel/Play text JUGAR
+tap MainPanel/Settings
+tap SettingsPanel/Language
+frames 2
+expect MainPanel/Play text PLAY
+expect MainPanel/Weapons text WEAPONS
+tap MainPanel/Quit
+frames 1
+expect ExitPopup/Window/Question text Do you really want to quit?
+expect ExitPopup/Window/Yes text YES
+quit
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+}

@@ -1,0 +1,213 @@
+#include "framework/services/LocalizationManager.h"
+
+#include "engine/core/AtomicFile.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Resources.h"
+#include "engine/ui/Text.h"
+#include "framework/services/LocalizedText.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using Orsel::LocalizationManager;
+
+namespace {
+
+constexpr const char* kPlayTable = R"({"base_language": "English", "items": [
+  {"key": "PLAY", "base_value": "Play", "localized_values": [{"language": "Spanish", "value": "Jugar"}]}]})";
+
+// A content folder of its own, so that each test writes the table it needs.
+class LocalizationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Resources::SetContentRoot(content.Path());
+        std::filesystem::create_directories(content.File("StreamingAssets"));
+    }
+    void WriteTable(const std::string& name, const std::string& text) {
+        ASSERT_TRUE(Engine::WriteFileAtomically(content.File("StreamingAssets/" + name + ".json"), text));
+    }
+    LocalizationManager& Manager() {
+        if (!manager) {
+            manager = &fx.world().CreateObject("LocalizationManager").AddComponent<LocalizationManager>();
+            manager->settings = &settings;
+            fx.world().Step(0);
+        }
+        return *manager;
+    }
+    LocalizationManager& Loaded(const std::string& text, const std::string& language) {
+        WriteTable("Table", text);
+        Manager().LoadLocalizedText("Table", language);
+        return *manager;
+    }
+
+    TestSupport::TempDir content;
+    TestSupport::WorldFixture fx;
+    Orsel::OrselSettings settings;
+    LocalizationManager* manager = nullptr;
+};
+
+TEST_F(LocalizationTest, BeforeAnyLoadEveryLookupIsEmpty) {
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("PLAY"), "");
+    EXPECT_EQ(LocalizationManager::GetLocalizedFont(), "");
+    Manager();
+    EXPECT_FALSE(manager->IsReady());
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("PLAY"), "");
+    EXPECT_EQ(LocalizationManager::GetLocalizedValueOr("PLAY", "PLAY"), "PLAY");
+}
+
+TEST_F(LocalizationTest, TakesTheRequestedLanguageOrTheBaseValue) {
+    struct Case {
+        const char* language;
+        const char* key;
+        const char* expected;
+    };
+    for (const Case& c :
+         {Case{"Spanish", "PLAY", "Jugar"}, Case{"French", "PLAY", "Play"}, Case{"spanish", "PLAY", "Play"},
+          Case{"Spanish", "play", "Localized text not found [play]"}}) {
+        Loaded(kPlayTable, c.language);
+        EXPECT_TRUE(manager->IsReady());
+        EXPECT_EQ(LocalizationManager::GetLocalizedValue(c.key), c.expected) << c.language << " " << c.key;
+    }
+    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Info, "Data loaded, dictionary contains: 1 entries"));
+}
+
+TEST_F(LocalizationTest, TheFirstTranslationListedForALanguageWins) {
+    Loaded(R"({"items": [{"key": "K", "base_value": "b", "localized_values": [
+        {"language": "Spanish", "value": "first"}, {"language": "Spanish", "value": "second"}]}]})",
+           "Spanish");
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("K"), "first");
+}
+
+TEST_F(LocalizationTest, MissingAndNullMembersCountAsEmptyAndOthersAreIgnored) {
+    Loaded(R"({"extra": 1, "items": [{"key": "A"}, {"key": "B", "base_value": null, "note": [1]},
+        {"key": "C", "base_value": "c", "localized_values": [{"language": "Spanish"}]}, {"base_value": "x"}]})",
+           "Spanish");
+    ASSERT_TRUE(manager->IsReady());
+    EXPECT_EQ(manager->EntryCount(), 4u);
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("A"), "");
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("B"), "");
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("C"), "");
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue(""), "x");
+}
+
+TEST_F(LocalizationTest, AMissingFileLogsAndLeavesTheManagerNotReady) {
+    Manager().LoadLocalizedText("Nowhere", "Spanish");
+    EXPECT_FALSE(manager->IsReady());
+    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Error, "Cannot find localization file Nowhere.json"));
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("PLAY"), "");
+}
+
+TEST_F(LocalizationTest, ATableThatCannotBeMappedLeavesTheManagerNotReady) {
+    for (const char* text :
+         {"", "{", "[]", R"({"items": {}})", R"({"items": [1]})", R"({"items": [{"key": 5}]})",
+          R"({"items": [{"key": "K", "localized_values": [{"language": "Spanish", "value": true}]}]})",
+          R"({"base_language": 1, "items": []})"}) {
+        Loaded(kPlayTable, "Spanish");
+        ASSERT_TRUE(manager->IsReady());
+        fx.log->Clear();
+        Loaded(text, "Spanish");
+        EXPECT_FALSE(manager->IsReady()) << text;
+        EXPECT_EQ(manager->EntryCount(), 0u) << text;
+        EXPECT_EQ(LocalizationManager::GetLocalizedValue("PLAY"), "") << text;
+        EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Error).size(), 1u) << text;
+    }
+}
+
+TEST_F(LocalizationTest, AKeyListedTwiceEndsTheLoadAndKeepsTheEarlierEntriesUnserved) {
+    Loaded(R"({"items": [{"key": "A", "base_value": "a"}, {"key": "B", "base_value": "b"},
+        {"key": "A", "base_value": "again"}, {"key": "C", "base_value": "c"}]})",
+           "base");
+    EXPECT_FALSE(manager->IsReady());
+    EXPECT_EQ(manager->EntryCount(), 2u);
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("A"), "");
+    EXPECT_TRUE(
+        fx.log->Contains(Engine::LogLevel::Error, "LocalizationManager: the key \"A\" is listed twice"));
+}
+
+TEST_F(LocalizationTest, AStreamingAssetsUrlIsNotReadAsAFile) {
+    Engine::Resources::SetContentRoot("jar:file:///data/app.apk!/assets");
+    Manager().LoadLocalizedText("Table", "Spanish");
+    EXPECT_FALSE(manager->IsReady());
+    EXPECT_FALSE(fx.log->Contains(Engine::LogLevel::Error, "Cannot find localization file Table.json"));
+    EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Error).size(), 1u);
+}
+
+TEST_F(LocalizationTest, TheFontFollowsTheSettingsLanguageWithoutFallingBackToBase) {
+    settings.localizedFonts = {{"base", "DejaVuSans"}, {"Spanish", "DejaVuSerif"}};
+    struct Case {
+        const char* language;
+        const char* font;
+    };
+    for (const Case& c : {Case{"Spanish", "DejaVuSerif"}, Case{"German", ""}, Case{"base", "DejaVuSans"}}) {
+        settings.localizationLanguage = c.language;
+        Loaded(kPlayTable, "French"); // the language of the load does not choose the font
+        EXPECT_EQ(LocalizationManager::GetLocalizedFont(), c.font) << c.language;
+    }
+}
+
+TEST_F(LocalizationTest, ALabelTakesItsTextAndFontWhenItStarts) {
+    settings.localizationLanguage = "Spanish";
+    settings.localizedFonts = {{"Spanish", "DejaVuSerif"}};
+    Loaded(kPlayTable, "Spanish");
+    auto label = [&](const std::string& key) -> Engine::Text& {
+        auto& object = fx.world().CreateObject("Label" + key);
+        auto& text = object.AddComponent<Engine::Text>();
+        text.text = "authored";
+        object.AddComponent<Orsel::LocalizedText>().key = key;
+        return text;
+    };
+    Engine::Text& keyed = label("PLAY");
+    Engine::Text& unkeyed = label("");
+    fx.Frames(1);
+    EXPECT_EQ(keyed.text, "Jugar");
+    EXPECT_EQ(unkeyed.text, "authored");
+    EXPECT_EQ(unkeyed.font, "DejaVuSerif");
+}
+
+TEST_F(LocalizationTest, ALabelThatStartsBeforeTheTableIsReadyStaysEmpty) {
+    Manager();
+    auto& object = fx.world().CreateObject("Label");
+    auto& text = object.AddComponent<Engine::Text>();
+    text.text = "authored";
+    object.AddComponent<Orsel::LocalizedText>().key = "PLAY";
+    fx.Frames(1);
+    Loaded(kPlayTable, "Spanish");
+    fx.Frames(1);
+    EXPECT_EQ(text.text, "");
+}
+
+TEST_F(LocalizationTest, LoadsAtStartInThePlayersChoiceThatASwitchKeeps) {
+    WriteTable("Strings", kPlayTable);
+    settings.LoadLocalizationManager = true;
+    settings.localizationFile = "Strings";
+    settings.localizationLanguage = "French";
+    Manager();
+    ASSERT_TRUE(manager->IsReady());
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("PLAY"), "Play");
+    EXPECT_EQ(LocalizationManager::ChosenLanguage(), "French");
+
+    LocalizationManager::SwitchLanguage("Spanish");
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("PLAY"), "Jugar");
+    Engine::KeyValueStore::Unload(); // as a later launch reads it
+    EXPECT_EQ(LocalizationManager::ChosenLanguage(), "Spanish");
+}
+
+TEST_F(LocalizationTest, StaysUnloadedWhenTheModuleIsOff) {
+    WriteTable("Strings", kPlayTable);
+    settings.localizationFile = "Strings";
+    Manager();
+    EXPECT_FALSE(manager->IsReady());
+}
+
+TEST_F(LocalizationTest, ASecondManagerRemovesItsOwnObject) {
+    Manager();
+    auto& second = fx.world().CreateObject("Second");
+    second.AddComponent<LocalizationManager>();
+    fx.Frames(1);
+    EXPECT_EQ(LocalizationManager::instance(), manager);
+    EXPECT_EQ(fx.world().FindObject("Second"), nullptr);
+}
+
+} // namespace
