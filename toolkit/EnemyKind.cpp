@@ -1,0 +1,47 @@
+#include "toolkit/EnemyKind.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace Toolkit {
+namespace {
+// hit points, damage, speed, sight, attack range, attacks per second, accuracy, radius
+const std::vector<std::pair<std::string, EnemyStats>>& Table() {
+    static const std::vector<std::pair<std::string, EnemyStats>> table = {
+        {"Grunt", {60, 4, 2.2f, 14, 9, 0.8f, 0.45f, 0.35f}},
+        {"Soldier", {100, 6, 2.6f, 16, 11, 1.0f, 0.5f, 0.35f}},
+        {"Hunter", {70, 5, 4.0f, 18, 1.8f, 1.5f, 0.85f, 0.3f}},
+        {"Brute", {220, 12, 1.8f, 12, 2.0f, 0.9f, 0.9f, 0.45f}},
+        {"Sniper", {80, 15, 1.5f, 24, 22, 0.4f, 0.6f, 0.35f}},
+    };
+    return table;
+}
+} // namespace
+
+const std::vector<std::string>& EnemyKind::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (const auto& [name, stats] : Table())
+            n.push_back(name);
+        return n;
+    }();
+    return names;
+}
+
+bool EnemyKind::Exists(std::string_view kind) {
+    return std::any_of(Table().begin(), Table().end(),
+                       [&](const auto& entry) { return entry.first == kind; });
+}
+
+EnemyStats EnemyKind::Stats(std::string_view kind, float strength) {
+    EnemyStats stats = Table().front().second;
+    for (const auto& [name, s] : Table())
+        if (name == kind) stats = s;
+    if (!(strength > 0) || !std::isfinite(strength)) strength = 1;
+    stats.hitPoints *= strength;
+    stats.damage *= strength;
+    return stats;
+}
+
+} // namespace Toolkit

@@ -1,0 +1,115 @@
+#include "toolkit/Weapon.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Animator.h"
+#include "toolkit/Enemy.h"
+#include "toolkit/InputReader.h"
+#include "toolkit/LevelWorld.h"
+#include "toolkit/PlayerCharacter.h"
+#include "toolkit/WeaponHooks.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Toolkit {
+namespace {
+constexpr float kDegrees = 3.14159265358979f / 180;
+constexpr const char* kFireState = "Fire";
+constexpr const char* kReloadState = "Reload";
+constexpr const char* kIdleState = "Idle";
+} // namespace
+
+void Weapon::SetLoadedRounds(int rounds) {
+    if (rounds == loadedRounds_) return;
+    loadedRounds_ = rounds;
+    changed.Invoke(*this);
+}
+
+void Weapon::SetReserveAmmo(int rounds) {
+    if (rounds == reserveAmmo_) return;
+    reserveAmmo_ = rounds;
+    changed.Invoke(*this);
+}
+
+void Weapon::SetState(State state) {
+    if (state_ == State::Reloading && state != State::Reloading) {
+        // A reload cut short by a switch leaves the magazine as it was.
+        reloadLeft_ = 0;
+        if (auto* a = Animation()) a->Play(kIdleState);
+    }
+    state_ = state;
+}
+
+bool Weapon::StartReload() {
+    if (state_ != State::Ready || loadedRounds_ >= roundsPerMagazine || reserveAmmo_ <= 0 ||
+        roundsPerReload <= 0)
+        return false;
+    state_ = State::Reloading;
+    reloadLeft_ = std::max(0.0f, reloadTime);
+    if (auto* a = Animation()) a->Play(kReloadState);
+    return true;
+}
+
+void Weapon::FinishReload() {
+    const int room = std::max(0, roundsPerMagazine - loadedRounds_);
+    const int moved = std::clamp(std::min(roundsPerReload, room), 0, std::max(0, reserveAmmo_));
+    state_ = State::Ready;
+    SetLoadedRounds(loadedRounds_ + moved);
+    SetReserveAmmo(reserveAmmo_ - moved);
+    if (auto* a = Animation()) {
+        a->Play(kIdleState);
+        WeaponHooks::ReloadStateExited(*a);
+    }
+}
+
+void Weapon::Step(float deltaTime, const InputFrame& input, PlayerCharacter& player) {
+    cooldown_ = std::max(0.0f, cooldown_ - deltaTime);
+    if (state_ == State::Reloading) {
+        reloadLeft_ -= deltaTime;
+        if (reloadLeft_ <= 0) FinishReload();
+    } else if (state_ == State::Ready && !player.IsDead()) {
+        if (input.reloadPressed) {
+            StartReload();
+        } else if ((input.fireHeld || input.firePressed) && cooldown_ <= 0) {
+            if (loadedRounds_ > 0) Fire(player, input.zoomHeld);
+            // An empty magazine reloads by itself, as soon as the trigger is pulled or the last
+            // round has left.
+            if (loadedRounds_ <= 0) StartReload();
+        }
+    }
+    PublishCounters();
+}
+
+void Weapon::PublishCounters() const { WeaponHooks::PublishCounters(loadedRounds_, reserveAmmo_); }
+
+bool Weapon::Fire(PlayerCharacter& player, bool zoomed) {
+    LevelWorld* world = LevelWorld::Find();
+    const float s = std::max(0.0f, spread) * (zoomed ? zoomSpreadFactor : 1.0f);
+    const float angle = player.Yaw() * kDegrees + Engine::Random::Range(-s, s);
+    const Engine::Vector2 from = player.Position();
+    const Engine::Vector2 direction{std::sin(angle), std::cos(angle)};
+    Shot shot{from, from + direction * range, nullptr};
+    if (world) {
+        const RayHit hit = world->CastRay(from, direction, range, &player.gameObject());
+        shot.to = hit.point;
+        shot.enemy = hit.enemy;
+    }
+    cooldown_ = fireRate > 0 ? 1.0f / fireRate : 0.0f;
+    ++shotsFired_;
+    SetLoadedRounds(loadedRounds_ - 1);
+    if (shot.enemy) {
+        ++hits_;
+        shot.enemy->ApplyDamage(static_cast<float>(damage));
+    }
+    if (auto* a = Animation()) {
+        a->Play(kFireState);
+        WeaponHooks::FireStateEntered(*a);
+    }
+    fired.Invoke(*this, shot);
+    return true;
+}
+
+Engine::Animator* Weapon::Animation() const { return GetComponent<Engine::Animator>(); }
+
+} // namespace Toolkit
