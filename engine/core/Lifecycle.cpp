@@ -11,7 +11,7 @@
 //                  right after its scene was built). A component whose destruction is already
 //                  asked for (itself or an ancestor object) never starts: a duplicate that removes
 //                  itself in its creation step does not get to initialise.
-//   4. Each frame: pending scene load, start steps, OnUpdate, delayed calls, routines,
+//   4. Each frame: pending scene load, start steps, web requests, OnUpdate, delayed calls, routines,
 //                  OnLateUpdate, end-of-frame routines, deferred destruction, freeing.
 //                  Only components whose type overrides OnUpdate / OnLateUpdate are visited.
 //   5. OnDisable - when it stops being active and enabled (object deactivated, component disabled,
@@ -30,6 +30,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/web/WebRequest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -243,6 +244,8 @@ void World::Step(float delta) {
     gameTime += deltaTime;
     realTime += delta;
     RunStartSteps();
+    // Answers that arrived since the last frame are visible to this frame's updates and routines.
+    WebRequest::PollAll();
 
     if (!updaters_.empty()) RunUpdates();
     scheduler_.RunDueCalls();

@@ -1,0 +1,238 @@
+#include "engine/web/WebRequest.h"
+
+#include "engine/core/Log.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace Engine {
+namespace {
+
+// A body larger than this is refused rather than held in memory.
+constexpr std::size_t kMaxBodyBytes = 8u << 20;
+constexpr const char* kProtocols = "http,https";
+
+long Milliseconds(float seconds, float fallback) {
+    if (!std::isfinite(seconds) || seconds <= 0) seconds = fallback;
+    return static_cast<long>(std::ceil(std::min(seconds, 3600.0f) * 1000.0f));
+}
+
+std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* body = static_cast<std::string*>(user);
+    const std::size_t bytes = size * count;
+    if (body->size() + bytes > kMaxBodyBytes) return 0; // ends the transfer with a write error
+    body->append(data, bytes);
+    return bytes;
+}
+
+// What a transfer needs beside the request, kept by the easy handle.
+struct Transfer {
+    WebRequest* request;
+    char errorText[CURL_ERROR_SIZE] = {};
+};
+
+} // namespace
+
+// The one multi handle of the process and the requests it drives. Main thread only.
+class WebRequests {
+public:
+    static WebRequests& Get() {
+        static WebRequests registry;
+        return registry;
+    }
+    static WebRequests* IfStarted() { return started_ ? &Get() : nullptr; }
+
+    WebRequests() {
+        static std::once_flag once;
+        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = curl_multi_init();
+        started_ = true;
+    }
+    ~WebRequests() {
+        started_ = false;
+        for (auto& request : requests_)
+            Release(*request);
+        requests_.clear();
+        if (multi_) curl_multi_cleanup(multi_);
+    }
+
+    void Start(const std::shared_ptr<WebRequest>& request, const WebRequestOptions& options, bool post) {
+        CURL* easy = multi_ ? curl_easy_init() : nullptr;
+        if (!easy) {
+            request->Finish(WebRequest::Result::ConnectionError, 0, "the HTTP client could not start");
+            return;
+        }
+        auto* transfer = new Transfer{request.get()};
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+        curl_easy_setopt(easy, CURLOPT_URL, request->url_.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::clamp(options.maxRedirects, 0, 20)));
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds, 20));
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds, 10));
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L); // timeouts must not raise signals in a game
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body_);
+        if (post) {
+            // Sets the form content type; the body is sent as it is, its size given.
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                             static_cast<curl_off_t>(request->postBody_.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->postBody_.c_str());
+        }
+        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+            delete transfer;
+            curl_easy_cleanup(easy);
+            request->Finish(WebRequest::Result::ConnectionError, 0, "the HTTP client could not start");
+            return;
+        }
+        request->handle_ = easy;
+        requests_.push_back(request);
+    }
+
+    void Poll() {
+        if (requests_.empty()) return;
+        // Nobody can read the answer of a request that only this list still holds.
+        for (auto& request : requests_)
+            if (request.use_count() == 1) Abandon(*request);
+        Sweep();
+        if (requests_.empty()) return;
+
+        int running = 0;
+        curl_multi_perform(multi_, &running);
+        int queued = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+            if (message->msg != CURLMSG_DONE) continue;
+            CURL* easy = message->easy_handle;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+            if (!transfer) continue;
+            WebRequest& request = *transfer->request;
+            long status = 0;
+            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            const CURLcode code = message->data.result;
+            std::string error;
+            auto result = WebRequest::Result::Success;
+            if (code != CURLE_OK) {
+                result = WebRequest::Result::ConnectionError;
+                error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(code);
+            } else if (status < 200 || status > 299) {
+                result = WebRequest::Result::ProtocolError;
+                error = "HTTP status " + std::to_string(status);
+            }
+            Release(request);
+            request.Finish(result, status, std::move(error));
+        }
+        Sweep();
+    }
+
+    void Abort(WebRequest& request) {
+        if (!request.handle_) return;
+        Release(request);
+        request.Finish(WebRequest::Result::ConnectionError, 0, "aborted");
+    }
+
+    // At the end of the process, or from a request being destroyed with its transfer.
+    void Release(WebRequest& request) {
+        auto* easy = static_cast<CURL*>(request.handle_);
+        if (!easy) return;
+        request.handle_ = nullptr;
+        Transfer* transfer = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        curl_multi_remove_handle(multi_, easy);
+        curl_easy_cleanup(easy);
+        delete transfer;
+    }
+
+    std::size_t Count() const { return requests_.size(); }
+
+private:
+    void Abandon(WebRequest& request) {
+        Release(request);
+        request.Finish(WebRequest::Result::ConnectionError, 0, "abandoned");
+    }
+    // Forgets the requests that are done; one that is let go here may be freed here.
+    void Sweep() {
+        auto done = std::stable_partition(requests_.begin(), requests_.end(),
+                                          [](const auto& r) { return !r->isDone(); });
+        std::vector<std::shared_ptr<WebRequest>> finished(std::make_move_iterator(done),
+                                                          std::make_move_iterator(requests_.end()));
+        requests_.erase(done, requests_.end());
+    }
+
+    static inline bool started_ = false;
+    CURLM* multi_ = nullptr;
+    std::vector<std::shared_ptr<WebRequest>> requests_;
+};
+
+std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebRequestOptions& options) {
+    auto request = std::make_shared<WebRequest>(Private{}, url);
+    WebRequests::Get().Start(request, options, false);
+    return request;
+}
+
+std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const WebForm& form,
+                                             const WebRequestOptions& options) {
+    auto request = std::make_shared<WebRequest>(Private{}, url);
+    request->postBody_ = EncodeForm(form);
+    WebRequests::Get().Start(request, options, true);
+    return request;
+}
+
+WebRequest::~WebRequest() {
+    if (handle_)
+        if (auto* registry = WebRequests::IfStarted()) registry->Release(*this);
+}
+
+void WebRequest::Abort() {
+    if (auto* registry = WebRequests::IfStarted()) registry->Abort(*this);
+}
+
+void WebRequest::Finish(Result result, long status, std::string error) {
+    result_ = result;
+    responseCode_ = status;
+    error_ = std::move(error);
+}
+
+void WebRequest::PollAll() {
+    auto* registry = WebRequests::IfStarted();
+    if (!registry) return;
+    try {
+        registry->Poll();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Web requests: ") + e.what());
+    }
+}
+
+std::size_t WebRequest::InProgressCount() {
+    auto* registry = WebRequests::IfStarted();
+    return registry ? registry->Count() : 0;
+}
+
+std::string WebRequest::EncodeForm(const WebForm& form) {
+    WebRequests::Get(); // the library is set up before its first use
+    auto escape = [](const std::string& text) {
+        std::string out;
+        if (char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()))) {
+            out = escaped;
+            curl_free(escaped);
+        }
+        return out;
+    };
+    std::string body;
+    for (const auto& [name, value] : form) {
+        if (!body.empty()) body += '&';
+        body += escape(name);
+        body += '=';
+        body += escape(value);
+    }
+    return body;
+}
+
+} // namespace Engine
