@@ -18,9 +18,30 @@ Rect RectTransform::RectIn(const Rect& parent) const {
 
 Rect RectTransform::ScreenRect() const {
     Rect parent{0, 0, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-    if (GameObject* p = gameObject().Parent())
-        if (auto* rt = p->GetComponentInParent<RectTransform>()) parent = rt->ScreenRect();
+    if (auto* rt = ParentRect()) parent = rt->ScreenRect();
     return RectIn(parent);
+}
+
+Rect RectTransform::LocalRect() const {
+    const Rect laidOut = ScreenRect();
+    return Rect{-laidOut.width * pivot.x, -laidOut.height * pivot.y, laidOut.width, laidOut.height};
+}
+
+float RectTransform::WorldRotation() const {
+    float degrees = rotation;
+    for (const RectTransform* rt = ParentRect(); rt; rt = rt->ParentRect())
+        degrees += rt->rotation;
+    return degrees;
+}
+
+void RectTransform::SetWorldRotation(float degrees) {
+    const RectTransform* parent = ParentRect();
+    rotation = parent ? degrees - parent->WorldRotation() : degrees;
+}
+
+RectTransform* RectTransform::ParentRect() const {
+    GameObject* p = gameObject().Parent();
+    return p ? p->GetComponentInParent<RectTransform>() : nullptr;
 }
 
 } // namespace Engine

@@ -11,12 +11,22 @@ public:
     Vector2 pivot{0.5f, 0.5f};
     Vector2 anchoredPosition;
     Vector2 sizeDelta{100, 100};
-    float rotation = 0; // degrees about the view axis
+    float rotation = 0; // degrees about the view axis, counter-clockwise, relative to the parent
 
     // Rectangle in the parent's rectangle (or the screen for a root), bottom-left origin.
     Rect RectIn(const Rect& parent) const;
     // Rectangle on the screen, following the parents' rectangle transforms.
     Rect ScreenRect() const;
+    // The rectangle in its own space: the pivot at the origin, sized as laid out in its parent.
+    Rect LocalRect() const;
+
+    // Rotation on the screen: this rectangle's and every enclosing rectangle's, in degrees.
+    float WorldRotation() const;
+    // Sets the local rotation so that the rotation on the screen becomes `degrees`.
+    void SetWorldRotation(float degrees);
+
+    // The nearest rectangle transform above this one; nullptr for a root.
+    RectTransform* ParentRect() const;
 };
 
 } // namespace Engine
