@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 #include "sdk/ads/AdMediation.h"
 #include "sdk/crosspromo/CrossPromo.h"
+#include "sdk/notifications/LocalNotifications.h"
 
 namespace Sdk {
 
@@ -26,6 +27,8 @@ void SdkDriver::OnUpdate() {
     const float delta = Engine::World::Get().unscaledDeltaTime;
     AdMediation::Tick(delta);
     CrossPromo::Tick(delta);
+    // Reminders fall due by the wall clock, whatever the game's time does.
+    LocalNotifications::Manager().DeliverDue();
 }
 
 } // namespace Sdk

@@ -9,3 +9,5 @@ class GameObject;
 void AttachAdvertisingAndAnalytics(Engine::GameObject& root);
 // Profile, audio players, the rate prompt and the localisation table.
 void AttachEngagement(Engine::GameObject& root);
+// Reminders, the social network manager and the score back-end client.
+void AttachServices(Engine::GameObject& root);

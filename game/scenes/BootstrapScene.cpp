@@ -57,4 +57,5 @@ void BuildBootstrapScene(Engine::World& world) {
 
     AttachEngagement(root);
     AttachAdvertisingAndAnalytics(root);
+    AttachServices(root);
 }

@@ -1,0 +1,144 @@
+#include "framework/services/BackEndManager.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
+#include "engine/core/Uuid.h"
+#include "engine/core/World.h"
+#include "framework/core/MessageManager.h"
+#include "framework/services/FacebookManager.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace Orsel {
+namespace {
+
+Engine::Ref<BackEndManager> _instance;
+
+std::string StripQuotes(std::string_view text) {
+    const std::size_t first = text.find_first_not_of('"');
+    if (first == std::string_view::npos) return "";
+    const std::size_t last = text.find_last_not_of('"');
+    return std::string(text.substr(first, last - first + 1));
+}
+
+} // namespace
+
+BackEndManager* BackEndManager::Instance() { return _instance.Get(); }
+
+std::string BackEndManager::StoredPlayerID() {
+    if (auto stored = Engine::KeyValueStore::FindString(PlayerIDKey)) return *stored;
+    return Engine::Uuid::NewRandom();
+}
+
+void BackEndManager::OnCreate() {
+    if (_instance && _instance.Get() != this) {
+        Engine::World::Get().Destroy(&gameObject());
+        return;
+    }
+    _instance = this;
+}
+
+void BackEndManager::OnDestroy() {
+    if (_instance.Get() == this) _instance.Reset();
+}
+
+void BackEndManager::OnEnable() {
+    auto& bus = MessageManager::main();
+    bus.AddObserver(FacebookManager::LoginMessageID,
+                    MessageObserver::Bind(this, &BackEndManager::OnFacebookLogin));
+    bus.AddObserver(FacebookManager::NameMessageID,
+                    MessageObserver::Bind(this, &BackEndManager::OnFacebookName));
+}
+
+void BackEndManager::OnDisable() {
+    auto& bus = MessageManager::main();
+    bus.RemoveObserver(FacebookManager::LoginMessageID,
+                       MessageObserver::Bind(this, &BackEndManager::OnFacebookLogin));
+    bus.RemoveObserver(FacebookManager::NameMessageID,
+                       MessageObserver::Bind(this, &BackEndManager::OnFacebookName));
+}
+
+void BackEndManager::AddGame() {
+    Send(AddGamePath, {{"gameID", gameID}, {"name", Engine::Application::productName()}}, Answer::Ignored);
+}
+
+void BackEndManager::AddPlayer() {
+    playerID = StoredPlayerID();
+    Send(AddPlayerPath, {{"gameID", gameID}, {"playerID", playerID}}, Answer::PlayerAdded);
+}
+
+void BackEndManager::AddScore(int level, int score, int stars) {
+    Send(AddScorePath,
+         {{"level", std::to_string(level)},
+          {"score", std::to_string(score)},
+          {"stars", std::to_string(stars)},
+          {"gameID", gameID},
+          {"playerID", playerID}},
+         Answer::Ignored);
+}
+
+void BackEndManager::DeletePlayer() {
+    playerID = StoredPlayerID();
+    Send(DeletePlayerPath, {{"gameID", gameID}, {"playerID", playerID}}, Answer::PlayerDeleted);
+}
+
+void BackEndManager::OnFacebookLogin(Message&) { AddSocialPlayer(false); }
+
+void BackEndManager::OnFacebookName(Message&) {
+    playerName = FacebookManager::userName;
+    AddSocialPlayer(true);
+}
+
+void BackEndManager::AddSocialPlayer(bool withName) {
+    if (playerID.empty()) playerID = StoredPlayerID();
+    Engine::WebForm form = {
+        {"gameID", gameID}, {"playerID", playerID}, {"facebookID", FacebookManager::userID}};
+    if (withName) form.emplace_back("name", playerName);
+    Send(AddPlayerPath, std::move(form), Answer::PlayerAdded);
+}
+
+std::shared_ptr<Engine::WebRequest> BackEndManager::POST(const std::string& url, Engine::WebForm data) const {
+    if (Engine::Application::isDebugBuild()) data.emplace_back("test", "1");
+    Engine::WebRequestOptions options;
+    options.timeoutSeconds = requestTimeoutSeconds;
+    options.connectTimeoutSeconds = std::min(requestTimeoutSeconds, options.connectTimeoutSeconds);
+    return Engine::WebRequest::Post(url, data, options);
+}
+
+void BackEndManager::Send(const char* path, Engine::WebForm form, Answer answer) {
+    // The values are taken now; the routine sends them at once and waits for the answer.
+    if (!StartRoutine(Request(path, std::move(form), answer)))
+        Engine::Log::Warning(std::string(ErrorLog) + "the back-end client is inactive; " + path + " not sent",
+                             this);
+}
+
+Engine::Routine BackEndManager::Request(std::string path, Engine::WebForm form, Answer answer) {
+    auto request = POST(serverURL + path, std::move(form));
+    co_await Engine::WaitForRequest{request};
+    if (request->result() != Engine::WebRequest::Result::Success) {
+        Engine::Log::Warning(std::string(ErrorLog) + request->error(), this);
+        co_return;
+    }
+    Apply(answer, request->text());
+}
+
+void BackEndManager::Apply(Answer answer, const std::string& text) {
+    switch (answer) {
+    case Answer::Ignored:
+        return;
+    case Answer::PlayerAdded:
+        playerID = StripQuotes(text);
+        Engine::KeyValueStore::SetString(PlayerIDKey, playerID);
+        MessageManager::main().PostNotification(AddPlayerMessageID, this);
+        return;
+    case Answer::PlayerDeleted:
+        playerID.clear();
+        playerName.clear();
+        Engine::KeyValueStore::SetString(PlayerIDKey, "");
+        return;
+    }
+}
+
+} // namespace Orsel

@@ -1,0 +1,71 @@
+#pragma once
+// The client of the maker's score back-end: HTML-form posts that register the player, delete the
+// player and report level scores. Results come back only as log lines, the player id kept in the
+// engine's key-value store, and one bus message after a registration.
+//
+// A failed request is logged as "WWW Error: " and the reason, and changes nothing. An answer with
+// an HTTP error status is such a failure too, so that an error page never becomes a player id.
+#include "engine/core/Component.h"
+#include "engine/web/WebRequest.h"
+
+#include <memory>
+#include <string>
+
+namespace Orsel {
+
+class Message;
+
+class BackEndManager : public Engine::Component {
+public:
+    static constexpr const char* AddPlayerMessageID = "BackEndManager.AddPlayer";
+    static constexpr const char* AddScoreMessageID = "BackEndManager.AddScore";
+    static constexpr const char* ScoresMessageID = "BackEndManager.Scores";
+    static constexpr const char* FBScoreMessageID = "BackEndManager.FBScoreMessageID";
+    static constexpr const char* BestScoresMessageID = "BackEndManager.BestScores";
+    static constexpr const char* PlayerIDKey = "BackEndManager.playerID";
+    static constexpr const char* ErrorLog = "WWW Error: ";
+    static constexpr const char* AddGamePath = "/game/add_game";
+    static constexpr const char* AddPlayerPath = "/game/add_player";
+    static constexpr const char* AddScorePath = "/game/add_score";
+    static constexpr const char* DeletePlayerPath = "/game/delete_player";
+
+    // Scene settings. serverURL is the base address without a trailing slash: paths are appended.
+    std::string gameID;
+    std::string serverURL;
+    // How long one request may take before it counts as failed.
+    float requestTimeoutSeconds = 20;
+
+    std::string playerID;
+    std::string playerName;
+
+    // The first manager created; later copies remove their own object.
+    static BackEndManager* Instance();
+
+    void AddPlayer();
+    void AddScore(int level, int score, int stars);
+    void DeletePlayer();
+    // Registers the game itself; nothing calls it on its own.
+    void AddGame();
+
+    // The stored player id, or a new random one (not stored) while the back-end has answered none.
+    static std::string StoredPlayerID();
+
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+private:
+    enum class Answer { Ignored, PlayerAdded, PlayerDeleted };
+    std::shared_ptr<Engine::WebRequest> POST(const std::string& url, Engine::WebForm data) const;
+    void Send(const char* path, Engine::WebForm form, Answer answer);
+    Engine::Routine Request(std::string path, Engine::WebForm form, Answer answer);
+    void Apply(Answer answer, const std::string& text);
+
+    // Sign-in messages of the social network manager (never posted in this game).
+    void OnFacebookLogin(Message& message);
+    void OnFacebookName(Message& message);
+    void AddSocialPlayer(bool withName);
+};
+
+} // namespace Orsel

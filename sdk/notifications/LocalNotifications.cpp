@@ -1,0 +1,230 @@
+#include "sdk/notifications/LocalNotifications.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+#include "sdk/SdkDriver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+namespace Sdk {
+namespace {
+
+using SystemClock = std::chrono::system_clock;
+// Longer delays are clamped: nobody is reminded after ten years, and the date stays printable.
+constexpr double kMaxDelaySeconds = 10.0 * 365 * 24 * 3600;
+
+LocalNotifications::Clock& ClockHook() {
+    static LocalNotifications::Clock clock;
+    return clock;
+}
+LocalNotifications::Deliverer& DelivererHook() {
+    static LocalNotifications::Deliverer deliverer;
+    return deliverer;
+}
+SystemClock::time_point Now() { return ClockHook() ? ClockHook()() : SystemClock::now(); }
+
+void LogDelivery(const ScheduledNotification& n) {
+    Engine::Log::Info(std::string(LocalNotifications::kDeliveredLog) + n.title + ": " + n.text);
+}
+
+void SortByDue(std::vector<ScheduledNotification>& schedule) {
+    std::stable_sort(schedule.begin(), schedule.end(),
+                     [](const auto& a, const auto& b) { return a.due < b.due; });
+}
+
+} // namespace
+
+LocalNotifications& LocalNotifications::Manager() {
+    static LocalNotifications manager;
+    return manager;
+}
+
+std::string LocalNotifications::ScheduleFilePath() {
+    return Engine::Application::persistentDataPath() + "/" + kScheduleFile;
+}
+
+void LocalNotifications::SetDeliverer(Deliverer deliverer) { DelivererHook() = std::move(deliverer); }
+void LocalNotifications::SetClock(Clock clock) { ClockHook() = std::move(clock); }
+
+void LocalNotifications::Reset() {
+    Manager() = LocalNotifications{};
+    ClockHook() = nullptr;
+    DelivererHook() = nullptr;
+}
+
+void LocalNotifications::Initialize(bool, int, bool) { EnsureLoaded(); }
+
+void LocalNotifications::EnsureLoaded() {
+    // A host or a test that moves the data folder gets the schedule of the new folder.
+    if (loaded_ && loadedFrom_ == Engine::Application::persistentDataPath()) return;
+    Load();
+}
+
+void LocalNotifications::Load() {
+    loaded_ = true;
+    loadedFrom_ = Engine::Application::persistentDataPath();
+    schedule_.clear();
+    const std::string path = ScheduleFilePath();
+    std::string text;
+    if (!Engine::FileExists(path) || !Engine::ReadFile(path, text)) return;
+    std::vector<ScheduledNotification> salvaged;
+    if (Parse(text, salvaged)) {
+        schedule_ = std::move(salvaged);
+        SortByDue(schedule_);
+        if (!schedule_.empty()) SdkDriver::Ensure();
+        return;
+    }
+    // Keep the damaged file for whoever wants to look at it; a name of its own per occasion, so
+    // that a second damaged file does not replace the first.
+    std::string stamp = FormatUtc(Now());
+    std::erase_if(stamp, [](char c) { return c == ':' || c == '-'; });
+    const std::string aside = path + ".damaged-" + stamp;
+    std::error_code ec;
+    std::filesystem::rename(path, aside, ec);
+    Engine::Log::Warning("LocalNotifications: the schedule file " + path + " is damaged; kept as " + aside +
+                         (salvaged.empty() ? std::string() : "; the readable reminders stay scheduled"));
+    schedule_ = std::move(salvaged);
+    SortByDue(schedule_);
+    if (!schedule_.empty()) Save();
+}
+
+void LocalNotifications::Save() {
+    std::string error;
+    if (Engine::WriteFileAtomically(ScheduleFilePath(), Serialize(schedule_), &error)) {
+        writeFailed_ = false;
+        return;
+    }
+    if (!writeFailed_)
+        Engine::Log::Warning("LocalNotifications: cannot write " + ScheduleFilePath() + ": " + error);
+    writeFailed_ = true;
+}
+
+void LocalNotifications::CancelNotification(int id) {
+    EnsureLoaded();
+    const auto removed = std::erase_if(schedule_, [id](const auto& n) { return n.id == id; });
+    if (removed > 0) Save();
+}
+
+void LocalNotifications::ScheduleNotification(double delaySeconds, const std::string& title,
+                                              const std::string& text, int id,
+                                              const std::map<std::string, std::string>*, const std::string&,
+                                              int, const std::vector<Button>*) {
+    EnsureLoaded();
+    if (!std::isfinite(delaySeconds) || delaySeconds < 0) delaySeconds = 0;
+    delaySeconds = std::min(delaySeconds, kMaxDelaySeconds);
+    // Whole seconds, rounded up: the file keeps seconds, and a reminder never comes early.
+    const auto due =
+        std::chrono::ceil<std::chrono::seconds>(Now() + std::chrono::duration_cast<SystemClock::duration>(
+                                                            std::chrono::duration<double>(delaySeconds)));
+    std::erase_if(schedule_, [id](const auto& n) { return n.id == id; });
+    schedule_.push_back({id, due, title, text});
+    SortByDue(schedule_);
+    Save();
+    SdkDriver::Ensure();
+}
+
+std::vector<ScheduledNotification> LocalNotifications::Scheduled() {
+    EnsureLoaded();
+    return schedule_;
+}
+
+std::vector<ScheduledNotification> LocalNotifications::TakeDue() {
+    EnsureLoaded();
+    const auto now = Now();
+    std::vector<ScheduledNotification> due;
+    for (const auto& n : schedule_)
+        if (n.due <= now) due.push_back(n);
+    if (due.empty()) return due;
+    std::erase_if(schedule_, [now](const auto& n) { return n.due <= now; });
+    Save();
+    return due;
+}
+
+void LocalNotifications::DeliverDue() {
+    if (!loaded_ || schedule_.empty() || schedule_.front().due > Now()) return;
+    for (const auto& n : TakeDue()) {
+        try {
+            if (DelivererHook())
+                DelivererHook()(n);
+            else
+                LogDelivery(n);
+        } catch (const std::exception& e) {
+            Engine::Log::Error(std::string("LocalNotifications: delivery failed: ") + e.what());
+        }
+    }
+}
+
+std::string LocalNotifications::FormatUtc(SystemClock::time_point time) {
+    using namespace std::chrono;
+    const auto seconds = floor<std::chrono::seconds>(time);
+    const auto day = floor<days>(seconds);
+    const year_month_day date{day};
+    const hh_mm_ss clock{seconds - day};
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%04d-%02u-%02uT%02d:%02d:%02dZ", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
+                  static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()),
+                  static_cast<int>(clock.seconds().count()));
+    return buffer;
+}
+
+bool LocalNotifications::ParseUtc(const std::string& text, SystemClock::time_point& time) {
+    using namespace std::chrono;
+    int y = 0, h = 0, mi = 0, s = 0, used = 0;
+    unsigned mo = 0, d = 0;
+    if (std::sscanf(text.c_str(), "%4d-%2u-%2uT%2d:%2d:%2dZ%n", &y, &mo, &d, &h, &mi, &s, &used) != 6)
+        return false;
+    if (used != static_cast<int>(text.size())) return false;
+    const year_month_day date{year{y}, month{mo}, day{d}};
+    if (!date.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
+    time = sys_days{date} + hours{h} + minutes{mi} + seconds{s};
+    return true;
+}
+
+std::string LocalNotifications::Serialize(const std::vector<ScheduledNotification>& schedule) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& n : schedule)
+        list.push_back({{"id", n.id}, {"due", FormatUtc(n.due)}, {"title", n.title}, {"text", n.text}});
+    // Invalid UTF-8 in a title must not make the whole schedule unwritable.
+    return nlohmann::ordered_json{{"notifications", list}}.dump(2, ' ', false,
+                                                                nlohmann::json::error_handler_t::replace) +
+           "\n";
+}
+
+bool LocalNotifications::Parse(const std::string& text, std::vector<ScheduledNotification>& schedule) {
+    schedule.clear();
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return false;
+    const auto list = json.find("notifications");
+    if (list == json.end() || !list->is_array()) return false;
+    bool whole = true;
+    for (const auto& item : *list) {
+        ScheduledNotification n;
+        const auto id = item.is_object() ? item.find("id") : item.end();
+        const auto due = item.is_object() ? item.find("due") : item.end();
+        const auto title = item.is_object() ? item.find("title") : item.end();
+        const auto body = item.is_object() ? item.find("text") : item.end();
+        const bool usable = item.is_object() && id != item.end() && id->is_number_integer() &&
+                            due != item.end() && due->is_string() &&
+                            ParseUtc(due->get<std::string>(), n.due) && title != item.end() &&
+                            title->is_string() && body != item.end() && body->is_string();
+        if (!usable) {
+            whole = false;
+            continue;
+        }
+        n.id = id->get<int>();
+        n.title = title->get<std::string>();
+        n.text = body->get<std::string>();
+        std::erase_if(schedule, [&](const auto& other) { return other.id == n.id; });
+        schedule.push_back(std::move(n));
+    }
+    return whole;
+}
+
+} // namespace Sdk

@@ -1,0 +1,189 @@
+#include "sdk/notifications/LocalNotifications.h"
+
+#include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using Sdk::LocalNotifications;
+using Sdk::ScheduledNotification;
+using namespace std::chrono_literals;
+
+namespace {
+
+class LocalNotificationsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Engine::Application::SetPersistentDataPath(data.Path());
+        LocalNotifications::Reset();
+        LocalNotifications::SetClock([this] { return now; });
+    }
+    void TearDown() override { LocalNotifications::Reset(); }
+    // A new launch: nothing in memory, the same data folder and clock.
+    LocalNotifications& Relaunch() {
+        LocalNotifications::Reset();
+        LocalNotifications::SetClock([this] { return now; });
+        auto& manager = LocalNotifications::Manager();
+        manager.Initialize(false, 0, false);
+        return manager;
+    }
+    std::size_t Warnings() const {
+        std::size_t count = 0;
+        for (const auto& text : log->Texts(Engine::LogLevel::Warning))
+            count += text.rfind("LocalNotifications: ", 0) == 0;
+        return count;
+    }
+    std::vector<std::string> FilesBesideTheSchedule() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(data.Path()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    TestSupport::TempDir data;
+    mutable Engine::ScopedLogCapture log;
+    std::chrono::system_clock::time_point now = std::chrono::sys_days{std::chrono::year{2026} / 12 / 24} + 9h;
+};
+
+} // namespace
+
+TEST_F(LocalNotificationsTest, TheScheduleSurvivesARelaunchInItsFile) {
+    auto& manager = Relaunch();
+    manager.ScheduleNotification(120, "We miss you!", "Come play with us!", 1);
+    manager.ScheduleNotification(60.2, "Título", "ñandú \"quoted\"", 2);
+    auto& again = Relaunch();
+    const auto scheduled = again.Scheduled();
+    ASSERT_EQ(scheduled.size(), 2u);
+    EXPECT_EQ(scheduled[0].id, 2);          // earliest first
+    EXPECT_EQ(scheduled[0].due, now + 61s); // whole seconds, never early
+    EXPECT_EQ(scheduled[0].title, "Título");
+    EXPECT_EQ(scheduled[0].text, "ñandú \"quoted\"");
+    EXPECT_EQ(scheduled[1].id, 1);
+    EXPECT_EQ(scheduled[1].due, now + 120s);
+
+    std::string text;
+    ASSERT_TRUE(Engine::ReadFile(LocalNotifications::ScheduleFilePath(), text));
+    EXPECT_NE(text.find("\"due\": \"2026-12-24T09:02:00Z\""), std::string::npos) << text;
+}
+
+TEST_F(LocalNotificationsTest, SchedulingAnIdentifierAgainReplacesItAndCancelRemovesIt) {
+    auto& manager = Relaunch();
+    manager.ScheduleNotification(10, "a", "first", 1);
+    manager.ScheduleNotification(20, "a", "second", 1);
+    ASSERT_EQ(manager.Scheduled().size(), 1u);
+    EXPECT_EQ(manager.Scheduled()[0].text, "second");
+    manager.CancelNotification(7); // not scheduled: harmless
+    manager.CancelNotification(1);
+    EXPECT_TRUE(Relaunch().Scheduled().empty());
+}
+
+TEST_F(LocalNotificationsTest, BadDelaysBecomeNoDelay) {
+    auto& manager = Relaunch();
+    manager.ScheduleNotification(-5, "t", "x", 1);
+    manager.ScheduleNotification(std::nan(""), "t", "x", 2);
+    for (const auto& n : manager.Scheduled())
+        EXPECT_EQ(n.due, now);
+}
+
+TEST_F(LocalNotificationsTest, DueRemindersAreDeliveredOnceAndLeaveTheSchedule) {
+    auto& manager = Relaunch();
+    manager.ScheduleNotification(60, "one", "first", 1);
+    manager.ScheduleNotification(120, "two", "second", 2);
+    std::vector<int> delivered;
+    LocalNotifications::SetDeliverer([&](const ScheduledNotification& n) { delivered.push_back(n.id); });
+    manager.DeliverDue();
+    EXPECT_TRUE(delivered.empty());
+    now += 90s;
+    manager.DeliverDue();
+    manager.DeliverDue();
+    EXPECT_EQ(delivered, std::vector<int>{1});
+    ASSERT_EQ(Relaunch().Scheduled().size(), 1u); // the file lost the delivered one too
+}
+
+TEST_F(LocalNotificationsTest, WithoutADelivererTheReminderIsLogged) {
+    auto& manager = Relaunch();
+    manager.ScheduleNotification(0, "We miss you!", "Come play with us!", 1);
+    manager.DeliverDue();
+    EXPECT_TRUE(log->Contains("LocalNotifications: reminder delivered: We miss you!: Come play with us!"));
+}
+
+TEST_F(LocalNotificationsTest, ADamagedFileIsKeptAsideAndTheScheduleStartsEmpty) {
+    for (const char* damaged : {"{not json", "[]", "{\"notifications\": 3}", "", "\xff\xfe"}) {
+        std::filesystem::remove_all(data.Path());
+        std::filesystem::create_directories(data.Path());
+        std::ofstream(LocalNotifications::ScheduleFilePath(), std::ios::binary) << damaged;
+        log->Clear();
+        auto& manager = Relaunch();
+        EXPECT_TRUE(manager.Scheduled().empty()) << damaged;
+        const auto files = FilesBesideTheSchedule();
+        ASSERT_EQ(files.size(), 1u) << damaged;
+        EXPECT_EQ(files[0], "notifications.json.damaged-20261224T090000Z");
+        std::string kept;
+        Engine::ReadFile(data.File(files[0]), kept);
+        EXPECT_EQ(kept, damaged);
+        EXPECT_EQ(Warnings(), 1u) << damaged;
+        // The game goes on scheduling into a fresh file.
+        manager.ScheduleNotification(5, "t", "x", 1);
+        EXPECT_EQ(Relaunch().Scheduled().size(), 1u);
+    }
+}
+
+TEST_F(LocalNotificationsTest, TheReadableRemindersOfAPartlyDamagedFileStay) {
+    std::ofstream(LocalNotifications::ScheduleFilePath()) << R"({"notifications": [
+        {"id": 1, "due": "2026-12-25T09:00:00Z", "title": "kept", "text": "x"},
+        {"id": "two", "due": "2026-12-25T09:00:00Z", "title": "t", "text": "x"},
+        {"id": 3, "due": "2026-13-25T09:00:00Z", "title": "t", "text": "x"},
+        {"id": 4, "due": "2026-12-26T09:00:00Z", "title": "kept too", "text": "y"}
+    ]})";
+    auto& manager = Relaunch();
+    const auto scheduled = manager.Scheduled();
+    ASSERT_EQ(scheduled.size(), 2u);
+    EXPECT_EQ(scheduled[0].title, "kept");
+    EXPECT_EQ(scheduled[1].title, "kept too");
+    EXPECT_EQ(
+        FilesBesideTheSchedule(),
+        (std::vector<std::string>{"notifications.json", "notifications.json.damaged-20261224T090000Z"}));
+    EXPECT_EQ(Relaunch().Scheduled().size(), 2u);
+}
+
+TEST_F(LocalNotificationsTest, ALeftOverTemporaryFileOfACrashedWriteIsIgnored) {
+    auto& manager = Relaunch();
+    manager.ScheduleNotification(60, "t", "x", 1);
+    std::ofstream(LocalNotifications::ScheduleFilePath() + ".tmp123-0") << "{\"notifications\": [";
+    EXPECT_EQ(Relaunch().Scheduled().size(), 1u);
+}
+
+TEST_F(LocalNotificationsTest, AnUnwritableFolderIsReportedOnceAndTheScheduleStaysInMemory) {
+    Engine::Application::SetPersistentDataPath(data.File("missing/folder"));
+    auto& manager = Relaunch();
+    manager.ScheduleNotification(60, "t", "x", 1);
+    manager.ScheduleNotification(60, "t", "x", 2);
+    EXPECT_EQ(manager.Scheduled().size(), 2u);
+    EXPECT_EQ(Warnings(), 1u);
+}
+
+TEST(LocalNotificationsUtc, FormatsAndReadsUtcTimes) {
+    using namespace std::chrono;
+    const std::vector<std::pair<system_clock::time_point, std::string>> cases = {
+        {sys_days{year{2026} / 12 / 24} + 9h + 30min + 5s, "2026-12-24T09:30:05Z"},
+        {sys_days{year{2028} / 2 / 29} + 23h + 59min + 59s, "2028-02-29T23:59:59Z"},
+        {sys_days{year{1970} / 1 / 1}, "1970-01-01T00:00:00Z"},
+    };
+    for (const auto& [time, text] : cases) {
+        EXPECT_EQ(LocalNotifications::FormatUtc(time), text);
+        system_clock::time_point read;
+        ASSERT_TRUE(LocalNotifications::ParseUtc(text, read)) << text;
+        EXPECT_EQ(read, time);
+    }
+    for (const char* bad :
+         {"", "2026-12-24", "2026-12-24T09:30:05", "2026-02-30T00:00:00Z", "2026-12-24T24:00:00Z",
+          "2026-12-24T09:30:05Z trailing", "x026-12-24T09:30:05Z"}) {
+        system_clock::time_point read;
+        EXPECT_FALSE(LocalNotifications::ParseUtc(bad, read)) << bad;
+    }
+}
