@@ -3,6 +3,7 @@
 #include "engine/ui/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "framework/services/CrosspromoButton.h"
 #include "game/WeaponsInfo.h"
 #include "game/audio/MusicController.h"
 #include "game/audio/SoundController.h"
@@ -68,6 +69,12 @@ void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
                                    .gameObject();
     menu.quitButton = &Localized(
         MakeButton(world, "Quit", panel, "QUIT", On(menu, &MainMenuNew::Quit), {300, -250}), "QUIT");
+    // The package decides whether its pop-up shows; the control asks only when the rate settings
+    // switch cross-promotion on, and does nothing otherwise.
+    auto& promo =
+        Localized(MakeButton(world, "CrossPromo", panel, "MORE GAMES", {}, {-500, 300}), "MORE_GAMES");
+    promo.onClick.AddListener(Engine::Delegate<void()>::Bind(
+        &promo.gameObject().AddComponent<Orsel::CrosspromoButton>(), &Orsel::CrosspromoButton::buttonAction));
     auto& deleteButton = Localized(MakeButton(world, "DeletePrefs", panel, "DELETE PREFS",
                                               On(menu, &MainMenuNew::DeletePrefs), {500, 300}),
                                    "DELETE_PREFS")
