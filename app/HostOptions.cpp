@@ -19,11 +19,26 @@ bool ParseDouble(const std::string& text, double& out) {
     return true;
 }
 
+// "WxH" with both sides in a sane range.
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (w < 160 || h < 90 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 } // namespace
 
 const char* HostUsage() {
     return "Usage: shooter [options]\n"
            "  --headless          run without a window: fixed time step, no sleeping\n"
+           "                      (also when there is no display)\n"
+           "  --window WxH        window size, and the size of headless screenshots (default 1280x720)\n"
+           "  --fullscreen        fill the screen with the window\n"
            "  --data-dir DIR      persistent data folder (default: the user's data folder)\n"
            "  --device-id ID      device identifier (default: derived from this machine)\n"
            "  --content-dir DIR   folder of the game's data assets\n"
@@ -32,7 +47,7 @@ const char* HostUsage() {
            "  --seconds S         stop after S simulated seconds (quit notifications are sent)\n"
            "  --frames N          stop after N frames\n"
            "  --step DT           headless time step in seconds (default 1/60)\n"
-           "  --script FILE       run an automation script (headless)\n"
+           "  --script FILE       run an automation script (docs/automation.md)\n"
            "  --ad-fill MODE      ad networks fill 'always' or 'never' (default: configured)\n"
            "  --help              this text\n";
 }
@@ -51,6 +66,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
         std::string v;
         if (arg == "--headless")
             o.headless = true;
+        else if (arg == "--fullscreen")
+            o.fullscreen = true;
         else if (arg == "--development")
             o.development = true;
         else if (arg == "--help" || arg == "-h")
@@ -83,6 +100,11 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             if (!value(v)) return false;
             if (!ParseDouble(v, o.step) || o.step <= 0 || o.step > 1)
                 return error = "--step needs a number in (0, 1], not '" + v + "'", false;
+        } else if (arg == "--window") {
+            if (!value(v)) return false;
+            if (!ParseSize(v, o.windowWidth, o.windowHeight))
+                return error = "--window needs WIDTHxHEIGHT between 160x90 and 8192x8192, not '" + v + "'",
+                       false;
         } else if (arg == "--ad-fill") {
             if (!value(o.adFill)) return false;
             if (o.adFill != "always" && o.adFill != "never")

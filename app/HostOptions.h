@@ -14,7 +14,10 @@ struct HostOptions {
     std::optional<long long> frames;
     double step = 1.0 / 60.0;
     std::string scriptFile;
-    std::string adFill; // "", "always" or "never"
+    std::string adFill;     // "", "always" or "never"
+    int windowWidth = 1280; // the window, and the frame that headless screenshots draw
+    int windowHeight = 720;
+    bool fullscreen = false;
     bool help = false;
 };
 

@@ -1,12 +1,16 @@
-// The game executable: the headless host now, the desktop window when it is built in.
+// The game executable: a window when a display is there, else (or with --headless) the headless host.
 #include "app/DesktopNotifications.h"
 #include "app/HostOptions.h"
 #include "app/HostSetup.h"
 #include "app/headless/HeadlessHost.h"
+#ifdef SHOOTER_DESKTOP
+#include "app/desktop/DesktopHost.h"
+#endif
 
 #include "engine/core/Application.h"
 
 #include <cstdio>
+#include <optional>
 
 int main(int argc, char** argv) {
     HostOptions options;
@@ -24,10 +28,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options.headless) return RunHeadless(options);
-    std::fprintf(stderr, "shooter: this build has no desktop window yet; running headless\n");
     // A player at a desktop sees due reminders as the desktop's own notifications.
     UseDesktopNotifications(Engine::Application::productName());
-    const int code = RunHeadless(options);
+    std::optional<int> code;
+#ifdef SHOOTER_DESKTOP
+    if (DesktopAvailable())
+        code = RunDesktop(options);
+    else
+        std::fprintf(stderr, "shooter: no display; running headless\n");
+#else
+    std::fprintf(stderr, "shooter: this build has no desktop window; running headless\n");
+#endif
+    if (!code) code = RunHeadless(options);
     StopDesktopNotifications();
-    return code;
+    return *code;
 }

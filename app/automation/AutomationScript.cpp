@@ -13,7 +13,19 @@
 
 namespace {
 
-enum class Op { Tap, ExpectText, ExpectState, ExpectLog, Wait, Frames, Pause, Resume, Dump, Quit };
+enum class Op {
+    Tap,
+    ExpectText,
+    ExpectState,
+    ExpectLog,
+    Wait,
+    Frames,
+    Pause,
+    Resume,
+    Dump,
+    Screenshot,
+    Quit
+};
 enum class State { Active, Inactive, Interactable, NotInteractable };
 
 struct Command {
@@ -119,6 +131,8 @@ public:
         Engine::Log::AddSink(log_);
     }
     ~Script() override { Engine::Log::RemoveSink(log_); }
+
+    void SetScreenshotTaker(ScreenshotTaker taker) override { screenshot_ = std::move(taker); }
 
     Status BeforeFrame(Engine::World& world) override {
         if (waiting_) {
@@ -227,6 +241,11 @@ private:
             std::fflush(stdout);
             return Step::Continue;
         }
+        case Op::Screenshot: {
+            std::string error = "this host draws no frames";
+            if (!screenshot_ || !screenshot_(c.name, error)) return Fail(c, error);
+            return Step::Continue;
+        }
         case Op::Quit:
             Engine::Application::Quit(0);
             return Step::End;
@@ -246,6 +265,7 @@ private:
     std::vector<Command> commands_;
     std::size_t next_ = 0;
     std::shared_ptr<Engine::CaptureSink> log_;
+    ScreenshotTaker screenshot_;
     bool waiting_ = false;
     long long waitFrames_ = 0;
     double waitUntil_ = 0;
@@ -287,6 +307,10 @@ bool ParseLine(const std::string& raw, int number, Command& c, std::string& erro
             else
                 return bad("unknown expectation " + kind);
         }
+    } else if (word == "screenshot") {
+        if (rest.empty()) return bad("screenshot needs a file name");
+        c.op = Op::Screenshot;
+        c.name = rest;
     } else if (word == "expect-log") {
         if (rest.empty()) return bad("expect-log needs a text");
         c.op = Op::ExpectLog;

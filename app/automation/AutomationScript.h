@@ -1,5 +1,6 @@
 #pragma once
 // A headless automation script: one command a line, run against the live world between frames.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -19,4 +20,9 @@ public:
     // time to pass (wait, frames), the script ends (Finished) or an expectation fails (Failed,
     // after printing what was found instead).
     virtual Status BeforeFrame(Engine::World& world) = 0;
+
+    // Writes the current frame to a PNG file; false and a message when it cannot. Hosts that draw
+    // install one; without it `screenshot` fails.
+    using ScreenshotTaker = std::function<bool(const std::string& path, std::string& error)>;
+    virtual void SetScreenshotTaker(ScreenshotTaker taker) = 0;
 };

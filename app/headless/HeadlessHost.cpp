@@ -1,20 +1,16 @@
 #include "app/headless/HeadlessHost.h"
 
-#include "app/automation/AutomationScript.h"
-#include "engine/core/Application.h"
-#include "engine/core/Log.h"
+#include "app/HostLoop.h"
+#include "app/render/FrameRenderer.h"
 #include "engine/core/World.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Screen.h"
 #include "game/GameScenes.h"
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
-
-std::atomic<bool> interrupted{false};
-void OnSignal(int) { interrupted = true; }
 
 // One line that a person watching the terminal sees change; only drawn on a terminal.
 class StatusLine {
@@ -39,48 +35,32 @@ private:
 } // namespace
 
 int RunHeadless(const HostOptions& options) {
-    std::unique_ptr<AutomationScript> script;
-    if (!options.scriptFile.empty()) {
-        std::string error;
-        script = AutomationScript::Load(options.scriptFile, error);
-        if (!script) {
-            std::fprintf(stderr, "shooter: %s\n", error.c_str());
-            return 2;
-        }
+    HostLoop loop;
+    std::string error;
+    if (!loop.Start(options, error)) {
+        std::fprintf(stderr, "shooter: %s\n", error.c_str());
+        return 2;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    // The screen is the window the frames would be drawn for, in canvas units.
+    const Engine::CanvasFit fit = Engine::UiRenderer::Fit(options.windowWidth, options.windowHeight);
+    Engine::Screen::SetSize(fit.width, fit.height);
 
     Engine::World world;
     RegisterGame(world);
     world.LoadSceneNow(kBootstrapSceneIndex);
 
+    // Frames are only drawn when a script asks for a screenshot.
+    FrameRenderer renderer;
+    if (auto* script = loop.script())
+        script->SetScreenshotTaker([&](const std::string& path, std::string& message) {
+            return renderer.Screenshot(world, options.windowWidth, options.windowHeight, path, message);
+        });
+
     StatusLine status;
     const float step = static_cast<float>(options.step);
-    bool scriptFailed = false;
-    while (!Engine::Application::quitRequested()) {
-        if (interrupted) {
-            Engine::Log::Info("Interrupted; quitting");
-            Engine::Application::Quit(0);
-            break;
-        }
-        if (script) {
-            const auto state = script->BeforeFrame(world);
-            if (state == AutomationScript::Status::Failed) {
-                scriptFailed = true;
-                break;
-            }
-            if (state == AutomationScript::Status::Finished) {
-                Engine::Application::Quit(0);
-                break;
-            }
-        }
-        if (options.frames && world.frameCount >= *options.frames) break;
-        if (options.seconds && world.realTime + 1e-9 >= *options.seconds) break;
+    while (loop.BeforeFrame(world)) {
         world.Step(step);
         status.Update(world);
     }
-    world.SendQuit();
-    if (scriptFailed) return 1;
-    return Engine::Application::exitCode();
+    return loop.Finish(world);
 }

@@ -4,11 +4,15 @@
 
 namespace Engine {
 
+// Where the lines of a text sit across its rectangle; they are centred vertically.
+enum class TextAlignment { Left, Center, Right };
+
 class Text : public Graphic {
 public:
     std::string text;
     int fontSize = 32;
-    std::string font;
+    std::string font; // "" bold sans, "Regular", "Mono"
+    TextAlignment alignment = TextAlignment::Center;
 };
 
 } // namespace Engine

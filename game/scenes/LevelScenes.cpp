@@ -36,8 +36,11 @@ void BuildLevel(World& world, int level) {
     auto& messages = root.AddComponent<MessageCanvas>();
     messages.HUD = &hud;
     auto& popup = Panel(world, "Message", &root, {}, {700, 360});
+    Backdrop(popup);
     messages.msgHeading = &Label(world, "Heading", popup, "", {0, 110}, 44);
+    messages.msgHeading->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 60};
     messages.msgDescription = &Label(world, "Description", popup, "", {0, 10});
+    messages.msgDescription->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 140};
     const Ref<MessageCanvas> messagesRef(&messages);
     MakeButton(world, "OK", popup, "OK",
                [messagesRef] {

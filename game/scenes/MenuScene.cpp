@@ -93,19 +93,29 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
     auto& strip = Panel(world, "Strip", &canvas, {0, 0}, {1280, 400});
     auto& scroll = strip.AddComponent<Engine::ScrollRect>();
     auto& content = Panel(world, "Content", &strip, {0, 0}, {5232, 400});
+    // Keeps the first tile clear of the view's left edge; the last one still ends inside the strip.
+    constexpr float kPadding = 90;
     scroll.content = content.GetComponent<Engine::RectTransform>();
     selection.levelsScrollRect = &scroll;
 
     Engine::Sprite* padlock = SpriteAt("UI/Padlock");
+    Engine::Sprite* tile = SpriteAt("UI/LevelTile");
+    Engine::Sprite* borderSprite = SpriteAt("UI/LevelBorder");
     for (int n = 1; n <= LevelSelection::LevelCount; ++n) {
         const float x = LevelSelection::levelPositions[static_cast<std::size_t>(n - 1)];
-        auto& button = MakeButton(world, "Level" + std::to_string(n), content, "",
-                                  With(menu, [n](MainMenuNew& m) { m.Game(n); }), {x, 0}, {180, 180});
+        auto& button =
+            MakeButton(world, "Level" + std::to_string(n), content, "",
+                       With(menu, [n](MainMenuNew& m) { m.Game(n); }), {x + kPadding, 0}, {180, 180});
+        // Positions along the strip count from its left edge.
+        auto* buttonRect = button.GetComponent<Engine::RectTransform>();
+        buttonRect->anchorMin = buttonRect->anchorMax = {0, 0.5f};
+        button.GetComponent<Engine::Image>()->sprite = tile;
         auto& level = button.gameObject().AddComponent<LevelButton>();
         level.num = n;
-        auto& border = Picture(world, "Border", button.gameObject(), nullptr, {}, {190, 190});
+        auto& border = Picture(world, "Border", button.gameObject(), borderSprite, {}, {190, 190});
         selection.levelBorderImgs.emplace_back(&border);
-        level.number = &Label(world, "Number", button.gameObject(), std::to_string(n));
+        level.number = &Label(world, "Number", button.gameObject(), std::to_string(n), {}, 64);
+        level.number->color = kCaptionColor;
         level.locked = &Picture(world, "Locked", button.gameObject(), padlock, {}, {80, 80});
     }
     canvas.SetActive(false);
@@ -144,6 +154,7 @@ void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
 
 void BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
     auto& panel = Panel(world, "SettingsPanel", &root, {}, {600, 440});
+    Backdrop(panel);
     menu.settingsPanel = &panel;
     Localized(Label(world, "MusicLabel", panel, "MUSIC", {-150, 130}), "MUSIC");
     auto& musicButton = MakeButton(world, "Music", panel, MusicController::OnText,
@@ -182,8 +193,11 @@ void BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
 void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
     auto& exit = Panel(world, "ExitPopup", &root, {}, {600, 300});
     auto& window = Panel(world, "Window", &exit, {}, {600, 300});
+    Backdrop(window);
     window.AddComponent<Engine::Animator>();
-    Localized(Label(world, "Question", window, "Do you really want to quit?", {0, 60}), "QUIT_QUESTION");
+    Localized(Label(world, "Question", window, "Do you really want to quit?", {0, 60}), "QUIT_QUESTION")
+        .GetComponent<Engine::RectTransform>()
+        ->sizeDelta = {560, 60};
     Localized(
         MakeButton(world, "Yes", window, "YES", On(menu, &MainMenuNew::YesButton), {-120, -80}, {200, 80}),
         "YES");
@@ -193,8 +207,11 @@ void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
     menu.exitPopup = &exit;
 
     auto& message = Panel(world, "Message", &root, {}, {700, 360});
+    Backdrop(message);
     menu.msgHeading = &Label(world, "Heading", message, "", {0, 110}, 44);
+    menu.msgHeading->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 60};
     menu.msgDescription = &Label(world, "Description", message, "", {0, 10});
+    menu.msgDescription->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 140};
     Localized(MakeButton(world, "OK", message, "OK", On(menu, &MainMenuNew::OKButton), {0, -120}, {200, 80}),
               "OK");
     message.SetActive(false);
@@ -207,6 +224,7 @@ void BuildMenuScene(World& world) {
     auto& root = Panel(world, "Menu", nullptr, {}, {1280, 720});
     root.AddComponent<Engine::Canvas>();
     auto& menu = root.AddComponent<MainMenuNew>();
+    Backdrop(root, "UI/MenuBackground");
 
     menu.cashtext = &Label(world, "Cash", root, "0", {500, 320});
     BuildMainPanel(world, root, menu);
@@ -238,9 +256,14 @@ void RegisterMenuTemplates() {
         auto& root = Panel(world, "RateDialog", parent, {}, {1280, 720});
         root.AddComponent<Engine::Canvas>().sortingOrder = 10;
         auto& window = Panel(world, "Window", &root, {}, {700, 420});
-        Localized(Label(world, "Heading", window, "ENJOYING THE GAME?", {0, 140}, 44), "RATE_HEADING");
+        Backdrop(window);
+        Localized(Label(world, "Heading", window, "ENJOYING THE GAME?", {0, 140}, 44), "RATE_HEADING")
+            .GetComponent<Engine::RectTransform>()
+            ->sizeDelta = {660, 60};
         Localized(Label(world, "Description", window, "Please take a moment to rate it", {0, 50}),
-                  "RATE_DESCRIPTION");
+                  "RATE_DESCRIPTION")
+            .GetComponent<Engine::RectTransform>()
+            ->sizeDelta = {660, 60};
         Localized(MakeButton(world, "Rate", window, "RATE", {}, {0, -60}), "RATE").gameObject().tag = "RATE";
         Localized(MakeButton(world, "Later", window, "LATER", {}, {0, -160}), "LATER");
         MakeButton(world, "Close", window, "X", {}, {320, 180}, {60, 60});

@@ -39,14 +39,32 @@ inline Engine::Image& Picture(Engine::World& world, const std::string& name, Eng
     return image;
 }
 
+// Dark captions on the light button picture; scenes recolour the button's image (the shop marks
+// the weapon on display red), which tints the picture.
+inline constexpr Engine::Color kCaptionColor{0.1f, 0.12f, 0.18f, 1};
+inline constexpr const char* kButtonSprite = "UI/Button";
+inline constexpr const char* kPanelSprite = "UI/Panel";
+
+// A full-size picture behind a panel's content: the panel gets an image stretched over it.
+inline Engine::Image& Backdrop(Engine::GameObject& panel, const char* sprite = kPanelSprite) {
+    auto& image = panel.AddComponent<Engine::Image>();
+    image.sprite = Engine::Resources::Load<Engine::Sprite>(sprite);
+    return image;
+}
+
 // A button with a background image and, when `caption` is not empty, a child "Text".
 inline Engine::Button& MakeButton(Engine::World& world, const std::string& name, Engine::GameObject& parent,
                                   const std::string& caption, std::function<void()> onClick,
                                   Engine::Vector2 position = {}, Engine::Vector2 size = {240, 80}) {
     auto& object = Panel(world, name, &parent, position, size);
-    object.AddComponent<Engine::Image>();
+    object.AddComponent<Engine::Image>().sprite = Engine::Resources::Load<Engine::Sprite>(kButtonSprite);
     auto& button = object.AddComponent<Engine::Button>();
-    if (!caption.empty()) Label(world, "Text", object, caption);
+    if (!caption.empty()) {
+        auto& label = Label(world, "Text", object, caption);
+        label.color = kCaptionColor;
+        label.fontSize = size.y < 70 ? 26 : 32;
+        label.GetComponent<Engine::RectTransform>()->sizeDelta = size;
+    }
     if (onClick) button.onClick.AddListener(Engine::ClickEvent::Listener(std::move(onClick)));
     return button;
 }

@@ -1,0 +1,31 @@
+#pragma once
+// What both hosts do around each frame: the automation script, the frame and time limits, and
+// Ctrl-C (or SIGTERM), which quits through the quit notifications like a closed window.
+#include "app/HostOptions.h"
+#include "app/automation/AutomationScript.h"
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+class World;
+}
+
+class HostLoop {
+public:
+    // Loads the script and installs the signal handlers; false and a message when the script
+    // cannot be used (exit code 2).
+    bool Start(const HostOptions& options, std::string& error);
+    AutomationScript* script() { return script_.get(); }
+
+    // Before each frame: false when the loop ends (quit asked, interrupted, a limit reached, the
+    // script finished or failed).
+    bool BeforeFrame(Engine::World& world);
+    // Sends the quit notifications and returns the process's exit code.
+    int Finish(Engine::World& world);
+
+private:
+    HostOptions options_;
+    std::unique_ptr<AutomationScript> script_;
+    bool scriptFailed_ = false;
+};

@@ -1,0 +1,186 @@
+#include "app/desktop/DesktopHost.h"
+
+#include "app/HostLoop.h"
+#include "app/desktop/SdlVideo.h"
+#include "app/render/FrameRenderer.h"
+#include "engine/core/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Screen.h"
+#include "game/GameScenes.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+// A frame longer than this (a debugger stop, a dragged window) counts as this long, so the game
+// does not jump ahead.
+constexpr double kLongestFrame = 0.1;
+// Without vsync the loop still waits for the next display-like tick instead of spinning a core.
+constexpr double kShortestFrame = 1.0 / 120.0;
+
+class SdlSession {
+public:
+    bool Start() {
+        // Ctrl-C goes through the host's own handler, which quits like a closed window.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // Touch screens report touches, not made-up mouse clicks; the host turns each into a pointer.
+        SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+        SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+        started_ = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+        return started_;
+    }
+    ~SdlSession() {
+        if (started_) SDL_Quit();
+    }
+
+private:
+    bool started_ = false;
+};
+
+struct Clock {
+    Uint64 last = SDL_GetPerformanceCounter();
+    double Tick() {
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds =
+            static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+        last = now;
+        return seconds;
+    }
+    void Reset() { last = SDL_GetPerformanceCounter(); }
+};
+
+class Desktop {
+public:
+    explicit Desktop(const HostOptions& options) : options_(options) {}
+
+    std::optional<int> Run() {
+        std::string error;
+        if (!video_.Open(Engine::Application::productName(), options_.windowWidth, options_.windowHeight,
+                         options_.fullscreen, error)) {
+            std::fprintf(stderr, "shooter: %s; running headless\n", error.c_str());
+            return std::nullopt;
+        }
+        if (!loop_.Start(options_, error)) {
+            std::fprintf(stderr, "shooter: %s\n", error.c_str());
+            return 2;
+        }
+        FitScreen();
+        Engine::World world;
+        RegisterGame(world);
+        world.LoadSceneNow(kBootstrapSceneIndex);
+        if (auto* script = loop_.script())
+            script->SetScreenshotTaker([this](const std::string& path, std::string& message) {
+                if (Engine::WritePng(frame_, path)) return true;
+                message = "cannot write " + path;
+                return false;
+            });
+
+        Clock clock;
+        while (true) {
+            Engine::Input::BeginFrame();
+            PollEvents(world);
+            if (minimised_) {
+                SDL_WaitEventTimeout(nullptr, 100);
+                clock.Reset();
+                if (Engine::Application::quitRequested()) break;
+                continue;
+            }
+            if (!loop_.BeforeFrame(world)) break;
+            const double delta = std::min(clock.Tick(), kLongestFrame);
+            world.Step(static_cast<float>(delta));
+            renderer_.Render(world, frame_);
+            video_.Present(frame_);
+            if (!video_.vsync()) WaitForTick(clock);
+        }
+        return loop_.Finish(world);
+    }
+
+private:
+    void FitScreen() {
+        int w = 0, h = 0;
+        video_.DrawableSize(w, h);
+        if (w <= 0 || h <= 0) return;
+        if (frame_.width != w || frame_.height != h) frame_.Resize(w, h);
+        const Engine::CanvasFit fit = Engine::UiRenderer::Fit(w, h);
+        Engine::Screen::SetSize(fit.width, fit.height);
+        fit_ = fit;
+    }
+
+    void WaitForTick(const Clock& clock) {
+        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - clock.last) /
+                             static_cast<double>(SDL_GetPerformanceFrequency());
+        if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000));
+    }
+
+    void PollEvents(Engine::World& world) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (event.type) {
+            case SDL_QUIT:
+                Engine::Log::Info("Window closed; quitting");
+                Engine::Application::Quit(0);
+                break;
+            case SDL_WINDOWEVENT:
+                OnWindowEvent(world, event.window);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+
+    void OnWindowEvent(Engine::World& world, const SDL_WindowEvent& e) {
+        switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!minimised_) world.SendPause(true);
+            minimised_ = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (minimised_) world.SendPause(false);
+            minimised_ = false;
+            FitScreen();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            FitScreen();
+            break;
+        default:
+            break;
+        }
+    }
+
+    HostOptions options_;
+    HostLoop loop_;
+    SdlVideo video_;
+    FrameRenderer renderer_;
+    Engine::Bitmap frame_;
+    Engine::CanvasFit fit_;
+    bool minimised_ = false;
+};
+
+} // namespace
+
+bool DesktopAvailable() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x11 && *x11) || (wayland && *wayland);
+}
+
+std::optional<int> RunDesktop(const HostOptions& options) {
+    SdlSession sdl;
+    if (!sdl.Start()) {
+        std::fprintf(stderr, "shooter: no display (%s); running headless\n", SDL_GetError());
+        return std::nullopt;
+    }
+    return Desktop(options).Run();
+}

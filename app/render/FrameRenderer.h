@@ -1,0 +1,23 @@
+#pragma once
+// One frame as a player sees it: the level's first-person view when a level runs, then the UI
+// canvas on top. Both hosts draw through it, so a headless screenshot shows what the window shows.
+#include "engine/render/Bitmap.h"
+
+#include <string>
+
+namespace Engine {
+class World;
+}
+
+class FrameRenderer {
+public:
+    // Draws the world into `frame` (its size is the window's size in pixels).
+    void Render(const Engine::World& world, Engine::Bitmap& frame);
+    // Draws a frame of `width` x `height` pixels and writes it to a PNG file.
+    bool Screenshot(const Engine::World& world, int width, int height, const std::string& path,
+                    std::string& error);
+    const Engine::Bitmap& LastFrame() const { return frame_; }
+
+private:
+    Engine::Bitmap frame_;
+};

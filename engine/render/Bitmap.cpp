@@ -1,0 +1,32 @@
+#include "engine/render/Bitmap.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+std::uint8_t Channel(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
+}
+} // namespace
+
+std::uint32_t PackColor(const Color& c) {
+    return PackPixel(Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+}
+
+Color UnpackPixel(std::uint32_t p) {
+    return Color{float(p >> 16 & 255) / 255, float(p >> 8 & 255) / 255, float(p & 255) / 255,
+                 float(p >> 24) / 255};
+}
+
+Bitmap::Bitmap(int w, int h, std::uint32_t fill) { Resize(w, h), Fill(fill); }
+
+void Bitmap::Resize(int w, int h) {
+    width = std::max(0, w);
+    height = std::max(0, h);
+    pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+}
+
+void Bitmap::Fill(std::uint32_t pixel) { std::fill(pixels.begin(), pixels.end(), pixel); }
+
+} // namespace Engine

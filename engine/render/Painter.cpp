@@ -1,0 +1,102 @@
+#include "engine/render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+struct Tint {
+    std::uint32_t r, g, b, a; // 0..256
+    explicit Tint(const Color& c) : r(Scale(c.r)), g(Scale(c.g)), b(Scale(c.b)), a(Scale(c.a)) {}
+    static std::uint32_t Scale(float v) {
+        return static_cast<std::uint32_t>(std::clamp(v, 0.0f, 1.0f) * 256);
+    }
+    bool Identity() const { return r == 256 && g == 256 && b == 256 && a == 256; }
+    std::uint32_t Apply(std::uint32_t p) const {
+        return ((p >> 24) * a >> 8) << 24 | ((p >> 16 & 255) * r >> 8) << 16 |
+               ((p >> 8 & 255) * g >> 8) << 8 | ((p & 255) * b >> 8);
+    }
+};
+
+} // namespace
+
+PixelRect PixelRect::Intersect(const PixelRect& o) const {
+    return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+Painter::Painter(Bitmap& target) : target_(target), clip_{0, 0, target.width, target.height} {}
+
+void Painter::SetClip(const PixelRect& clip) {
+    clip_ = clip.Intersect({0, 0, target_.width, target_.height});
+}
+
+PixelRect Painter::Bounds(const Affine2& map, const Rect& rect) const {
+    const Vector2 corners[4] = {map.Apply({rect.x, rect.y}), map.Apply({rect.x + rect.width, rect.y}),
+                                map.Apply({rect.x, rect.y + rect.height}),
+                                map.Apply({rect.x + rect.width, rect.y + rect.height})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const auto& p : corners) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    // Pixel centres inside the rectangle: a pixel is covered when its centre is.
+    const auto lo = [](float v) { return static_cast<int>(std::ceil(std::clamp(v - 0.5f, -1e6f, 1e6f))); };
+    const PixelRect r{lo(minX), lo(minY), lo(maxX), lo(maxY)};
+    return r.Intersect(clip_);
+}
+
+void Painter::Fill(const Affine2& map, const Rect& rect, const Color& color) {
+    if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
+    const PixelRect box = Bounds(map, rect);
+    if (box.Empty()) return;
+    const std::uint32_t src = PackColor(color);
+    const bool opaque = (src >> 24) == 255;
+    if (map.AxisAligned()) {
+        for (int y = box.y0; y < box.y1; ++y) {
+            std::uint32_t* row = target_.Row(y);
+            if (opaque)
+                std::fill(row + box.x0, row + box.x1, src);
+            else
+                for (int x = box.x0; x < box.x1; ++x)
+                    row[x] = Blend(row[x], src);
+        }
+        return;
+    }
+    const Affine2 inv = map.Inverse();
+    for (int y = box.y0; y < box.y1; ++y) {
+        std::uint32_t* row = target_.Row(y);
+        for (int x = box.x0; x < box.x1; ++x) {
+            const Vector2 p = inv.Apply({x + 0.5f, y + 0.5f});
+            if (p.x >= rect.x && p.x < rect.x + rect.width && p.y >= rect.y && p.y < rect.y + rect.height)
+                row[x] = Blend(row[x], src);
+        }
+    }
+}
+
+void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, const Color& tintColor) {
+    if (rect.width <= 0 || rect.height <= 0 || picture.Empty() || tintColor.a <= 0) return;
+    const PixelRect box = Bounds(map, rect);
+    if (box.Empty()) return;
+    const Tint tint(tintColor);
+    const bool identity = tint.Identity();
+    const Affine2 inv = map.Inverse();
+    // Local y grows upwards when the map flips (the canvas), and the picture's first row is its top.
+    const bool yUp = map.Determinant() < 0;
+    const float su = picture.width / rect.width, sv = picture.height / rect.height;
+    for (int y = box.y0; y < box.y1; ++y) {
+        std::uint32_t* row = target_.Row(y);
+        Vector2 p = inv.Apply({box.x0 + 0.5f, y + 0.5f});
+        for (int x = box.x0; x < box.x1; ++x, p.x += inv.a, p.y += inv.b) {
+            const float lx = p.x - rect.x, ly = p.y - rect.y;
+            if (lx < 0 || ly < 0 || lx >= rect.width || ly >= rect.height) continue;
+            const int u = std::min(picture.width - 1, static_cast<int>(lx * su));
+            int v = static_cast<int>(ly * sv);
+            v = std::min(picture.height - 1, yUp ? picture.height - 1 - v : v);
+            const std::uint32_t texel = picture.At(u, v);
+            row[x] = Blend(row[x], identity ? texel : tint.Apply(texel));
+        }
+    }
+}
+
+} // namespace Engine

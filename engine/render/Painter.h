@@ -1,0 +1,49 @@
+#pragma once
+// Fills and picture blits into a bitmap through an affine map from a rectangle's own units to
+// pixels, clipped to a pixel rectangle (the scroll views' viewports narrow it).
+#include "engine/render/Affine2.h"
+#include "engine/render/Bitmap.h"
+
+namespace Engine {
+
+struct PixelRect {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // half-open
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    PixelRect Intersect(const PixelRect& o) const;
+};
+
+class Painter {
+public:
+    explicit Painter(Bitmap& target);
+
+    Bitmap& target() { return target_; }
+    const PixelRect& clip() const { return clip_; }
+    void SetClip(const PixelRect& clip);
+    // The pixels that `rect` covers under `map`, within the clip.
+    PixelRect Bounds(const Affine2& map, const Rect& rect) const;
+
+    // Blends a solid colour over the mapped rectangle.
+    void Fill(const Affine2& map, const Rect& rect, const Color& color);
+    // Draws `picture` stretched over the mapped rectangle, each pixel multiplied by `tint`. The
+    // picture's rows run top to bottom on screen whatever the map's orientation of y.
+    void Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, const Color& tint);
+
+private:
+    Bitmap& target_;
+    PixelRect clip_;
+};
+
+// Blends `src` (straight alpha, already tinted) over `dst`.
+inline std::uint32_t Blend(std::uint32_t dst, std::uint32_t src) {
+    const std::uint32_t a = src >> 24;
+    if (a == 255) return src;
+    if (a == 0) return dst;
+    const std::uint32_t ia = 255 - a;
+    const std::uint32_t rb = ((src & 0xff00ff) * a + (dst & 0xff00ff) * ia + 0x800080) >> 8 & 0xff00ff;
+    const std::uint32_t g = ((src & 0x00ff00) * a + (dst & 0x00ff00) * ia + 0x008000) >> 8 & 0x00ff00;
+    const std::uint32_t da = dst >> 24;
+    const std::uint32_t outA = a + (da * ia + 127) / 255;
+    return outA << 24 | rb | g;
+}
+
+} // namespace Engine

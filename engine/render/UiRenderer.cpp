@@ -1,0 +1,142 @@
+#include "engine/render/UiRenderer.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Painter.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Engine {
+namespace {
+
+// Looks of a button's own image: dimmed and faded when it cannot be pressed.
+constexpr Color kDisabledTint{0.6f, 0.6f, 0.6f, 0.6f};
+
+Color Multiply(Color c, const Color& by) { return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a}; }
+
+Rect Fitted(const Rect& r, const Bitmap& picture) {
+    const float aspect = static_cast<float>(picture.width) / static_cast<float>(picture.height);
+    if (r.width / r.height > aspect) {
+        const float w = r.height * aspect;
+        return {r.x + (r.width - w) / 2, r.y, w, r.height};
+    }
+    const float h = r.width / aspect;
+    return {r.x, r.y + (r.height - h) / 2, r.width, h};
+}
+
+void DrawImage(Painter& painter, const Affine2& map, const Rect& rect, const Image& image, float alpha,
+               const Button* button) {
+    Color color = image.color;
+    if (button && !button->IsInteractable()) color = Multiply(color, kDisabledTint);
+    color.a *= alpha;
+    Rect area = rect;
+    if (image.fillAmount < 1) area.width *= std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (const Bitmap* picture = PictureCache::Of(image.sprite)) {
+        painter.Draw(map, image.preserveAspect ? Fitted(area, *picture) : area, *picture, color);
+        return;
+    }
+    if (image.sprite) color = Multiply(color, image.sprite->tint);
+    painter.Fill(map, area, color);
+}
+
+void DrawText(Painter& painter, const Affine2& map, const Rect& rect, const Text& text, float alpha) {
+    // Texts are rasterised at the size they show on screen, so they stay sharp at any window size.
+    const float scale = std::sqrt(std::abs(map.Determinant()));
+    if (scale <= 0) return;
+    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
+    const int wrap = std::max(0, static_cast<int>(rect.width * scale));
+    const Bitmap* picture = TextRasterizer::Render(text.text, pixelSize, wrap, text.alignment, text.font);
+    if (!picture) return;
+    const float w = static_cast<float>(picture->width) / scale,
+                h = static_cast<float>(picture->height) / scale;
+    float x = rect.x + (rect.width - w) / 2;
+    if (text.alignment == TextAlignment::Left) x = rect.x;
+    if (text.alignment == TextAlignment::Right) x = rect.x + rect.width - w;
+    const float y = rect.y + (rect.height - h) / 2;
+    Color color = text.color;
+    color.a *= alpha;
+    painter.Draw(map, Rect{x, y, w, h}, *picture, color);
+}
+
+void DrawObject(Painter& painter, const GameObject& object, const Rect& parentRect, const Affine2& parentMap,
+                float parentAlpha) {
+    if (!object.ActiveSelf()) return;
+    Rect rect = parentRect;
+    Affine2 map = parentMap;
+    float alpha = parentAlpha;
+    const auto* rt = object.GetComponent<RectTransform>();
+    if (rt) {
+        rect = rt->RectIn(parentRect);
+        const Vector3& s = object.transform.localScale;
+        const float angle = rt->rotation + object.transform.localEulerAngles.z;
+        if (s.x != 1 || s.y != 1 || angle != 0) {
+            const float px = rect.x + rect.width * rt->pivot.x, py = rect.y + rect.height * rt->pivot.y;
+            map = map * Affine2::Translate(px, py) * Affine2::Rotate(angle) * Affine2::Scale(s.x, s.y) *
+                  Affine2::Translate(-px, -py);
+        }
+    }
+    if (const auto* group = object.GetComponent<CanvasGroup>(); group && group->enabled())
+        alpha *= std::clamp(group->alpha, 0.0f, 1.0f);
+    if (alpha <= 0.001f) return;
+
+    if (const auto* image = object.GetComponent<Image>(); image && image->enabled())
+        DrawImage(painter, map, rect, *image, alpha, object.GetComponent<Button>());
+    if (const auto* text = object.GetComponent<Text>(); text && text->enabled())
+        DrawText(painter, map, rect, *text, alpha);
+
+    const PixelRect outerClip = painter.clip();
+    // A scroll view shows its content only inside its own rectangle.
+    if (const auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->enabled())
+        painter.SetClip(painter.Bounds(map, rect));
+    for (const GameObject* child : object.Children())
+        DrawObject(painter, *child, rect, map, alpha);
+    painter.SetClip(outerClip);
+}
+
+int SortingOrder(const GameObject& root) {
+    const auto* canvas = root.GetComponent<Canvas>();
+    return canvas ? canvas->sortingOrder : 0;
+}
+
+} // namespace
+
+CanvasFit UiRenderer::Fit(int pixelWidth, int pixelHeight) {
+    CanvasFit fit;
+    if (pixelWidth <= 0 || pixelHeight <= 0) return {kReferenceWidth, kReferenceHeight, 1};
+    fit.scale = std::min(static_cast<float>(pixelWidth) / kReferenceWidth,
+                         static_cast<float>(pixelHeight) / kReferenceHeight);
+    fit.width = static_cast<int>(std::lround(static_cast<float>(pixelWidth) / fit.scale));
+    fit.height = static_cast<int>(std::lround(static_cast<float>(pixelHeight) / fit.scale));
+    return fit;
+}
+
+void UiRenderer::Draw(const World& world, Painter& painter) {
+    std::vector<const GameObject*> roots;
+    for (const GameObject* root : world.RootObjects())
+        if (root->GetComponent<RectTransform>()) roots.push_back(root);
+    std::stable_sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) {
+        return SortingOrder(*a) < SortingOrder(*b);
+    });
+    const Bitmap& target = painter.target();
+    const float screenW = static_cast<float>(std::max(1, Screen::width()));
+    const float screenH = static_cast<float>(std::max(1, Screen::height()));
+    const float sx = static_cast<float>(target.width) / screenW,
+                sy = static_cast<float>(target.height) / screenH;
+    // Canvas units have their origin at the bottom left and y upwards; pixel rows run downwards.
+    const Affine2 toPixels{sx, 0, 0, -sy, 0, static_cast<float>(target.height)};
+    const Rect screen{0, 0, screenW, screenH};
+    for (const GameObject* root : roots)
+        DrawObject(painter, *root, screen, toPixels, 1);
+}
+
+} // namespace Engine

@@ -1,0 +1,456 @@
+#!/usr/bin/env python3
+"""Draws the game's pictures (menu controls, icons, weapons, enemies, wall textures, the logo) as
+PNG files into content/. Everything is drawn here from shapes and noise; run again to regenerate.
+
+Shapes are signed-distance functions sampled once per pixel, which gives smooth edges without
+supersampling; the PNG writer is the standard library's zlib.
+"""
+import math
+import os
+import random
+import struct
+import zlib
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+def clamp(v, lo=0.0, hi=1.0):
+    return lo if v < lo else hi if v > hi else v
+
+
+def mix(a, b, t):
+    return tuple(x + (y - x) * t for x, y in zip(a, b))
+
+
+class Canvas:
+    def __init__(self, w, h, fill=(0, 0, 0, 0)):
+        self.w, self.h = w, h
+        self.px = [list(fill) for _ in range(w * h)]
+
+    def blend(self, x, y, rgb, a):
+        if a <= 0 or x < 0 or y < 0 or x >= self.w or y >= self.h:
+            return
+        p = self.px[y * self.w + x]
+        da = p[3]
+        oa = a + da * (1 - a)
+        if oa <= 0:
+            return
+        for i in range(3):
+            p[i] = (rgb[i] * a + p[i] * da * (1 - a)) / oa
+        p[3] = oa
+
+    def shape(self, sdf, colour, box=None, alpha=1.0):
+        """Fills where sdf(x, y) < 0; `colour` is an RGB tuple or a function of (x, y)."""
+        x0, y0, x1, y1 = box or (0, 0, self.w, self.h)
+        for y in range(max(0, int(y0)), min(self.h, int(y1) + 1)):
+            for x in range(max(0, int(x0)), min(self.w, int(x1) + 1)):
+                d = sdf(x + 0.5, y + 0.5)
+                a = clamp(0.5 - d) * alpha
+                if a > 0:
+                    self.blend(x, y, colour(x, y) if callable(colour) else colour, a)
+
+    def rect(self, x0, y0, x1, y1, colour, radius=0.0, alpha=1.0):
+        cx, cy, hx, hy = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2, (y1 - y0) / 2
+        self.shape(lambda x, y: rounded_box(x - cx, y - cy, hx, hy, radius), colour, (x0 - 1, y0 - 1, x1 + 1, y1 + 1), alpha)
+
+    def circle(self, cx, cy, r, colour, alpha=1.0):
+        self.shape(lambda x, y: math.hypot(x - cx, y - cy) - r, colour, (cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1), alpha)
+
+    def ring(self, cx, cy, r, width, colour, alpha=1.0):
+        self.shape(lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2, colour,
+                   (cx - r - width, cy - r - width, cx + r + width, cy + r + width), alpha)
+
+    def line(self, ax, ay, bx, by, width, colour, alpha=1.0):
+        box = (min(ax, bx) - width, min(ay, by) - width, max(ax, bx) + width, max(ay, by) + width)
+        self.shape(lambda x, y: segment(x, y, ax, ay, bx, by) - width / 2, colour, box, alpha)
+
+    def polygon(self, points, colour, alpha=1.0):
+        xs, ys = [p[0] for p in points], [p[1] for p in points]
+        self.shape(lambda x, y: polygon_sdf(x, y, points), colour, (min(xs) - 1, min(ys) - 1, max(xs) + 1, max(ys) + 1), alpha)
+
+    def save(self, relative):
+        path = os.path.join(ROOT, relative)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        raw = bytearray()
+        for y in range(self.h):
+            raw.append(0)
+            for x in range(self.w):
+                p = self.px[y * self.w + x]
+                raw += bytes((int(clamp(p[0]) * 255 + 0.5), int(clamp(p[1]) * 255 + 0.5),
+                              int(clamp(p[2]) * 255 + 0.5), int(clamp(p[3]) * 255 + 0.5)))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+        png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", self.w, self.h, 8, 6, 0, 0, 0))
+        png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+        with open(path, "wb") as f:
+            f.write(png)
+
+
+def rounded_box(px, py, hx, hy, r):
+    qx, qy = abs(px) - hx + r, abs(py) - hy + r
+    return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+
+def segment(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    t = clamp(((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy or 1))
+    return math.hypot(px - ax - dx * t, py - ay - dy * t)
+
+
+def polygon_sdf(px, py, pts):
+    d = float("inf")
+    inside = False
+    j = len(pts) - 1
+    for i in range(len(pts)):
+        (xi, yi), (xj, yj) = pts[i], pts[j]
+        d = min(d, segment(px, py, xi, yi, xj, yj))
+        if (yi > py) != (yj > py) and px < (xj - xi) * (py - yi) / (yj - yi) + xi:
+            inside = not inside
+        j = i
+    return -d if inside else d
+
+
+def value_noise(seed):
+    rnd = random.Random(seed)
+    table = [rnd.random() for _ in range(256)]
+
+    def lattice(ix, iy):
+        return table[(ix * 73 + iy * 151 + (ix * iy) % 97) & 255]
+
+    def noise(x, y):
+        ix, iy = math.floor(x), math.floor(y)
+        fx, fy = x - ix, y - iy
+        sx, sy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        a, b = lattice(ix, iy), lattice(ix + 1, iy)
+        c, d = lattice(ix, iy + 1), lattice(ix + 1, iy + 1)
+        return a + (b - a) * sx + (c - a) * sy + (a - b - c + d) * sx * sy
+
+    return noise
+
+
+# ---------------------------------------------------------------- menu controls and icons
+
+def button(name, top, bottom, border):
+    c = Canvas(240, 80)
+    c.rect(1, 1, 239, 79, border, radius=18)
+    c.rect(5, 5, 235, 75, lambda x, y: mix(top, bottom, y / 80), radius=14)
+    c.rect(10, 8, 230, 30, (1, 1, 1), radius=10, alpha=0.18)
+    c.save(name)
+
+
+def panel():
+    c = Canvas(128, 128)
+    c.rect(0, 0, 128, 128, (0.55, 0.6, 0.7), radius=20)
+    c.rect(4, 4, 124, 124, lambda x, y: mix((0.16, 0.18, 0.24), (0.09, 0.1, 0.14), y / 128), radius=17)
+    c.save("UI/Panel.png")
+
+
+def level_tile():
+    c = Canvas(180, 180)
+    c.rect(2, 2, 178, 178, (0.3, 0.34, 0.45), radius=24)
+    c.rect(8, 8, 172, 172, lambda x, y: mix((0.92, 0.94, 1.0), (0.66, 0.7, 0.8), y / 180), radius=19)
+    c.save("UI/LevelTile.png")
+    c = Canvas(190, 190)
+    c.shape(lambda x, y: abs(rounded_box(x - 95, y - 95, 91, 91, 26)) - 3, (1, 0.84, 0.12))
+    c.save("UI/LevelBorder.png")
+
+
+def padlock():
+    c = Canvas(80, 80)
+    c.ring(40, 32, 15, 7, (0.82, 0.84, 0.88))
+    c.rect(14, 34, 66, 74, lambda x, y: mix((0.98, 0.8, 0.25), (0.78, 0.52, 0.1), y / 80), radius=8)
+    c.circle(40, 50, 6, (0.25, 0.17, 0.05))
+    c.rect(37, 52, 43, 64, (0.25, 0.17, 0.05), radius=2)
+    c.save("UI/Padlock.png")
+
+
+def arrow():
+    c = Canvas(60, 60)
+    c.polygon([(30, 56), (6, 26), (20, 26), (20, 4), (40, 4), (40, 26), (54, 26)], (1, 0.84, 0.12))
+    c.polygon([(30, 48), (16, 30), (26, 30), (26, 8), (34, 8), (34, 30), (44, 30)], (1, 0.95, 0.55), alpha=0.5)
+    c.save("UI/Arrow.png")
+
+
+def volume(on):
+    c = Canvas(64, 64)
+    white = (0.95, 0.96, 1.0)
+    c.rect(8, 24, 20, 40, white, radius=2)
+    c.polygon([(18, 24), (34, 10), (34, 54), (18, 40)], white)
+    if on:
+        # Sound waves: the right halves of two rings beside the speaker.
+        for r in (12, 22):
+            c.shape(lambda x, y, r=r: max(abs(math.hypot(x - 30, y - 32) - r) - 2, 36 - x), white)
+    else:
+        red = (0.95, 0.25, 0.2)
+        c.line(40, 22, 58, 42, 5, red)
+        c.line(58, 22, 40, 42, 5, red)
+    c.save("UI/VolumeOn.png" if on else "UI/VolumeOff.png")
+
+
+def crosshair():
+    c = Canvas(48, 48)
+    for (ax, ay, bx, by) in [(24, 4, 24, 17), (24, 31, 24, 44), (4, 24, 17, 24), (31, 24, 44, 24)]:
+        c.line(ax, ay, bx, by, 4, (0, 0, 0), alpha=0.6)
+        c.line(ax, ay, bx, by, 2, (1, 1, 1))
+    c.circle(24, 24, 1.6, (1, 0.2, 0.2))
+    c.save("Level/Crosshair.png")
+
+
+def controls():
+    c = Canvas(128, 128)
+    c.circle(64, 64, 62, (1, 1, 1), alpha=0.18)
+    c.ring(64, 64, 60, 4, (1, 1, 1), alpha=0.5)
+    c.save("UI/Controls/StickBase.png")
+    c = Canvas(64, 64)
+    c.circle(32, 32, 30, lambda x, y: mix((0.95, 0.95, 1), (0.6, 0.65, 0.75), y / 64), alpha=0.85)
+    c.save("UI/Controls/StickKnob.png")
+    for name, colour, icon in [("Fire", (0.85, 0.2, 0.15), "fire"), ("Zoom", (0.2, 0.45, 0.85), "zoom"),
+                               ("Reload", (0.85, 0.65, 0.15), "reload"), ("Jump", (0.3, 0.7, 0.35), "jump")]:
+        c = Canvas(96, 96)
+        c.circle(48, 48, 46, colour, alpha=0.55)
+        c.ring(48, 48, 44, 4, (1, 1, 1), alpha=0.7)
+        w = (1, 1, 1)
+        if icon == "fire":
+            c.ring(48, 48, 20, 4, w)
+            c.line(48, 18, 48, 36, 4, w), c.line(48, 60, 48, 78, 4, w)
+            c.line(18, 48, 36, 48, 4, w), c.line(60, 48, 78, 48, 4, w)
+        elif icon == "zoom":
+            c.ring(42, 42, 16, 5, w)
+            c.line(54, 54, 70, 70, 7, w)
+        elif icon == "reload":
+            c.shape(lambda x, y: max(abs(math.hypot(x - 48, y - 48) - 20) - 3, -(x - 48) - (y - 48) * 0.2), w)
+            c.polygon([(48, 18), (62, 28), (48, 38)], w)
+            c.polygon([(48, 58), (34, 68), (48, 78)], w)
+        else:
+            c.polygon([(48, 22), (70, 50), (56, 50), (56, 72), (40, 72), (40, 50), (26, 50)], w)
+        c.save("UI/Controls/%s.png" % name)
+
+
+def radar():
+    c = Canvas(256, 256)
+    c.circle(128, 128, 126, (0.05, 0.12, 0.08), alpha=0.75)
+    for r in (40, 80, 120):
+        c.ring(128, 128, r, 2, (0.3, 0.9, 0.4), alpha=0.45)
+    c.line(128, 8, 128, 248, 1.5, (0.3, 0.9, 0.4), alpha=0.3)
+    c.line(8, 128, 248, 128, 1.5, (0.3, 0.9, 0.4), alpha=0.3)
+    c.save("UI/Radar/Map.png")
+    c = Canvas(24, 24)
+    c.circle(12, 12, 10, (1, 0.2, 0.15))
+    c.ring(12, 12, 10, 2, (0.3, 0, 0))
+    c.save("UI/Radar/Enemy.png")
+    c = Canvas(24, 24)
+    c.polygon([(12, 1), (22, 22), (12, 17), (2, 22)], (0.3, 1, 0.4))
+    c.save("UI/Radar/Arrow.png")
+
+
+# ---------------------------------------------------------------- weapons
+
+WEAPONS = {
+    # name: (body colour, barrel length, stock, magazine, scope, drum)
+    "Pistol": ((0.22, 0.23, 0.26), 0.35, False, "grip", False),
+    "SMG": ((0.2, 0.22, 0.2), 0.5, "wire", "long", False),
+    "Shotgun": ((0.35, 0.22, 0.12), 0.9, "wood", "pump", False),
+    "AssaultRifle": ((0.24, 0.26, 0.2), 0.8, "solid", "curved", False),
+    "SniperRifle": ((0.18, 0.2, 0.24), 1.0, "solid", "short", True),
+    "MachineGun": ((0.25, 0.25, 0.22), 0.95, "solid", "box", False),
+}
+
+
+def weapon_side(name, spec):
+    body, barrel, stock, mag, scope = spec
+    c = Canvas(400, 200)
+    dark = tuple(v * 0.6 for v in body)
+    metal = lambda x, y: mix(tuple(v * 1.5 for v in body), dark, (y % 40) / 40)
+    if name == "Pistol":
+        c.rect(90, 60, 330, 100, metal, radius=6)
+        c.rect(320, 70, 345, 88, dark, radius=3)
+        c.polygon([(110, 96), (180, 96), (170, 170), (120, 170)], dark)
+        c.ring(200, 110, 16, 5, dark)
+    else:
+        x_end = 60 + 330 * barrel
+        c.rect(120, 78, x_end, 96, dark, radius=4)
+        c.rect(100, 66, 270, 112, metal, radius=8)
+        if stock == "wood":
+            c.polygon([(20, 80), (110, 70), (110, 112), (30, 140)], (0.45, 0.27, 0.12))
+            c.rect(200, 100, 280, 118, (0.45, 0.27, 0.12), radius=6)
+        elif stock == "wire":
+            c.line(30, 74, 100, 74, 6, dark), c.line(30, 112, 100, 100, 6, dark), c.line(30, 74, 30, 112, 6, dark)
+        else:
+            c.polygon([(20, 72), (105, 70), (105, 110), (30, 132), (20, 132)], dark)
+        c.polygon([(150, 108), (180, 108), (172, 160), (146, 160)], dark)
+        if mag == "curved":
+            c.polygon([(200, 110), (230, 110), (245, 170), (215, 176)], dark)
+        elif mag == "long":
+            c.rect(200, 110, 222, 180, dark, radius=3)
+        elif mag == "box":
+            c.rect(190, 110, 250, 160, (0.3, 0.32, 0.2), radius=4)
+        elif mag == "short":
+            c.rect(200, 110, 225, 140, dark, radius=3)
+        if scope:
+            c.rect(150, 40, 270, 62, (0.1, 0.1, 0.12), radius=10)
+            c.circle(268, 51, 9, (0.3, 0.5, 0.8))
+            c.rect(180, 60, 190, 68, dark), c.rect(230, 60, 240, 68, dark)
+        c.rect(108, 70, 265, 76, (1, 1, 1), alpha=0.15)
+    c.save("UI/Weapons/%s.png" % name)
+
+
+def weapon_hand(name, spec):
+    """The weapon held in the view: from behind and to the right, pointing into the screen."""
+    body, barrel, stock, mag, scope = spec
+    w, h = 320, 240
+    c = Canvas(w, h)
+    dark = tuple(v * 0.55 for v in body)
+    light = tuple(min(1, v * 1.8) for v in body)
+    shade = lambda x, y: mix(light, dark, clamp((x - 120) / 200 + (y - 100) / 300))
+    length = 0.4 + 0.6 * barrel
+    tip_x, tip_y = 150 - 40 * length, 40 + 60 * (1 - length)
+    c.polygon([(tip_x, tip_y), (tip_x + 24, tip_y - 4), (250, 150), (200, 175)], dark)
+    c.polygon([(tip_x + 26, tip_y + 30), (tip_x + 60, tip_y + 24), (300, 200), (210, 240), (150, 240)], shade)
+    if scope:
+        c.polygon([(tip_x + 60, tip_y + 6), (tip_x + 84, tip_y + 2), (230, 130), (200, 140)], (0.08, 0.08, 0.1))
+        c.circle(tip_x + 72, tip_y + 4, 12, (0.25, 0.45, 0.75))
+    c.circle(tip_x + 12, tip_y, 7, (0.05, 0.05, 0.05))
+    # The hand: a glove around the grip.
+    c.polygon([(220, 200), (290, 170), (320, 200), (320, 240), (230, 240)], (0.22, 0.18, 0.14))
+    c.polygon([(226, 204), (286, 178), (296, 190), (236, 218)], (0.32, 0.26, 0.2))
+    c.save("Level/Hands/%s.png" % name)
+
+
+def muzzle_flash():
+    c = Canvas(128, 128)
+    rnd = random.Random(7)
+    for i in range(9):
+        a = i / 9 * 2 * math.pi + rnd.uniform(-0.2, 0.2)
+        r = rnd.uniform(40, 62)
+        c.polygon([(64 + math.cos(a - 0.25) * 14, 64 + math.sin(a - 0.25) * 14), (64 + math.cos(a) * r, 64 + math.sin(a) * r),
+                   (64 + math.cos(a + 0.25) * 14, 64 + math.sin(a + 0.25) * 14)], (1, 0.75, 0.2), alpha=0.85)
+    c.circle(64, 64, 24, (1, 0.92, 0.55))
+    c.circle(64, 64, 12, (1, 1, 0.9))
+    c.save("Level/MuzzleFlash.png")
+
+
+# ---------------------------------------------------------------- enemies
+
+def enemy(name, uniform, dead=False):
+    w, h = 128, 256
+    c = Canvas(w, h)
+    skin = (0.86, 0.66, 0.5)
+    boots = (0.12, 0.1, 0.08)
+    dark = tuple(v * 0.6 for v in uniform)
+    if dead:
+        c = Canvas(256, 128)
+        c.rect(20, 80, 236, 124, (0.35, 0.02, 0.02), radius=20, alpha=0.6)
+        c.rect(40, 70, 200, 104, uniform, radius=14)
+        c.circle(214, 86, 18, skin)
+        c.rect(8, 80, 50, 100, boots, radius=6)
+        c.save("Level/Enemies/%sDead.png" % name)
+        return
+    c.rect(38, 190, 60, 250, dark, radius=6)  # legs
+    c.rect(68, 190, 90, 250, dark, radius=6)
+    c.rect(34, 240, 62, 254, boots, radius=4)
+    c.rect(66, 240, 94, 254, boots, radius=4)
+    c.rect(30, 84, 98, 196, lambda x, y: mix(uniform, dark, (x - 30) / 90), radius=14)  # body
+    c.rect(44, 100, 84, 140, dark, radius=6, alpha=0.6)  # vest
+    c.rect(16, 92, 34, 170, uniform, radius=8)  # arms
+    c.rect(94, 92, 112, 150, uniform, radius=8)
+    c.rect(76, 140, 124, 156, (0.1, 0.1, 0.1), radius=3)  # the gun, aimed at the player
+    c.circle(64, 58, 24, skin)  # head
+    c.shape(lambda x, y: max(math.hypot(x - 64, y - 54) - 27, y - 52), dark)  # helmet
+    c.rect(50, 56, 78, 64, (0.1, 0.1, 0.1), radius=3, alpha=0.85)  # goggles
+    c.save("Level/Enemies/%s.png" % name)
+
+
+# ---------------------------------------------------------------- walls
+
+def wall(name, kind, base, seed):
+    n = value_noise(seed)
+    size = 64
+    c = Canvas(size, size, (0, 0, 0, 1))
+    for y in range(size):
+        for x in range(size):
+            grain = n(x / 6, y / 6) * 0.6 + n(x / 2, y / 2) * 0.4
+            col = tuple(v * (0.75 + 0.4 * grain) for v in base)
+            if kind == "brick":
+                row = y // 16
+                off = 16 if row % 2 else 0
+                mortar = y % 16 < 2 or (x + off) % 32 < 2
+                if mortar:
+                    col = (0.55, 0.53, 0.5)
+                else:
+                    tone = n(((x + off) // 32) * 3.7, row * 5.3)
+                    col = tuple(v * (0.8 + 0.35 * tone) for v in col)
+            elif kind == "metal":
+                if x % 32 < 2 or y % 32 < 2:
+                    col = tuple(v * 0.5 for v in base)
+                elif (x % 32 - 6) ** 2 + (y % 32 - 6) ** 2 < 5:
+                    col = tuple(min(1, v * 1.5) for v in base)
+            elif kind == "wood":
+                ring = math.sin((x + n(x / 8, y / 24) * 12) * 0.9) * 0.5 + 0.5
+                col = tuple(v * (0.75 + 0.3 * ring) for v in base)
+                if x % 16 == 0:
+                    col = tuple(v * 0.45 for v in base)
+            elif kind == "concrete":
+                if y % 32 == 0:
+                    col = tuple(v * 0.7 for v in col)
+            c.px[y * size + x] = [clamp(col[0]), clamp(col[1]), clamp(col[2]), 1.0]
+    c.save("Level/Walls/%s.png" % name)
+
+
+# ---------------------------------------------------------------- logo and backgrounds
+
+def logo():
+    c = Canvas(512, 512)
+    c.circle(256, 256, 230, lambda x, y: mix((1, 0.68, 0.18), (0.85, 0.35, 0.05), y / 512))
+    c.ring(256, 256, 200, 18, (0.2, 0.1, 0.02))
+    c.ring(256, 256, 110, 40, (0.2, 0.1, 0.02))
+    for a in range(4):
+        ang = a * math.pi / 2 + math.pi / 4
+        c.line(256 + math.cos(ang) * 150, 256 + math.sin(ang) * 150, 256 + math.cos(ang) * 215,
+               256 + math.sin(ang) * 215, 22, (0.2, 0.1, 0.02))
+    c.circle(256, 256, 22, (0.2, 0.1, 0.02))
+    c.save("Logo/Corporation.png")
+
+
+def background(name, top, bottom, seed):
+    n = value_noise(seed)
+    c = Canvas(320, 180, (0, 0, 0, 1))
+    for y in range(180):
+        for x in range(320):
+            col = mix(top, bottom, y / 180)
+            v = 0.9 + 0.2 * n(x / 20, y / 20)
+            c.px[y * 320 + x] = [col[0] * v, col[1] * v, col[2] * v, 1.0]
+    c.save(name)
+
+
+def main():
+    button("UI/Button.png", (0.96, 0.97, 1.0), (0.78, 0.8, 0.86), (0.35, 0.37, 0.45))
+    button("UI/Equip.png", (0.45, 0.7, 1.0), (0.15, 0.42, 0.85), (0.05, 0.18, 0.4))
+    button("UI/Equipped.png", (0.45, 0.9, 0.5), (0.12, 0.62, 0.22), (0.04, 0.3, 0.1))
+    panel()
+    level_tile()
+    padlock()
+    arrow()
+    volume(True)
+    volume(False)
+    crosshair()
+    controls()
+    radar()
+    for name, spec in WEAPONS.items():
+        weapon_side(name, spec[:4] + (spec[4],))
+        weapon_hand(name, spec[:4] + (spec[4],))
+    muzzle_flash()
+    enemy("Soldier", (0.33, 0.4, 0.22))
+    enemy("Soldier", (0.33, 0.4, 0.22), dead=True)
+    wall("Brick", "brick", (0.62, 0.3, 0.22), 1)
+    wall("Concrete", "concrete", (0.55, 0.55, 0.56), 2)
+    wall("Metal", "metal", (0.4, 0.45, 0.5), 3)
+    wall("Wood", "wood", (0.55, 0.38, 0.2), 4)
+    logo()
+    background("Logo/Background.png", (0.05, 0.05, 0.08), (0.12, 0.1, 0.16), 5)
+    background("UI/MenuBackground.png", (0.1, 0.14, 0.22), (0.03, 0.04, 0.07), 6)
+
+
+if __name__ == "__main__":
+    main()

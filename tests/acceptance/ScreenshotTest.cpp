@@ -1,0 +1,85 @@
+// Screenshots of known screens, taken by the real executable and checked by a few pixels and
+// regions (not whole files, so another font version does not break them).
+#include "engine/render/PictureCache.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+using TestSupport::TempDir;
+
+namespace {
+
+Engine::Bitmap ReadPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    Engine::Bitmap picture;
+    EXPECT_TRUE(Engine::DecodePicture(bytes.str(), picture)) << path;
+    return picture;
+}
+
+Engine::Color At(const Engine::Bitmap& b, int x, int y) { return Engine::UnpackPixel(b.At(x, y)); }
+
+float Brightness(const Engine::Color& c) { return (c.r + c.g + c.b) / 3; }
+
+// How many pixels of a region differ clearly from its first pixel: a region with a picture or
+// text in it has many, a plain background none.
+int Detail(const Engine::Bitmap& b, int x0, int y0, int x1, int y1, float contrast = 0.25f) {
+    const Engine::Color first = At(b, x0, y0);
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (std::abs(Brightness(At(b, x, y)) - Brightness(first)) > contrast) ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(Screenshot, MenuShopAndLockedLevelShowWhatThePlayerSees) {
+    TempDir data;
+    const std::string script = data.File("script.txt");
+    std::ofstream(script) << "wait 4\n"
+                             "screenshot "
+                          << data.File("menu.png")
+                          << "\n"
+                             "tap Weapons\nframes 2\nscreenshot "
+                          << data.File("shop.png")
+                          << "\n"
+                             "tap Back\ntap Play\ntap Level2\nframes 1\nscreenshot "
+                          << data.File("locked.png") << "\nquit\n";
+    const auto r =
+        TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--device-id",
+                                     "screenshot-test", "--window", "640x360", "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    const auto menu = ReadPng(data.File("menu.png"));
+    ASSERT_EQ(menu.width, 640);
+    ASSERT_EQ(menu.height, 360);
+    // The PLAY button (canvas 640, 240 from the top) is light, with a dark caption in it.
+    EXPECT_GT(Brightness(At(menu, 262, 120)), 0.75f);
+    EXPECT_GT(Detail(menu, 270, 108, 370, 132), 40) << "the caption's glyphs";
+    EXPECT_LT(Brightness(At(menu, 40, 180)), 0.25f) << "dark background beside the buttons";
+
+    const auto shop = ReadPng(data.File("shop.png"));
+    // The equipped pistol is on display: its button is marked red, its picture shows.
+    const Engine::Color marked = At(shop, 50, 55);
+    EXPECT_GT(marked.r, 0.6f);
+    EXPECT_LT(marked.g, 0.25f);
+    EXPECT_GT(Detail(shop, 330, 100, 510, 190, 0.06f), 1000) << "the weapon picture";
+
+    const auto locked = ReadPng(data.File("locked.png"));
+    // The message pop-up covers the middle: a panel with the "LOCKED!" heading.
+    EXPECT_GT(Detail(locked, 220, 110, 420, 140), 40) << "the heading's glyphs";
+}
+
+TEST(Screenshot, WithoutAHostThatDrawsOrAWritableFileTheScriptFails) {
+    TempDir data;
+    const std::string script = data.File("script.txt");
+    std::ofstream(script) << "frames 1\nscreenshot " << data.File("no/such/folder/x.png") << "\n";
+    const auto r = TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--script", script});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.output.find("cannot write"), std::string::npos) << r.output;
+}

@@ -1,0 +1,70 @@
+#include "engine/render/Painter.h"
+
+#include <gtest/gtest.h>
+
+using Engine::Affine2;
+using Engine::Bitmap;
+using Engine::Color;
+using Engine::PackPixel;
+using Engine::Painter;
+using Engine::Rect;
+
+namespace {
+constexpr std::uint32_t kBlack = PackPixel(0, 0, 0);
+constexpr std::uint32_t kRed = PackPixel(255, 0, 0);
+} // namespace
+
+TEST(Painter, FillCoversExactlyThePixelsWhoseCentresAreInside) {
+    Bitmap frame(10, 10, kBlack);
+    Painter painter(frame);
+    painter.Fill(Affine2{}, Rect{2, 3, 4, 2}, Color{1, 0, 0, 1});
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) {
+            const bool inside = x >= 2 && x < 6 && y >= 3 && y < 5;
+            EXPECT_EQ(frame.At(x, y), inside ? kRed : kBlack) << x << "," << y;
+        }
+}
+
+TEST(Painter, HalfTransparentFillBlendsAndTheClipLimitsIt) {
+    Bitmap frame(4, 1, PackPixel(0, 0, 200));
+    Painter painter(frame);
+    painter.SetClip({0, 0, 2, 1});
+    painter.Fill(Affine2{}, Rect{0, 0, 4, 1}, Color{1, 1, 1, 0.5f});
+    const Color mixed = Engine::UnpackPixel(frame.At(0, 0));
+    EXPECT_NEAR(mixed.r, 0.5f, 0.01f);
+    EXPECT_NEAR(mixed.b, (200 / 255.0f + 1) / 2, 0.01f);
+    EXPECT_EQ(frame.At(3, 0), PackPixel(0, 0, 200)) << "outside the clip";
+}
+
+TEST(Painter, PicturesStretchTintAndKeepTheirTopRowUpOnAFlippedMap) {
+    Bitmap picture(1, 2);
+    picture.pixels = {PackPixel(255, 255, 255), PackPixel(0, 255, 0)}; // white top, green bottom
+    Bitmap frame(2, 4, kBlack);
+    Painter painter(frame);
+    // The canvas's map: y upwards, origin at the bottom left.
+    const Affine2 flip{1, 0, 0, -1, 0, 4};
+    painter.Draw(flip, Rect{0, 0, 2, 4}, picture, Color{1, 0, 0, 1});
+    EXPECT_EQ(frame.At(0, 0), kRed) << "the white top row tinted red shows at the top";
+    EXPECT_EQ(frame.At(1, 3), kBlack) << "the green bottom row has no red";
+}
+
+TEST(Painter, RotatedFillTurnsAboutTheGivenPoint) {
+    Bitmap frame(20, 20, kBlack);
+    Painter painter(frame);
+    // A thin horizontal bar through (10, 10), turned a quarter: it becomes vertical.
+    const Affine2 turn = Affine2::Translate(10, 10) * Affine2::Rotate(90) * Affine2::Translate(-10, -10);
+    painter.Fill(turn, Rect{2, 9, 16, 2}, Color{1, 0, 0, 1});
+    EXPECT_EQ(frame.At(10, 3), kRed);
+    EXPECT_EQ(frame.At(3, 10), kBlack);
+}
+
+TEST(Affine2, InverseUndoesTheMapAndADegenerateMapDrawsNothing) {
+    const Affine2 m = Affine2::Translate(3, -2) * Affine2::Rotate(30) * Affine2::Scale(2, 0.5f);
+    const Engine::Vector2 p = m.Inverse().Apply(m.Apply({1.5f, 4}));
+    EXPECT_NEAR(p.x, 1.5f, 1e-4f);
+    EXPECT_NEAR(p.y, 4, 1e-4f);
+    Bitmap frame(4, 4, kBlack);
+    Painter painter(frame);
+    painter.Fill(Affine2::Scale(0, 0), Rect{0, 0, 4, 4}, Color{1, 0, 0, 1});
+    EXPECT_EQ(frame.At(0, 0), kBlack);
+}

@@ -1,0 +1,156 @@
+#include "engine/render/UiRenderer.h"
+
+#include "engine/render/Painter.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/Text.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using Engine::Color;
+using Engine::GameObject;
+
+namespace {
+
+// A 1280x720 canvas drawn into a half-size frame, so every canvas unit is half a pixel.
+class UiRendererTest : public ::testing::Test {
+protected:
+    UiRendererTest() {
+        const auto fit = Engine::UiRenderer::Fit(640, 360);
+        Engine::Screen::SetSize(fit.width, fit.height);
+    }
+    GameObject& Element(const std::string& name, GameObject* parent, Engine::Vector2 position,
+                        Engine::Vector2 size, Color color) {
+        auto& o = fixture.world().CreateObject(name, parent);
+        auto& rect = o.AddComponent<Engine::RectTransform>();
+        rect.anchoredPosition = position;
+        rect.sizeDelta = size;
+        o.AddComponent<Engine::Image>().color = color;
+        return o;
+    }
+    Engine::Bitmap Draw() {
+        Engine::Bitmap frame(640, 360, Engine::PackPixel(0, 0, 0));
+        Engine::Painter painter(frame);
+        Engine::UiRenderer::Draw(fixture.world(), painter);
+        return frame;
+    }
+    static Color At(const Engine::Bitmap& frame, int x, int y) { return Engine::UnpackPixel(frame.At(x, y)); }
+    TestSupport::WorldFixture fixture;
+};
+
+} // namespace
+
+TEST_F(UiRendererTest, FitKeepsTheReferenceSizeInsideAnyWindow) {
+    struct Case {
+        int w, h;
+        int canvasW, canvasH;
+        float scale;
+    };
+    for (const Case& c : {Case{1280, 720, 1280, 720, 1}, Case{1920, 1080, 1280, 720, 1.5f},
+                          Case{1000, 720, 1280, 922, 0.78125f}, Case{2560, 720, 2560, 720, 1}}) {
+        const auto fit = Engine::UiRenderer::Fit(c.w, c.h);
+        EXPECT_EQ(fit.width, c.canvasW) << c.w << "x" << c.h;
+        EXPECT_EQ(fit.height, c.canvasH) << c.w << "x" << c.h;
+        EXPECT_FLOAT_EQ(fit.scale, c.scale);
+    }
+}
+
+TEST_F(UiRendererTest, AnchorsAndPivotsPlaceElementsAndChildrenDrawOverParents) {
+    auto& root = Element("Root", nullptr, {}, {1280, 720}, Color{0, 0, 1, 1});
+    // Anchored to the top-right corner with its pivot there: it hangs into the canvas.
+    auto& corner = Element("Corner", &root, {}, {200, 100}, Color{1, 0, 0, 1});
+    auto* rect = corner.GetComponent<Engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {1, 1};
+    rect->pivot = {1, 1};
+    const auto frame = Draw();
+    EXPECT_EQ(At(frame, 639, 0).r, 1) << "top right is the red corner";
+    EXPECT_EQ(At(frame, 541, 49).r, 1) << "its 100x50 pixels' far corner";
+    EXPECT_EQ(At(frame, 539, 20).b, 1) << "left of it the root shows";
+    EXPECT_EQ(At(frame, 600, 50).b, 1) << "and below it";
+}
+
+TEST_F(UiRendererTest, InactiveObjectsGroupOpacityAndDisabledButtonsChangeWhatShows) {
+    auto& root = Element("Root", nullptr, {}, {1280, 720}, Color{0, 0, 0, 1});
+    auto& hidden = Element("Hidden", &root, {-400, 0}, {100, 100}, Color{1, 1, 1, 1});
+    hidden.SetActive(false);
+    auto& faded = Element("Faded", &root, {0, 0}, {100, 100}, Color{1, 1, 1, 1});
+    faded.AddComponent<Engine::CanvasGroup>().alpha = 0.5f;
+    auto& button = Element("Button", &root, {400, 0}, {100, 100}, Color{1, 1, 1, 1});
+    button.AddComponent<Engine::Button>().interactable = false;
+    fixture.Frames(1);
+    const auto frame = Draw();
+    EXPECT_EQ(At(frame, 120, 180).r, 0) << "inactive objects are not drawn";
+    EXPECT_NEAR(At(frame, 320, 180).r, 0.5f, 0.02f) << "half opacity over black";
+    const float disabled = At(frame, 520, 180).r;
+    EXPECT_GT(disabled, 0.05f);
+    EXPECT_LT(disabled, 0.9f) << "a button that cannot be pressed is dimmed";
+}
+
+TEST_F(UiRendererTest, ScrollViewsClipTheirContentAndFollowTheNormalisedPosition) {
+    auto& root = Element("Root", nullptr, {}, {1280, 720}, Color{0, 0, 0, 1});
+    auto& view = Element("View", &root, {}, {400, 200}, Color{0, 0, 0, 1});
+    auto& scroll = view.AddComponent<Engine::ScrollRect>();
+    auto& content = Element("Content", &view, {}, {1200, 200}, Color{0, 1, 0, 1});
+    scroll.content = content.GetComponent<Engine::RectTransform>();
+    scroll.horizontalNormalizedPosition = 1;
+    fixture.Frames(1);
+    auto frame = Draw();
+    EXPECT_EQ(At(frame, 320, 180).g, 1) << "content inside the view";
+    EXPECT_EQ(At(frame, 320 + 110, 180).g, 0) << "content past the view's right edge is clipped";
+    const Engine::Rect viewRect = view.GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect contentRect = content.GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_FLOAT_EQ(contentRect.x + contentRect.width, viewRect.x + viewRect.width)
+        << "at 1 the content's right edge meets the view's";
+    scroll.ScrollBy({-4000, 0});
+    EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition, 1) << "a drag never scrolls past the end";
+    scroll.ScrollBy({400, 0});
+    EXPECT_FLOAT_EQ(scroll.horizontalNormalizedPosition, 0.5f);
+}
+
+TEST_F(UiRendererTest, TextsAreDrawnInTheirColourInsideTheirRectangle) {
+    if (!Engine::TextRasterizer::Available()) GTEST_SKIP() << "no DejaVu font installed";
+    auto& root = Element("Root", nullptr, {}, {1280, 720}, Color{0, 0, 0, 1});
+    auto& label = fixture.world().CreateObject("Label", &root);
+    label.AddComponent<Engine::RectTransform>().sizeDelta = {400, 100};
+    auto& text = label.AddComponent<Engine::Text>();
+    text.text = "MMMM";
+    text.fontSize = 60;
+    text.color = Color{1, 1, 0, 1};
+    const auto frame = Draw();
+    int yellow = 0, outside = 0;
+    for (int y = 0; y < 360; ++y)
+        for (int x = 0; x < 640; ++x) {
+            const Color c = At(frame, x, y);
+            if (c.r < 0.5f || c.g < 0.5f) continue;
+            EXPECT_LT(c.b, 0.1f);
+            const bool inside = x >= 220 && x < 420 && y >= 155 && y < 205;
+            (inside ? yellow : outside)++;
+        }
+    EXPECT_GT(yellow, 300) << "the glyphs cover part of the label";
+    EXPECT_EQ(outside, 0);
+}
+
+TEST_F(UiRendererTest, APictureThatCannotBeReadWarnsOnceAndFallsBackToTheSpriteTint) {
+    auto& root = Element("Root", nullptr, {}, {1280, 720}, Color{0, 0, 0, 1});
+    Engine::Sprite sprite;
+    sprite.file = "Missing/Nothing.png";
+    sprite.tint = Color{0, 1, 0, 1};
+    root.GetComponent<Engine::Image>()->sprite = &sprite;
+    root.GetComponent<Engine::Image>()->color = Color{1, 1, 1, 1};
+    Draw();
+    const auto frame = Draw();
+    EXPECT_EQ(At(frame, 10, 10).g, 1);
+    int warnings = 0;
+    for (const auto& line : fixture.log->Lines())
+        if (line.text.find("Missing/Nothing.png") != std::string::npos) ++warnings;
+    EXPECT_EQ(warnings, 1);
+    Engine::PictureCache::Clear();
+}
