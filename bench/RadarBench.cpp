@@ -11,7 +11,7 @@
 #include "engine/core/World.h"
 #include "game/minimap/MapCanvasController.h"
 #include "game/minimap/MapMarker.h"
-#include "game/scenes/HudControls.h"
+#include "game/scenes/LevelControls.h"
 #include "game/scenes/UiBuilder.h"
 
 #include <benchmark/benchmark.h>

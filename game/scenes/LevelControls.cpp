@@ -1,12 +1,17 @@
-#include "game/scenes/HudControls.h"
+#include "game/scenes/LevelControls.h"
 
 #include "engine/core/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "framework/core/DebugOnlyObject.h"
+#include "game/controls/EdgeClimbTriggerActivate.h"
+#include "game/controls/FPSDisplay.h"
 #include "game/minimap/InnerMap.h"
 #include "game/minimap/MapArrow.h"
 #include "game/minimap/MapCanvasController.h"
 #include "game/minimap/MapMarker.h"
 #include "game/minimap/MarkerGroup.h"
 #include "game/scenes/UiBuilder.h"
+#include "toolkit/LevelBuilder.h"
 
 using namespace UiBuilder;
 using Engine::GameObject;
@@ -51,4 +56,20 @@ MapMarker& AddRadarMarker(GameObject& tracked) {
     marker.markerSprite = SpriteAt("UI/Radar/Enemy");
     marker.markerSize = kEnemyMarkerSize;
     return marker;
+}
+
+void AddLedgeClimbTriggers(const Toolkit::LevelObjects& level) {
+    for (const auto& ledge : level.ledges) {
+        if (!ledge.trigger) continue;
+        auto& climb = ledge.trigger->gameObject().AddComponent<EdgeClimbTriggerActivate>();
+        climb.triggerToActivate = ledge.barrier;
+    }
+}
+
+FPSDisplay& BuildFpsDisplay(World& world) {
+    auto& object = world.CreateObject("FPSDisplay");
+    object.AddComponent<Engine::Canvas>().sortingOrder = 1000; // drawn over every other canvas
+    object.AddComponent<Engine::RectTransform>();
+    object.AddComponent<Orsel::DebugOnlyObject>();
+    return object.AddComponent<FPSDisplay>();
 }

@@ -1,4 +1,4 @@
-#include "game/scenes/HudControls.h"
+#include "game/scenes/LevelControls.h"
 
 #include "game/minimap/MapCanvasController.h"
 #include "game/minimap/MapMarker.h"
@@ -12,7 +12,7 @@ using Engine::LogLevel;
 
 namespace {
 
-TEST(HudControls, TheBuiltRadarShowsEveryEnemyAroundThePlayer) {
+TEST(LevelControls, TheBuiltRadarShowsEveryEnemyAroundThePlayer) {
     TestSupport::WorldFixture fx;
     fx.world().RegisterScene(2, "Level1", [](Engine::World& world) {
         auto& hud = UiBuilder::Panel(world, "HUD", nullptr, {}, {1280, 720});
