@@ -8,6 +8,8 @@
 #include "framework/core/MessageManager.h"
 #include "framework/services/FacebookManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <string_view>
 
@@ -23,7 +25,38 @@ std::string StripQuotes(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+// The entries of an answer's "result" array, each read by `read`; nullopt for anything else.
+template <class List, class Read>
+std::optional<List> ParseList(const std::string& text, const char* what, Read read) {
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    const auto result = json.is_object() ? json.find("result") : json.end();
+    if (json.is_object() && result != json.end() && result->is_array()) {
+        try {
+            List list;
+            for (const auto& entry : *result)
+                list.result.push_back(read(entry));
+            return list;
+        } catch (const nlohmann::json::exception&) {
+        }
+    }
+    Engine::Log::Warning(std::string("BackEndManager: the answer is not a ") + what);
+    return std::nullopt;
+}
+
 } // namespace
+
+std::optional<ScoreList> BackEndManager::ParseScores(const std::string& text) {
+    return ParseList<ScoreList>(text, "score list", [](const nlohmann::json& e) {
+        return LevelScore{e.at("l").get<int>(), e.at("s").get<int>(), e.at("x").get<int>()};
+    });
+}
+
+std::optional<BestScoreList> BackEndManager::ParseBestScores(const std::string& text) {
+    return ParseList<BestScoreList>(text, "best-score list", [](const nlohmann::json& e) {
+        return BestScore{e.at("p").get<std::string>(), e.at("f").get<std::string>(),
+                         e.at("n").get<std::string>(), e.at("s").get<int>()};
+    });
+}
 
 BackEndManager* BackEndManager::Instance() { return _instance.Get(); }
 

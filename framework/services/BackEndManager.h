@@ -9,11 +9,34 @@
 #include "engine/web/WebRequest.h"
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace Orsel {
 
 class Message;
+
+// The back-end's answers to score queries (no query is made yet): a player's scores per level,
+// and a table of best scores.
+struct LevelScore {
+    int l = 0; // level
+    int s = 0; // score
+    int x = 0; // stars
+};
+struct ScoreList {
+    std::vector<LevelScore> result;
+};
+struct BestScore {
+    std::string p; // player id
+    std::string f; // social network id
+    std::string n; // name
+    int s = 0;
+    int Score() const { return s; }
+};
+struct BestScoreList {
+    std::vector<BestScore> result;
+};
 
 class BackEndManager : public Engine::Component {
 public:
@@ -46,6 +69,10 @@ public:
     void DeletePlayer();
     // Registers the game itself; nothing calls it on its own.
     void AddGame();
+
+    // An answer's JSON; nullopt (and a warning) when it is not such a list.
+    static std::optional<ScoreList> ParseScores(const std::string& text);
+    static std::optional<BestScoreList> ParseBestScores(const std::string& text);
 
     // The stored player id, or a new random one (not stored) while the back-end has answered none.
     static std::string StoredPlayerID();

@@ -8,9 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 namespace Sdk {
 namespace {
@@ -18,6 +20,8 @@ namespace {
 using SystemClock = std::chrono::system_clock;
 // Longer delays are clamped: nobody is reminded after ten years, and the date stays printable.
 constexpr double kMaxDelaySeconds = 10.0 * 365 * 24 * 3600;
+constexpr int kFirstYear = 1970;
+constexpr int kLastYear = 2200;
 
 LocalNotifications::Clock& ClockHook() {
     static LocalNotifications::Clock clock;
@@ -176,13 +180,24 @@ std::string LocalNotifications::FormatUtc(SystemClock::time_point time) {
 
 bool LocalNotifications::ParseUtc(const std::string& text, SystemClock::time_point& time) {
     using namespace std::chrono;
-    int y = 0, h = 0, mi = 0, s = 0, used = 0;
-    unsigned mo = 0, d = 0;
-    if (std::sscanf(text.c_str(), "%4d-%2u-%2uT%2d:%2d:%2dZ%n", &y, &mo, &d, &h, &mi, &s, &used) != 6)
-        return false;
-    if (used != static_cast<int>(text.size())) return false;
-    const year_month_day date{year{y}, month{mo}, day{d}};
-    if (!date.ok() || h < 0 || h > 23 || mi < 0 || mi > 59 || s < 0 || s > 59) return false;
+    // Exactly "YYYY-MM-DDTHH:MM:SSZ": digits where digits belong, nothing before or after.
+    static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:ddZ";
+    if (text.size() != kShape.size()) return false;
+    for (std::size_t i = 0; i < kShape.size(); ++i)
+        if (kShape[i] == 'd' ? !std::isdigit(static_cast<unsigned char>(text[i])) : text[i] != kShape[i])
+            return false;
+    auto number = [&](std::size_t at, std::size_t digits) {
+        int value = 0;
+        for (std::size_t i = at; i < at + digits; ++i)
+            value = value * 10 + (text[i] - '0');
+        return value;
+    };
+    const int y = number(0, 4), h = number(11, 2), mi = number(14, 2), s = number(17, 2);
+    // The clock counts nanoseconds and overflows some 292 years from 1970.
+    if (y < kFirstYear || y > kLastYear) return false;
+    const year_month_day date{year{y}, month{static_cast<unsigned>(number(5, 2))},
+                              day{static_cast<unsigned>(number(8, 2))}};
+    if (!date.ok() || h > 23 || mi > 59 || s > 59) return false;
     time = sys_days{date} + hours{h} + minutes{mi} + seconds{s};
     return true;
 }

@@ -182,7 +182,8 @@ TEST(LocalNotificationsUtc, FormatsAndReadsUtcTimes) {
     }
     for (const char* bad :
          {"", "2026-12-24", "2026-12-24T09:30:05", "2026-02-30T00:00:00Z", "2026-12-24T24:00:00Z",
-          "2026-12-24T09:30:05Z trailing", "x026-12-24T09:30:05Z"}) {
+          "2026-12-24T09:30:05Z trailing", "x026-12-24T09:30:05Z", "2026-+1-24T09:30:05Z",
+          " 026-12-24T09:30:05Z", "2026-12-24T09:30:60Z", "4052-12-31T09:00:00Z", "1969-12-31T23:59:59Z"}) {
         system_clock::time_point read;
         EXPECT_FALSE(LocalNotifications::ParseUtc(bad, read)) << bad;
     }

@@ -265,3 +265,31 @@ TEST_F(BackEndTest, ASecondManagerRemovesItsOwnObject) {
     EXPECT_FALSE(copyObject);
     EXPECT_EQ(BackEndManager::Instance(), manager);
 }
+
+TEST(BackEndScores, ReadsScoreListsAndRefusesAnythingElse) {
+    Engine::ScopedLogCapture log;
+    const auto scores =
+        BackEndManager::ParseScores(R"({"result": [{"l": 1, "s": 900, "x": 3}, {"l": 2, "s": 5, "x": 0}]})");
+    ASSERT_TRUE(scores);
+    ASSERT_EQ(scores->result.size(), 2u);
+    EXPECT_EQ(scores->result[0].l, 1);
+    EXPECT_EQ(scores->result[0].s, 900);
+    EXPECT_EQ(scores->result[0].x, 3);
+
+    const auto best =
+        BackEndManager::ParseBestScores(R"({"result": [{"p": "id", "f": "fb", "n": "Ana", "s": 42}]})");
+    ASSERT_TRUE(best);
+    ASSERT_EQ(best->result.size(), 1u);
+    EXPECT_EQ(best->result[0].n, "Ana");
+    EXPECT_EQ(best->result[0].Score(), 42);
+    EXPECT_TRUE(BackEndManager::ParseScores(R"({"result": []})"));
+
+    for (const char* bad :
+         {"", "<html>error</html>", "[]", R"({"result": 3})", R"({"result": [{"l": "one", "s": 1, "x": 1}]})",
+          R"({"result": [{"l": 1, "s": 1}]})"}) {
+        log->Clear();
+        EXPECT_FALSE(BackEndManager::ParseScores(bad)) << bad;
+        EXPECT_TRUE(log->Contains("BackEndManager: the answer is not a score list")) << bad;
+    }
+    EXPECT_FALSE(BackEndManager::ParseBestScores(R"({"result": [{"p": 1, "f": "", "n": "", "s": 1}]})"));
+}
