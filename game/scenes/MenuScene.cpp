@@ -71,8 +71,8 @@ void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
         MakeButton(world, "Quit", panel, "QUIT", On(menu, &MainMenuNew::Quit), {300, -250}), "QUIT");
     // The package decides whether its pop-up shows; the control asks only when the rate settings
     // switch cross-promotion on, and does nothing otherwise.
-    auto& promo =
-        Localized(MakeButton(world, "CrossPromo", panel, "MORE GAMES", {}, {-500, 300}), "MORE_GAMES");
+    auto& promo = Localized(MakeButton(world, "CrossPromo", panel, "MORE GAMES", {}, {-470, 300}, {300, 80}),
+                            "MORE_GAMES");
     promo.onClick.AddListener(Engine::Delegate<void()>::Bind(
         &promo.gameObject().AddComponent<Orsel::CrosspromoButton>(), &Orsel::CrosspromoButton::buttonAction));
     auto& deleteButton = Localized(MakeButton(world, "DeletePrefs", panel, "DELETE PREFS",
