@@ -4,8 +4,8 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Uuid.h"
-#include "engine/core/World.h"
 #include "framework/core/MessageManager.h"
+#include "framework/core/SingletonComponent.h"
 #include "framework/services/FacebookManager.h"
 
 #include <nlohmann/json.hpp>
@@ -65,13 +65,8 @@ std::string BackEndManager::StoredPlayerID() {
     return Engine::Uuid::NewRandom();
 }
 
-void BackEndManager::OnCreate() {
-    if (_instance && _instance.Get() != this) {
-        Engine::World::Get().Destroy(&gameObject());
-        return;
-    }
-    _instance = this;
-}
+// The first manager wins; a copy that arrives with a reloaded scene removes its own object.
+void BackEndManager::OnCreate() { ClaimSingleton(_instance, *this); }
 
 void BackEndManager::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();

@@ -1,9 +1,9 @@
 #include "framework/services/NotificationsManager.h"
 
 #include "engine/core/Application.h"
-#include "engine/core/World.h"
 #include "framework/core/LogoSceneManager.h"
 #include "framework/core/OrselSettings.h"
+#include "framework/core/SingletonComponent.h"
 #include "framework/services/NotificationsSettings.h"
 #include "sdk/notifications/LocalNotifications.h"
 
@@ -26,13 +26,8 @@ const std::vector<Notification>& NotificationsManager::ReminderNotifications() c
     return none;
 }
 
-void NotificationsManager::OnCreate() {
-    if (_instance && _instance.Get() != this) {
-        Engine::World::Get().Destroy(&gameObject());
-        return;
-    }
-    _instance = this;
-}
+// The first manager wins; a copy that arrives with a reloaded scene removes its own object.
+void NotificationsManager::OnCreate() { ClaimSingleton(_instance, *this); }
 
 void NotificationsManager::OnDestroy() {
     if (_instance.Get() == this) _instance.Reset();
