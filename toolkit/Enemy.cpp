@@ -31,7 +31,7 @@ void Enemy::Attach(LevelWorld& world, b2Body* body) {
 void Enemy::ApplyDamage(float amount) {
     if (IsDead() || !(amount > 0) || !std::isfinite(amount)) return;
     hitPoints_ = std::max(0.0f, hitPoints_ - amount);
-    if (state_ == State::Idle) state_ = State::Chasing;
+    Alert();
     if (hitPoints_ > 0) return;
     state_ = State::Dead;
     if (body_ && world_) {
@@ -39,6 +39,10 @@ void Enemy::ApplyDamage(float amount) {
         body_->SetEnabled(false);
     }
     death.Invoke(*this, EventArgs{});
+}
+
+void Enemy::Alert() {
+    if (state_ == State::Idle) state_ = State::Chasing;
 }
 
 Engine::Vector2 Enemy::Position() const {
@@ -95,7 +99,11 @@ void Enemy::Attack() {
     PlayerCharacter* player = world ? world->Player() : nullptr;
     if (!player) return;
     attackCooldown_ = stats.attackRate > 0 ? 1.0f / stats.attackRate : 1.0f;
-    const bool hit = Engine::Random::value() < stats.accuracy;
+    // Full accuracy up to a third of the attack range, then down to a quarter of it at the range's end.
+    const float distance = (player->Position() - Position()).Length();
+    const float reach = stats.attackRange > 0 ? distance / stats.attackRange : 0;
+    const float chance = stats.accuracy * std::clamp(1.5f - 1.5f * reach, 0.25f, 1.0f);
+    const bool hit = Engine::Random::value() < chance;
     if (hit) player->ApplyDamage(stats.damage);
     attacked.Invoke(*this, hit);
 }

@@ -28,6 +28,8 @@ public:
     State GetState() const { return state_; }
     // Loses hit points and wakes up; reaching 0 kills it (once) and raises `death`.
     void ApplyDamage(float amount);
+    // Wakes it: an idle enemy starts to chase.
+    void Alert();
     // Raised once, when it dies: (sender, empty arguments).
     Event<Enemy&, const EventArgs&> death;
     // Raised after each of its attacks: (enemy, whether it hit).

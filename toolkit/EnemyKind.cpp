@@ -9,11 +9,11 @@ namespace {
 // hit points, damage, speed, sight, attack range, attacks per second, accuracy, radius
 const std::vector<std::pair<std::string, EnemyStats>>& Table() {
     static const std::vector<std::pair<std::string, EnemyStats>> table = {
-        {"Grunt", {60, 4, 2.2f, 14, 9, 0.8f, 0.45f, 0.35f}},
-        {"Soldier", {100, 6, 2.6f, 16, 11, 1.0f, 0.5f, 0.35f}},
-        {"Hunter", {70, 5, 4.0f, 18, 1.8f, 1.5f, 0.85f, 0.3f}},
-        {"Brute", {220, 12, 1.8f, 12, 2.0f, 0.9f, 0.9f, 0.45f}},
-        {"Sniper", {80, 15, 1.5f, 24, 22, 0.4f, 0.6f, 0.35f}},
+        {"Grunt", {60, 4, 2.2f, 14, 9, 0.8f, 0.45f, 0.4f}},
+        {"Soldier", {100, 5, 2.6f, 16, 11, 0.9f, 0.45f, 0.4f}},
+        {"Hunter", {70, 5, 4.0f, 18, 1.8f, 1.2f, 0.8f, 0.35f}},
+        {"Brute", {220, 10, 1.8f, 12, 2.0f, 0.8f, 0.85f, 0.5f}},
+        {"Sniper", {80, 10, 1.5f, 24, 22, 0.35f, 0.55f, 0.4f}},
     };
     return table;
 }

@@ -14,8 +14,8 @@ struct EnemyStats {
     float sightRange = 14;  // world units
     float attackRange = 10; // world units; also needs a clear line of sight
     float attackRate = 1;   // attacks per second
-    float accuracy = 0.5f;  // chance that an attack hits
-    float radius = 0.35f;   // of its body
+    float accuracy = 0.5f;  // chance that an attack hits up close; it falls off toward the attack range
+    float radius = 0.4f;    // of its body
 };
 
 class EnemyKind {

@@ -70,6 +70,7 @@ LevelObjects LevelBuilder::Build(Engine::World& world, const LevelData& level) {
         Engine::Vector2 min, max;
         RectToWorld(map, spawn.area, min, max);
         trigger.Attach(*out.world, min, max);
+        if (spawn.alert) out.world->AddAlertTrigger(trigger, spawn.area);
         out.triggers.push_back(&trigger);
     }
 

@@ -20,10 +20,12 @@ struct EnemySpawn {
     float heading = 0;  // degrees, like the player's yaw
 };
 
-// A sensor volume; entering it raises the trigger's event.
+// A sensor volume; entering it raises the trigger's event. An alerting trigger also wakes every
+// enemy standing in its area when the player steps in (an ambush).
 struct TriggerSpawn {
     std::string name;
     CellRect area;
+    bool alert = false;
 };
 
 // A ledge: a sensor at its top and a barrier that something entering the sensor arms (so the

@@ -167,6 +167,10 @@ LevelData Read(const nlohmann::json& json, const std::string& name) {
                     Fail(where + " 'name' is not a plain name");
                 trigger.name = n->get<std::string>();
             }
+            if (const auto* alert = Field(entry, "alert")) {
+                if (!alert->is_boolean()) Fail(where + " 'alert' is not true or false");
+                trigger.alert = alert->get<bool>();
+            }
             level.triggers.push_back(std::move(trigger));
         }
     }

@@ -126,6 +126,9 @@ void LevelWorld::DestroyBody(b2Body* body) {
 
 void LevelWorld::SetPlayer(PlayerCharacter& player) { player_ = &player; }
 void LevelWorld::AddEnemy(Enemy& enemy) { enemies_.emplace_back(&enemy); }
+void LevelWorld::AddAlertTrigger(TriggerVolume& trigger, CellRect area) {
+    alertTriggers_.emplace_back(&trigger, area);
+}
 
 int LevelWorld::LiveEnemyCount() const {
     return static_cast<int>(std::count_if(enemies_.begin(), enemies_.end(),
@@ -187,7 +190,22 @@ void LevelWorld::DispatchTriggers() {
     contacts_->entered.clear();
     for (auto& [sensor, other] : entered) {
         if (!sensor || !other) continue;
-        if (auto* trigger = sensor->GetComponent<TriggerVolume>()) trigger->NotifyEntered(*other);
+        auto* trigger = sensor->GetComponent<TriggerVolume>();
+        if (!trigger) continue;
+        trigger->NotifyEntered(*other);
+        if (other && other->GetComponent<PlayerCharacter>()) AlertEnemiesIn(*trigger);
+    }
+}
+
+void LevelWorld::AlertEnemiesIn(const TriggerVolume& trigger) {
+    for (const auto& [alerting, area] : alertTriggers_) {
+        if (alerting.Get() != &trigger) continue;
+        for (const auto& enemy : enemies_) {
+            Enemy* e = enemy.Get();
+            if (!e) continue;
+            const GridCell c = level_.map.CellAt(e->Position());
+            if (c.x >= area.min.x && c.x <= area.max.x && c.z >= area.min.z && c.z <= area.max.z) e->Alert();
+        }
     }
 }
 

@@ -64,6 +64,8 @@ public:
     void DestroyBody(b2Body* body);
     void SetPlayer(PlayerCharacter& player);
     void AddEnemy(Enemy& enemy);
+    // The player entering this trigger wakes the enemies standing in `area`.
+    void AddAlertTrigger(TriggerVolume& trigger, CellRect area);
 
     // One frame of the level; OnUpdate runs it with the frame time.
     void StepLevel(float deltaTime);
@@ -76,6 +78,7 @@ private:
     class ContactListener;
     void RefreshPlayerField();
     void DispatchTriggers();
+    void AlertEnemiesIn(const TriggerVolume& trigger);
     void BuildWalls();
 
     LevelData level_;
@@ -84,6 +87,7 @@ private:
     Engine::Ref<PlayerCharacter> player_;
     std::vector<Engine::Ref<Enemy>> enemies_;
     FlowField playerField_;
+    std::vector<std::pair<Engine::Ref<TriggerVolume>, CellRect>> alertTriggers_;
     long long stepCount_ = 0;
 };
 

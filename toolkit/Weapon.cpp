@@ -85,28 +85,32 @@ void Weapon::PublishCounters() const { WeaponHooks::PublishCounters(loadedRounds
 
 bool Weapon::Fire(PlayerCharacter& player, bool zoomed) {
     LevelWorld* world = LevelWorld::Find();
-    const float s = std::max(0.0f, spread) * (zoomed ? zoomSpreadFactor : 1.0f);
-    const float angle = player.Yaw() * kDegrees + Engine::Random::Range(-s, s);
+    const float half = std::max(0.0f, spread) * (zoomed ? zoomSpreadFactor : 1.0f) / 2;
     const Engine::Vector2 from = player.Position();
-    const Engine::Vector2 direction{std::sin(angle), std::cos(angle)};
-    Shot shot{from, from + direction * range, nullptr};
-    if (world) {
-        const RayHit hit = world->CastRay(from, direction, range, &player.gameObject());
-        shot.to = hit.point;
-        shot.enemy = hit.enemy;
-    }
     cooldown_ = fireRate > 0 ? 1.0f / fireRate : 0.0f;
     ++shotsFired_;
     SetLoadedRounds(loadedRounds_ - 1);
-    if (shot.enemy) {
-        ++hits_;
-        shot.enemy->ApplyDamage(static_cast<float>(damage));
-    }
     if (auto* a = Animation()) {
         a->Play(kFireState);
         WeaponHooks::FireStateEntered(*a);
     }
-    fired.Invoke(*this, shot);
+    bool hitSomething = false;
+    for (int i = 0; i < std::max(1, pellets); ++i) {
+        const float angle = player.Yaw() * kDegrees + Engine::Random::Range(-half, half);
+        const Engine::Vector2 direction{std::sin(angle), std::cos(angle)};
+        Shot shot{from, from + direction * range, nullptr};
+        if (world) {
+            const RayHit hit = world->CastRay(from, direction, range, &player.gameObject());
+            shot.to = hit.point;
+            shot.enemy = hit.enemy && !hit.enemy->IsDead() ? hit.enemy : nullptr;
+        }
+        if (shot.enemy) {
+            hitSomething = true;
+            shot.enemy->ApplyDamage(static_cast<float>(damage));
+        }
+        fired.Invoke(*this, shot);
+    }
+    if (hitSomething) ++hits_;
     return true;
 }
 

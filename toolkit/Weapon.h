@@ -1,9 +1,9 @@
 #pragma once
 // A weapon carried by the player character, on its own scene object named like the weapon
 // catalogue's asset ("Pistol", "Shotgun", ...). Firing is a hitscan ray through the level's
-// physics with a random deviation of up to `spread` radians either side; it damages the first
-// enemy hit and stops at walls. The weapon's Engine::Animator (on the same object) plays "Fire"
-// and "Reload"; entering "Fire" and leaving "Reload" call WeaponHooks.
+// physics, each ray leaving within a cone `spread` radians wide; it damages the first enemy hit and
+// stops at walls. A shot is one round, whatever its number of pellets. The weapon's Engine::Animator (on the
+// same object) plays "Fire" and "Reload"; entering "Fire" and leaving "Reload" call WeaponHooks.
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "toolkit/Event.h"
@@ -32,7 +32,8 @@ public:
     int roundsPerMagazine = 12;
     int roundsPerReload = 12;
     int damage = 20;
-    float spread = 0.04f;          // radians either side
+    float spread = 0.04f;          // width of the cone shots leave in, radians
+    int pellets = 1;               // rays per shot, each dealing `damage` to what it hits
     float fireRate = 3;            // shots per second
     float reloadTime = 1.2f;       // seconds
     float range = 60;              // world units
@@ -44,13 +45,13 @@ public:
     void SetReserveAmmo(int rounds);
     // Raised after each change of the loaded rounds or the reserve.
     Event<Weapon&> changed;
-    // Raised after every shot.
+    // Raised for every ray of every shot.
     Event<Weapon&, const Shot&> fired;
 
     State GetState() const { return state_; }
     bool IsReady() const { return state_ == State::Ready; }
     int ShotsFired() const { return shotsFired_; }
-    int Hits() const { return hits_; }
+    int Hits() const { return hits_; } // shots that hit at least one enemy
 
     // Starts a reload when the magazine is not full and there is reserve; false otherwise.
     bool StartReload();

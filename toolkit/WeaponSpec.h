@@ -17,6 +17,7 @@ struct WeaponSpec {
     float spread = 0.04f;
     float fireRate = 3;
     float reloadTime = 1.2f;
+    int pellets = 1;
 
     static const std::vector<WeaponSpec>& All();
     // Copies the values onto a weapon (loaded rounds = a full magazine).

@@ -35,6 +35,15 @@ public:
     explicit LevelFixture(const Toolkit::LevelData& level) {
         objects = Toolkit::LevelBuilder::Build(fixture.world(), level);
         Toolkit::WeaponHooks::Reset();
+        ReleaseInput();
+    }
+    // Engine::Input is process-wide; a case starts with nothing held.
+    static void ReleaseInput() {
+        for (const char* key : {"w", "a", "s", "d", "up", "down", "left", "right", "left shift",
+                                "right shift", "space", "r", "1", "2", "3", "4", "5", "6"})
+            Engine::Input::SetKey(key, false);
+        Engine::Input::SetMouseButton(0, false);
+        Engine::Input::SetTouches({});
         Engine::Input::BeginFrame();
     }
     ~LevelFixture() { Toolkit::WeaponHooks::Reset(); }

@@ -1,0 +1,128 @@
+#include "toolkit/LevelLoader.h"
+
+#include "engine/core/Resources.h"
+#include "tests/support/TestSupport.h"
+#include "toolkit/EnemyKind.h"
+#include "toolkit/FlowField.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+const char* const kGood = R"({
+  "type": "Level", "number": 4, "cellSize": 1.5, "winReward": 250,
+  "map": ["#####", "#..3#", "#####"],
+  "player": {"cell": [1, 1], "heading": 90},
+  "enemies": [{"cell": [2, 1], "kind": "Sniper", "strength": 2}],
+  "triggers": [{"name": "Exit", "from": [2, 1], "to": [1, 1]}],
+  "ledges": [{"trigger": {"from": [1, 1], "to": [1, 1]}, "barrier": {"from": [2, 1], "to": [2, 1]}}]
+})";
+
+std::string With(const std::string& field, const std::string& value) {
+    auto json = nlohmann::json::parse(kGood);
+    if (value.empty())
+        json.erase(field);
+    else
+        json[field] = nlohmann::json::parse(value);
+    return json.dump();
+}
+} // namespace
+
+TEST(LevelFile, ReadsEveryField) {
+    const auto level = Toolkit::LevelLoader::FromText(kGood, "good");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->number, 4);
+    EXPECT_EQ(level->winReward, 250);
+    EXPECT_EQ(level->map.CellSize(), 1.5f);
+    EXPECT_EQ(level->map.WallTexture(3, 1), 3);
+    EXPECT_EQ(level->map.WallTexture(0, 0), 1);
+    EXPECT_EQ(level->map.WallTexture(1, 1), 0);
+    EXPECT_EQ(level->playerHeading, 90);
+    ASSERT_EQ(level->enemies.size(), 1u);
+    EXPECT_EQ(level->enemies[0].kind, "Sniper");
+    EXPECT_EQ(level->enemies[0].strength, 2);
+    ASSERT_EQ(level->triggers.size(), 1u);
+    EXPECT_EQ(level->triggers[0].area.min, (Toolkit::GridCell{1, 1})) << "corners in either order";
+    EXPECT_EQ(level->ledges.size(), 1u);
+}
+
+TEST(LevelFile, RefusesAnUnusableFileWithOneLineNamingTheProblem) {
+    struct Case {
+        std::string text, problem;
+    };
+    const std::vector<Case> cases = {
+        {"{ not json", "is not valid JSON"},
+        {"[1, 2]", "is not a JSON object"},
+        {With("type", "\"Weapon\""), "'type' is not \"Level\""},
+        {With("map", ""), "'map' is not a list of rows"},
+        {With("map", "[]"), "'map' is not a list of rows"},
+        {With("map", R"(["###", "#.", "###"])"), "row 1 has 2 cells, expected 3"},
+        {With("map", R"(["###", "#x#", "###"])"), "row 1 has an unknown cell 'x'"},
+        {With("map", R"(["###", 5, "###"])"), "row 1 is not a string"},
+        {With("cellSize", "0"), "'cellSize' is not positive"},
+        {With("cellSize", "\"big\""), "level 'cellSize' is not a number"},
+        {With("winReward", "-5"), "'winReward' is negative"},
+        {With("winReward", "1.5"), "level 'winReward' is not an integer"},
+        {With("player", ""), "has no 'player'"},
+        {With("player", R"({"cell": [0, 0]})"), "player cell [0, 0] is a wall"},
+        {With("player", R"({"cell": [9, 1]})"), "player cell [9, 1] is off the map"},
+        {With("player", R"({"cell": [1]})"), "player 'cell' is not a cell [x, z]"},
+        {With("enemies", R"([{"cell": [3, 1]}])"), "enemy 1 cell [3, 1] is a wall"},
+        {With("enemies", R"([{"cell": [2, 1], "strength": 0}])"), "enemy 1 'strength' is not positive"},
+        {With("enemies", R"({"cell": [2, 1]})"), "'enemies' is not a list"},
+        {With("triggers", R"([{"name": "a/b", "from": [1, 1], "to": [1, 1]}])"),
+         "trigger 1 'name' is not a plain name"},
+        {With("triggers", R"([{"from": [1, 1], "to": [7, 1]}])"), "trigger 1 reaches off the map"},
+        {With("ledges", R"([{"trigger": {"from": [1, 1], "to": [1, 1]}}])"),
+         "ledge 1 needs a 'trigger' and a 'barrier'"},
+    };
+    for (const auto& c : cases) {
+        Engine::ScopedLogCapture log;
+        EXPECT_FALSE(Toolkit::LevelLoader::FromText(c.text, "Levels/Bad")) << c.problem;
+        const auto warnings = log->Texts(Engine::LogLevel::Warning);
+        ASSERT_EQ(warnings.size(), 1u) << c.problem;
+        EXPECT_EQ(warnings[0], "Level Levels/Bad: " + c.problem);
+    }
+}
+
+TEST(LevelFile, AnUnknownEnemyKindBecomesTheFirstKindWithAWarning) {
+    Engine::ScopedLogCapture log;
+    const auto level =
+        Toolkit::LevelLoader::FromText(With("enemies", R"([{"cell": [2, 1], "kind": "Dragon"}])"), "x");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->enemies[0].kind, "Grunt");
+    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning,
+                              "Level x: enemy 1 has an unknown kind 'Dragon'; it becomes a Grunt"));
+}
+
+TEST(LevelFile, AMissingFileIsALogLineNotACrash) {
+    TestSupport::WorldFixture f;
+    EXPECT_FALSE(Toolkit::LevelLoader::LoadLevel(99));
+    const auto warnings = f.log->Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              "Level Levels/Level99: cannot read " + TestSupport::ContentDir() + "/Levels/Level99.json");
+}
+
+// Every shipped level loads, starts the player on floor and lets every enemy reach the player.
+TEST(LevelFile, EveryShippedLevelIsPlayable) {
+    TestSupport::WorldFixture f;
+    int previousReward = 0;
+    for (int n = 1; n <= 20; ++n) {
+        const auto level = Toolkit::LevelLoader::LoadLevel(n);
+        ASSERT_TRUE(level) << "level " << n;
+        EXPECT_EQ(level->number, n);
+        EXPECT_TRUE(level->map.IsFloor(level->playerStart)) << n;
+        EXPECT_FALSE(level->enemies.empty()) << n;
+        EXPECT_GT(level->winReward, previousReward) << "rewards rise, level " << n;
+        previousReward = level->winReward;
+        Toolkit::FlowField field;
+        field.Compute(level->map, level->playerStart);
+        for (std::size_t i = 0; i < level->enemies.size(); ++i) {
+            const auto& e = level->enemies[i];
+            EXPECT_TRUE(field.Reachable(e.cell)) << "level " << n << " enemy " << i + 1;
+            EXPECT_NE(e.cell, level->playerStart) << "level " << n << " enemy " << i + 1;
+            EXPECT_TRUE(Toolkit::EnemyKind::Exists(e.kind)) << n;
+        }
+    }
+    EXPECT_TRUE(f.log->Texts(Engine::LogLevel::Warning).empty());
+}
