@@ -1,5 +1,7 @@
 #include "framework/services/NotificationsSettings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Orsel {
 
 std::unique_ptr<NotificationsSettings> NotificationsSettings::FromJson(const nlohmann::json& json,
