@@ -6,7 +6,7 @@ namespace Engine {
 namespace {
 struct InputState {
     std::set<std::string> held, down, up;
-    bool mouse[3] = {}, mouseDown[3] = {};
+    bool mouse[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     Vector2 mouse_position;
     std::vector<Touch> touches;
 };
@@ -21,6 +21,7 @@ bool Input::GetKeyDown(const std::string& key) { return S().down.count(key) > 0;
 bool Input::GetKeyUp(const std::string& key) { return S().up.count(key) > 0; }
 bool Input::GetMouseButton(int b) { return b >= 0 && b < 3 && S().mouse[b]; }
 bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < 3 && S().mouseDown[b]; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < 3 && S().mouseUp[b]; }
 Vector2 Input::mousePosition() { return S().mouse_position; }
 const std::vector<Touch>& Input::touches() { return S().touches; }
 
@@ -29,6 +30,8 @@ void Input::BeginFrame() {
     S().up.clear();
     for (bool& d : S().mouseDown)
         d = false;
+    for (bool& u : S().mouseUp)
+        u = false;
 }
 void Input::SetKey(const std::string& key, bool isDown) {
     auto& s = S();
@@ -40,6 +43,7 @@ void Input::SetKey(const std::string& key, bool isDown) {
 void Input::SetMouseButton(int b, bool isDown) {
     if (b < 0 || b >= 3) return;
     if (isDown && !S().mouse[b]) S().mouseDown[b] = true;
+    if (!isDown && S().mouse[b]) S().mouseUp[b] = true;
     S().mouse[b] = isDown;
 }
 void Input::SetMousePosition(Vector2 p) { S().mouse_position = p; }

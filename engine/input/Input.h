@@ -21,6 +21,7 @@ public:
     static bool GetKeyUp(const std::string& key);
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
     static Vector2 mousePosition();
     static const std::vector<Touch>& touches();
 
