@@ -5,6 +5,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/web/WebRequest.h"
 #include "framework/core/LogoSceneManager.h"
 #include "framework/core/SingletonComponent.h"
 
@@ -64,10 +65,16 @@ Engine::Routine LocalizationManager::AsyncLoadLocalizedText(std::string fileName
         (std::filesystem::path(Engine::Application::streamingAssetsPath()) / file).string();
     std::string text;
     if (IsUrl(path)) {
-        Engine::Log::Error("LocalizationManager: " + path + " cannot be requested on this host", this);
-        co_return;
-    }
-    if (!Engine::FileExists(path) || !Engine::ReadFile(path, text)) {
+        // A packaged application's streaming assets are read through a request.
+        const auto request = Engine::WebRequest::Get(path);
+        co_await Engine::WaitForRequest{request};
+        if (request->result() != Engine::WebRequest::Result::Success) {
+            Engine::Log::Error(
+                "LocalizationManager: the request for " + path + " failed: " + request->error(), this);
+            co_return;
+        }
+        text = request->text();
+    } else if (!Engine::FileExists(path) || !Engine::ReadFile(path, text)) {
         Engine::Log::Error(MissingFileLog + file, this);
         co_return;
     }

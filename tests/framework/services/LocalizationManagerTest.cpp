@@ -5,11 +5,15 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Text.h"
 #include "framework/services/LocalizedText.h"
+#include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
+#include <thread>
 
 using Orsel::LocalizationManager;
 
@@ -35,6 +39,13 @@ protected:
             fx.world().Step(0);
         }
         return *manager;
+    }
+    // Frames, a millisecond of real time apart, until `done` holds (at most five seconds).
+    void FramesUntil(const std::function<bool()>& done) {
+        for (int frame = 0; frame < 5000 && !done(); ++frame) {
+            fx.Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     LocalizationManager& Loaded(const std::string& text, const std::string& language) {
         WriteTable("Table", text);
@@ -126,12 +137,28 @@ TEST_F(LocalizationTest, AKeyListedTwiceEndsTheLoadAndKeepsTheEarlierEntriesUnse
         fx.log->Contains(Engine::LogLevel::Error, "LocalizationManager: the key \"A\" is listed twice"));
 }
 
-TEST_F(LocalizationTest, AStreamingAssetsUrlIsNotReadAsAFile) {
-    Engine::Resources::SetContentRoot("jar:file:///data/app.apk!/assets");
+TEST_F(LocalizationTest, AStreamingAssetsUrlIsFetchedByRequestAcrossFrames) {
+    TestSupport::LocalHttpServer server;
+    server.Reply("/StreamingAssets/Table.json", 200, kPlayTable);
+    Engine::Resources::SetContentRoot(server.Url());
     Manager().LoadLocalizedText("Table", "Spanish");
     EXPECT_FALSE(manager->IsReady());
-    EXPECT_FALSE(fx.log->Contains(Engine::LogLevel::Error, "Cannot find localization file Table.json"));
+    FramesUntil([&] { return manager->IsReady(); });
+    ASSERT_TRUE(manager->IsReady());
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("PLAY"), "Jugar");
+    ASSERT_EQ(server.Requests().size(), 1u);
+    EXPECT_EQ(server.Requests()[0].method, "GET");
+}
+
+TEST_F(LocalizationTest, AFailedRequestLeavesTheManagerNotReady) {
+    TestSupport::LocalHttpServer server;
+    server.Reply("/StreamingAssets/Table.json", 404, "not here");
+    Engine::Resources::SetContentRoot(server.Url());
+    Manager().LoadLocalizedText("Table", "Spanish");
+    FramesUntil([&] { return !fx.log->Texts(Engine::LogLevel::Error).empty(); });
+    EXPECT_FALSE(manager->IsReady());
     EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Error).size(), 1u);
+    EXPECT_FALSE(fx.log->Contains(Engine::LogLevel::Error, "Cannot find localization file Table.json"));
 }
 
 TEST_F(LocalizationTest, TheFontFollowsTheSettingsLanguageWithoutFallingBackToBase) {
