@@ -2,7 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/AtomicFile.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
+#include "engine/core/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
