@@ -1,8 +1,8 @@
 #include "framework/core/Utilities.h"
 
+#include "engine/core/Camera.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/core/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
