@@ -97,13 +97,9 @@ public:
     }
 
     void Poll() {
+        // A request whose handle was let go is still carried through: a post whose answer nobody
+        // reads (a score report) must reach the server all the same.
         if (requests_.empty()) return;
-        // Nobody can read the answer of a request that only this list still holds.
-        for (auto& request : requests_)
-            if (request.use_count() == 1) Abandon(*request);
-        Sweep();
-        if (requests_.empty()) return;
-
         int running = 0;
         curl_multi_perform(multi_, &running);
         int queued = 0;
@@ -153,10 +149,6 @@ public:
     std::size_t Count() const { return requests_.size(); }
 
 private:
-    void Abandon(WebRequest& request) {
-        Release(request);
-        request.Finish(WebRequest::Result::ConnectionError, 0, "abandoned");
-    }
     // Forgets the requests that are done; one that is let go here may be freed here.
     void Sweep() {
         auto done = std::stable_partition(requests_.begin(), requests_.end(),

@@ -192,13 +192,19 @@ TEST(WebRequest, AnUntrustedCertificateIsRefused) {
     EXPECT_EQ(request->text(), "");
 }
 
-TEST(WebRequest, ARequestNobodyHoldsIsDroppedAtTheNextPoll) {
+TEST(WebRequest, ARequestNobodyHoldsIsStillSentAndThenFreed) {
     TestSupport::LocalHttpServer server;
-    server.Hang("/never");
-    WebRequest::Get(server.Url() + "/never", Short());
+    WebRequest::Post(server.Url() + "/report", {{"score", "10"}}, Short());
     EXPECT_EQ(WebRequest::InProgressCount(), 1u);
-    WebRequest::PollAll();
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (WebRequest::InProgressCount() > 0 && std::chrono::steady_clock::now() < giveUp) {
+        WebRequest::PollAll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     EXPECT_EQ(WebRequest::InProgressCount(), 0u);
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].body, "score=10");
 }
 
 TEST(WebRequest, AbortEndsARequestInProgress) {
