@@ -109,7 +109,7 @@ TEST(WebRequest, NoServerIsAConnectionError) {
 }
 
 TEST(WebRequest, UnusableAddressesFailWithoutAnyTraffic) {
-    for (const char* url : {"", "not a url", "file:///etc/passwd", "ftp://127.0.0.1/"}) {
+    for (const char* url : {"", "not a url", "/game/add_player", "file:///etc/passwd", "ftp://127.0.0.1/"}) {
         auto request = WebRequest::Get(url, Short());
         Finish(request);
         EXPECT_EQ(request->result(), Result::ConnectionError) << url;

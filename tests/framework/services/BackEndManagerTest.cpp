@@ -168,6 +168,19 @@ TEST_F(BackEndTest, NoServerIsLoggedAndChangesNothing) {
     EXPECT_FALSE(Stored().has_value());
 }
 
+TEST_F(BackEndTest, WithoutAServerAddressEveryRequestFailsWithALogLine) {
+    manager->serverURL = "";
+    manager->AddPlayer();
+    manager->AddScore(1, 1, 1);
+    Settle();
+    const auto warnings = fx.log->Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 2u);
+    for (const auto& line : warnings)
+        EXPECT_EQ(line.rfind("WWW Error: ", 0), 0u) << line;
+    EXPECT_FALSE(Stored().has_value());
+    EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(BackEndTest, AServerThatNeverAnswersFailsByTheTimeoutWhileFramesGoOn) {
     server.Hang("/game/add_player");
     manager->AddPlayer();
