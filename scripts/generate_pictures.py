@@ -441,8 +441,11 @@ def main():
         weapon_side(name, spec[:4] + (spec[4],))
         weapon_hand(name, spec[:4] + (spec[4],))
     muzzle_flash()
-    enemy("Soldier", (0.33, 0.4, 0.22))
-    enemy("Soldier", (0.33, 0.4, 0.22), dead=True)
+    # One look per enemy kind of the level files.
+    for kind, uniform in [("Soldier", (0.33, 0.4, 0.22)), ("Grunt", (0.45, 0.42, 0.3)), ("Hunter", (0.55, 0.22, 0.16)),
+                          ("Brute", (0.2, 0.2, 0.24)), ("Sniper", (0.24, 0.32, 0.18))]:
+        enemy(kind, uniform)
+        enemy(kind, uniform, dead=True)
     wall("Brick", "brick", (0.62, 0.3, 0.22), 1)
     wall("Concrete", "concrete", (0.55, 0.55, 0.56), 2)
     wall("Metal", "metal", (0.4, 0.45, 0.5), 3)

@@ -10,7 +10,10 @@ constexpr std::uint32_t kBackground = Engine::PackPixel(16, 18, 24);
 }
 
 void FrameRenderer::Render(const Engine::World& world, Engine::Bitmap& frame) {
-    frame.Fill(kBackground);
+    if (levelView_.Build(world.deltaTime, view_))
+        firstPerson_.Draw(view_, frame);
+    else
+        frame.Fill(kBackground);
     Engine::Painter painter(frame);
     Engine::UiRenderer::Draw(world, painter);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // One frame as a player sees it: the level's first-person view when a level runs, then the UI
 // canvas on top. Both hosts draw through it, so a headless screenshot shows what the window shows.
+#include "app/render/LevelViewBuilder.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/FirstPersonRenderer.h"
 
 #include <string>
 
@@ -13,6 +15,8 @@ class FrameRenderer {
 public:
     // Draws the world into `frame` (its size is the window's size in pixels).
     void Render(const Engine::World& world, Engine::Bitmap& frame);
+    // The view of the last frame that showed a level (tests, benchmarks).
+    const Engine::FirstPersonView& View() const { return view_; }
     // Draws a frame of `width` x `height` pixels and writes it to a PNG file.
     bool Screenshot(const Engine::World& world, int width, int height, const std::string& path,
                     std::string& error);
@@ -20,4 +24,7 @@ public:
 
 private:
     Engine::Bitmap frame_;
+    LevelViewBuilder levelView_;
+    Engine::FirstPersonView view_;
+    Engine::FirstPersonRenderer firstPerson_;
 };

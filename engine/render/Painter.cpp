@@ -84,6 +84,35 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
     // Local y grows upwards when the map flips (the canvas), and the picture's first row is its top.
     const bool yUp = map.Determinant() < 0;
     const float su = picture.width / rect.width, sv = picture.height / rect.height;
+    if (map.AxisAligned()) {
+        // Unturned pictures (nearly all of them): the picture column of each screen column and
+        // the picture row of each screen row are worked out once.
+        columnsOf_.resize(static_cast<std::size_t>(box.x1 - box.x0));
+        for (int x = box.x0; x < box.x1; ++x) {
+            const float lx = inv.a * (x + 0.5f) + inv.e - rect.x;
+            columnsOf_[static_cast<std::size_t>(x - box.x0)] =
+                std::clamp(static_cast<int>(lx * su), 0, picture.width - 1);
+        }
+        for (int y = box.y0; y < box.y1; ++y) {
+            const float ly = inv.d * (y + 0.5f) + inv.f - rect.y;
+            int v = std::clamp(static_cast<int>(ly * sv), 0, picture.height - 1);
+            if (yUp) v = picture.height - 1 - v;
+            const std::uint32_t* src = picture.Row(v);
+            std::uint32_t* row = target_.Row(y) + box.x0;
+            const int* u = columnsOf_.data();
+            const int n = box.x1 - box.x0;
+            for (int i = 0; i < n; ++i) {
+                const std::uint32_t texel = src[u[i]];
+                const std::uint32_t a = texel >> 24;
+                if (a == 0) continue;
+                if (identity && a == 255)
+                    row[i] = texel;
+                else
+                    row[i] = Blend(row[i], identity ? texel : tint.Apply(texel));
+            }
+        }
+        return;
+    }
     for (int y = box.y0; y < box.y1; ++y) {
         std::uint32_t* row = target_.Row(y);
         Vector2 p = inv.Apply({box.x0 + 0.5f, y + 0.5f});

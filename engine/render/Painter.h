@@ -4,6 +4,8 @@
 #include "engine/render/Affine2.h"
 #include "engine/render/Bitmap.h"
 
+#include <vector>
+
 namespace Engine {
 
 struct PixelRect {
@@ -31,6 +33,7 @@ public:
 private:
     Bitmap& target_;
     PixelRect clip_;
+    std::vector<int> columnsOf_; // scratch: picture column per screen column
 };
 
 // Blends `src` (straight alpha, already tinted) over `dst`.

@@ -1,0 +1,162 @@
+#include "app/render/LevelViewBuilder.h"
+
+#include "engine/render/PictureCache.h"
+#include "engine/ui/Sprite.h"
+#include "game/WeaponsInfo.h"
+#include "toolkit/Enemy.h"
+#include "toolkit/LevelWorld.h"
+#include "toolkit/PlayerCharacter.h"
+#include "toolkit/Weapon.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+namespace {
+
+// Wall picture k of a level file is kWallPictures[(k - 1) % 4].
+const char* const kWallPictures[] = {"Level/Walls/Concrete", "Level/Walls/Brick", "Level/Walls/Metal",
+                                     "Level/Walls/Wood"};
+constexpr float kRecoilSeconds = 0.12f;
+constexpr float kFlashSeconds = 0.15f;
+constexpr float kHurtSeconds = 0.5f;
+
+float Toward(float value, float target, float rate, float dt) {
+    const float step = rate * dt;
+    return value < target ? std::min(target, value + step) : std::max(target, value - step);
+}
+
+bool HasAsset(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(Engine::Resources::ContentRoot() + "/" + path + ".json", ec);
+}
+
+const Engine::Bitmap* SpritePicture(const std::string& path) {
+    return Engine::PictureCache::Of(Engine::Resources::Load<Engine::Sprite>(path));
+}
+
+} // namespace
+
+const Engine::Bitmap* LevelViewBuilder::EnemyPicture(const Toolkit::Enemy& enemy) {
+    const std::string path = "Level/Enemies/" + enemy.kind + (enemy.IsDead() ? "Dead" : "");
+    auto [it, added] = pictures_.try_emplace(path, nullptr);
+    if (added) {
+        // A kind without a picture of its own looks like a soldier.
+        const bool exists = HasAsset(path);
+        it->second = SpritePicture(exists ? path : std::string("Level/Enemies/Soldier") + (enemy.IsDead() ? "Dead" : ""));
+    }
+    return it->second;
+}
+
+const Engine::Bitmap* LevelViewBuilder::HandPicture(int weaponNumber) {
+    std::string name = "Pistol";
+    if (const WeaponsInfo* catalogue = WeaponsInfo::Load())
+        if (const Weapon* weapon = catalogue->At(weaponNumber)) {
+            const std::string& image = weapon->weaponImage.path;
+            const auto slash = image.find_last_of('/');
+            name = slash == std::string::npos ? image : image.substr(slash + 1);
+        }
+    const std::string path = "Level/Hands/" + name;
+    auto [it, added] = pictures_.try_emplace(path, nullptr);
+    if (added) it->second = SpritePicture(HasAsset(path) ? path : "Level/Hands/Pistol");
+    return it->second;
+}
+
+void LevelViewBuilder::Reset(const Toolkit::LevelWorld& level, Engine::FirstPersonView& view) {
+    level_ = &level;
+    enemies_.clear();
+    const Toolkit::GridMap& map = level.Map();
+    view.gridWidth = map.Width();
+    view.gridHeight = map.Height();
+    view.cellSize = map.CellSize();
+    view.wallHeight = map.CellSize() * 1.5f;
+    view.eyeHeight = std::min(1.6f, view.wallHeight * 0.55f);
+    view.cells.assign(static_cast<std::size_t>(map.CellCount()), 0);
+    for (int z = 0; z < map.Height(); ++z)
+        for (int x = 0; x < map.Width(); ++x)
+            if (map.IsWall(x, z))
+                view.cells[static_cast<std::size_t>(map.Index({x, z}))] =
+                    static_cast<std::uint8_t>(std::clamp(map.WallTexture(x, z), 1, 255));
+    view.wallPictures.clear();
+    for (int k = 1; k <= 255; ++k)
+        view.wallPictures.push_back(SpritePicture(kWallPictures[(k - 1) % 4]));
+    view.crosshair = SpritePicture("Level/Crosshair");
+    view.weapon.muzzleFlash = SpritePicture("Level/MuzzleFlash");
+    playerHitPoints_ = -1;
+    weaponNumber_ = -1;
+    lowered_ = 1;
+    hurt_ = recoil_ = 0;
+}
+
+bool LevelViewBuilder::Build(float dt, Engine::FirstPersonView& view) {
+    const Toolkit::LevelWorld* level = Toolkit::LevelWorld::Find();
+    if (!level) {
+        level_ = nullptr;
+        return false;
+    }
+    if (level != level_) Reset(*level, view);
+    const Toolkit::PlayerCharacter* player = level->Player();
+    if (player) {
+        const Engine::Vector2 position = player->Position();
+        view.position = position;
+        view.yaw = player->Yaw();
+        const float moved = (position - lastPosition_).Length();
+        if (moved < 1) bob_ += moved * 2.4f;
+        lastPosition_ = position;
+        if (playerHitPoints_ >= 0 && player->HitPoints() < playerHitPoints_) hurt_ = 1;
+        playerHitPoints_ = player->HitPoints();
+    }
+    hurt_ = Toward(hurt_, 0, 1 / kHurtSeconds, dt);
+    view.hurt = hurt_;
+
+    view.billboards.clear();
+    for (const auto& ref : level->Enemies()) {
+        const Toolkit::Enemy* enemy = ref.Get();
+        if (!enemy) continue;
+        EnemyLook& look = enemies_[enemy];
+        if (enemy->HitPoints() < look.hitPoints) look.flash = 1;
+        look.hitPoints = enemy->HitPoints();
+        look.flash = Toward(look.flash, 0, 1 / kFlashSeconds, dt);
+        Engine::Billboard b;
+        b.position = enemy->Position();
+        b.picture = EnemyPicture(*enemy);
+        if (enemy->IsDead()) {
+            b.width = 1.8f, b.height = 0.9f;
+        } else {
+            b.width = 0.9f, b.height = 1.8f;
+        }
+        b.flash = look.flash * 0.8f;
+        view.billboards.push_back(b);
+    }
+
+    const Toolkit::Weapon* weapon = player ? player->CurrentWeapon() : nullptr;
+    if (weapon) {
+        if (player->CurrentWeaponNumber() != weaponNumber_) {
+            weaponNumber_ = player->CurrentWeaponNumber();
+            shotsFired_ = weapon->ShotsFired();
+        }
+        if (weapon->ShotsFired() > shotsFired_) recoil_ = 1;
+        shotsFired_ = weapon->ShotsFired();
+        float target = 0;
+        switch (weapon->GetState()) {
+        case Toolkit::Weapon::State::Reloading:
+            target = 0.55f;
+            break;
+        case Toolkit::Weapon::State::Holstered:
+        case Toolkit::Weapon::State::Lowering:
+            target = 1;
+            break;
+        default:
+            break;
+        }
+        lowered_ = Toward(lowered_, target, 4, dt);
+        view.weapon.picture = HandPicture(weaponNumber_);
+    } else {
+        lowered_ = Toward(lowered_, 1, 4, dt);
+    }
+    recoil_ = Toward(recoil_, 0, 1 / kRecoilSeconds, dt);
+    view.weapon.recoil = recoil_;
+    view.weapon.lowered = lowered_;
+    view.weapon.bob = bob_;
+    return true;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Fills the engine's first-person view from the running level of the shooter toolkit: the grid,
+// the player's eye, the enemies as billboards, the weapon in hand. It keeps a little state across
+// frames to show what happened (a shot's kick, an enemy's hit flash, the red of being hit).
+#include "engine/core/Object.h"
+#include "engine/render/FirstPersonView.h"
+
+#include <map>
+#include <string>
+
+namespace Toolkit {
+class Enemy;
+class LevelWorld;
+} // namespace Toolkit
+
+class LevelViewBuilder {
+public:
+    // False when no level runs (the view is left as it is).
+    bool Build(float deltaTime, Engine::FirstPersonView& view);
+
+private:
+    void Reset(const Toolkit::LevelWorld& level, Engine::FirstPersonView& view);
+    const Engine::Bitmap* EnemyPicture(const Toolkit::Enemy& enemy);
+    const Engine::Bitmap* HandPicture(int weaponNumber);
+
+    const Toolkit::LevelWorld* level_ = nullptr;
+    struct EnemyLook {
+        float hitPoints = 0;
+        float flash = 0;
+    };
+    std::map<const Toolkit::Enemy*, EnemyLook> enemies_;
+    std::map<std::string, const Engine::Bitmap*> pictures_;
+    float playerHitPoints_ = 0;
+    float hurt_ = 0;
+    int shotsFired_ = 0;
+    int weaponNumber_ = -1;
+    float recoil_ = 0;
+    float lowered_ = 1;
+    float bob_ = 0;
+    Engine::Vector2 lastPosition_;
+};

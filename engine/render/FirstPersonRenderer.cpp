@@ -1,0 +1,256 @@
+#include "engine/render/FirstPersonRenderer.h"
+
+#include "engine/render/Painter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace Engine {
+namespace {
+
+constexpr float kPi = 3.14159265358979f;
+constexpr float kNearest = 0.05f; // metres: closer than this a wall counts as this close
+
+// Brightness left after `distance` metres: 1 at the eye, a third at the fog distance.
+inline float Shade(float distance, float fog) { return 1.0f / (1.0f + 2.0f * distance / fog); }
+
+inline std::uint32_t Scale(std::uint32_t p, std::uint32_t s256) {
+    return 0xff000000u | (((p & 0xff00ffu) * s256 >> 8) & 0xff00ffu) | (((p & 0x00ff00u) * s256 >> 8) & 0x00ff00u);
+}
+
+inline std::uint32_t TowardsWhite(std::uint32_t p, std::uint32_t t256) {
+    const std::uint32_t inv = 256 - t256;
+    return 0xff000000u | ((((p & 0xff00ffu) * inv + 0xff00ffu * t256) >> 8) & 0xff00ffu) |
+           ((((p & 0x00ff00u) * inv + 0x00ff00u * t256) >> 8) & 0x00ff00u);
+}
+
+std::uint32_t ShadedColor(const Color& c, float s) {
+    return PackColor(Color{c.r * s, c.g * s, c.b * s, 1});
+}
+
+} // namespace
+
+const FirstPersonRenderer::Texture& FirstPersonRenderer::TextureOf(const Bitmap* picture) {
+    if (!picture || picture->Empty()) {
+        if (blank_.columns.empty()) {
+            blank_.width = blank_.height = 1;
+            blank_.columns = {PackPixel(128, 128, 128)};
+        }
+        return blank_;
+    }
+    auto [it, added] = textures_.try_emplace(picture);
+    Texture& t = it->second;
+    if (added) {
+        t.width = picture->width;
+        t.height = picture->height;
+        t.columns.resize(picture->pixels.size());
+        for (int x = 0; x < t.width; ++x)
+            for (int y = 0; y < t.height; ++y)
+                t.columns[static_cast<std::size_t>(x) * t.height + y] = picture->At(x, y);
+    }
+    return t;
+}
+
+void FirstPersonRenderer::Prepare(const FirstPersonView& view, const Bitmap& target) {
+    const float yaw = view.yaw * kPi / 180;
+    forward_ = {std::sin(yaw), std::cos(yaw)};
+    right_ = {std::cos(yaw), -std::sin(yaw)};
+    tanHalf_ = std::tan(std::clamp(view.fieldOfView, 20.0f, 150.0f) * kPi / 360);
+    focal_ = static_cast<float>(target.width) / 2 / tanHalf_;
+    depth_.assign(static_cast<std::size_t>(target.width), 1e30f);
+    wallTextures_.clear();
+    for (const Bitmap* picture : view.wallPictures)
+        wallTextures_.push_back(&TextureOf(picture));
+}
+
+void FirstPersonRenderer::Draw(const FirstPersonView& view, Bitmap& target) {
+    if (target.Empty()) return;
+    Prepare(view, target);
+    ShadeRows(view, target);
+    CastColumns(view, target);
+    ComposeRows(target, 0, target.height);
+    DrawBillboards(view, target);
+    DrawWeapon(view, target);
+}
+
+void FirstPersonRenderer::ShadeRows(const FirstPersonView& view, const Bitmap& target) {
+    const int h = target.height;
+    const float horizon = static_cast<float>(h) / 2;
+    rowColours_.resize(static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        const float fromHorizon = static_cast<float>(y) + 0.5f - horizon;
+        if (fromHorizon < 0) {
+            const float distance = (view.wallHeight - view.eyeHeight) * focal_ / -fromHorizon;
+            rowColours_[static_cast<std::size_t>(y)] = ShadedColor(view.ceiling, Shade(distance, view.fogDistance));
+        } else {
+            const float distance = view.eyeHeight * focal_ / fromHorizon;
+            rowColours_[static_cast<std::size_t>(y)] = ShadedColor(view.floor, Shade(distance, view.fogDistance));
+        }
+    }
+}
+
+void FirstPersonRenderer::ComposeRows(Bitmap& target, int begin, int end) const {
+    const int w = target.width;
+    for (int y = begin; y < end; ++y) {
+        std::uint32_t* row = target.Row(y);
+        const std::uint32_t background = rowColours_[static_cast<std::size_t>(y)];
+        for (int x = 0; x < w; ++x) {
+            const Column& c = columns_[static_cast<std::size_t>(x)];
+            if (y < c.y0 || y >= c.y1) {
+                row[x] = background;
+                continue;
+            }
+            const int texel = std::min(c.lastRow, static_cast<int>((c.v0 + c.step * (y - c.y0)) >> 16));
+            row[x] = Scale(c.texels[texel], c.light);
+        }
+    }
+}
+
+void FirstPersonRenderer::CastColumns(const FirstPersonView& view, const Bitmap& target) {
+    const int w = target.width, h = target.height;
+    columns_.assign(static_cast<std::size_t>(w), Column{});
+    if (view.gridWidth <= 0 || view.gridHeight <= 0 || view.cellSize <= 0) return;
+    const float horizon = static_cast<float>(h) / 2;
+    const float cell = view.cellSize;
+    const float px = view.position.x / cell, pz = view.position.y / cell;
+    const int startX = static_cast<int>(std::floor(px)), startZ = static_cast<int>(std::floor(pz));
+    // A ray that never meets a wall (an open map edge) still stops: the grid's outside is wall.
+    const int maxSteps = (view.gridWidth + view.gridHeight) * 2 + 4;
+    for (int col = 0; col < w; ++col) {
+        const float camera = (2 * (static_cast<float>(col) + 0.5f) / static_cast<float>(w) - 1) * tanHalf_;
+        const float dx = forward_.x + right_.x * camera, dz = forward_.y + right_.y * camera;
+        const float deltaX = dx == 0 ? 1e30f : std::abs(1 / dx), deltaZ = dz == 0 ? 1e30f : std::abs(1 / dz);
+        int cx = startX, cz = startZ;
+        const int stepX = dx < 0 ? -1 : 1, stepZ = dz < 0 ? -1 : 1;
+        float sideX = dx < 0 ? (px - cx) * deltaX : (cx + 1 - px) * deltaX;
+        float sideZ = dz < 0 ? (pz - cz) * deltaZ : (cz + 1 - pz) * deltaZ;
+        bool acrossX = false;
+        std::uint8_t kind = 0;
+        for (int i = 0; i < maxSteps; ++i) {
+            if (sideX < sideZ) {
+                sideX += deltaX;
+                cx += stepX;
+                acrossX = true;
+            } else {
+                sideZ += deltaZ;
+                cz += stepZ;
+                acrossX = false;
+            }
+            kind = view.CellAt(cx, cz);
+            if (kind) break;
+        }
+        if (!kind) continue;
+        // Distance along the view direction (not along the ray), so walls do not bulge.
+        const float cellsAway = acrossX ? sideX - deltaX : sideZ - deltaZ;
+        const float distance = std::max(kNearest, cellsAway * cell);
+        depth_[static_cast<std::size_t>(col)] = distance;
+
+        float along = acrossX ? pz + cellsAway * dz : px + cellsAway * dx;
+        along -= std::floor(along);
+        if ((acrossX && dx < 0) || (!acrossX && dz > 0)) along = 1 - along; // no mirrored pictures
+
+        const Texture& tex = kind <= wallTextures_.size() ? *wallTextures_[kind - 1u] : TextureOf(nullptr);
+        const int u = std::min(tex.width - 1, static_cast<int>(along * static_cast<float>(tex.width)));
+        const std::uint32_t* texels = tex.columns.data() + static_cast<std::size_t>(u) * tex.height;
+
+        const float top = horizon - (view.wallHeight - view.eyeHeight) * focal_ / distance;
+        const float bottom = horizon + view.eyeHeight * focal_ / distance;
+        const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
+        const int y1 = std::min(h, static_cast<int>(std::ceil(bottom - 0.5f)));
+        if (y1 <= y0) continue;
+        // Picture rows in 16.16 fixed point, stepping once per screen row.
+        const float rowsPerPixel = static_cast<float>(tex.height) / (bottom - top);
+        const float light = Shade(distance, view.fogDistance) * (acrossX ? 1.0f : 0.8f);
+        Column& c = columns_[static_cast<std::size_t>(col)];
+        c.texels = texels;
+        c.y0 = y0;
+        c.y1 = y1;
+        c.step = static_cast<std::int64_t>(rowsPerPixel * 65536);
+        c.v0 = static_cast<std::int64_t>((static_cast<float>(y0) + 0.5f - top) * rowsPerPixel * 65536);
+        c.lastRow = tex.height - 1;
+        c.light = static_cast<std::uint32_t>(std::clamp(light, 0.0f, 1.0f) * 256);
+    }
+}
+
+void FirstPersonRenderer::DrawBillboards(const FirstPersonView& view, Bitmap& target) {
+    const int w = target.width, h = target.height;
+    const float horizon = static_cast<float>(h) / 2;
+    order_.resize(view.billboards.size());
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    std::vector<float> depths(view.billboards.size());
+    for (std::size_t i = 0; i < view.billboards.size(); ++i) {
+        const Vector2 rel = view.billboards[i].position - view.position;
+        depths[i] = rel.x * forward_.x + rel.y * forward_.y;
+    }
+    // Far to near, so nearer ones cover farther ones.
+    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return depths[a] > depths[b]; });
+    for (std::size_t index : order_) {
+        const Billboard& b = view.billboards[index];
+        const float depth = depths[index];
+        if (depth < 0.2f || !b.picture || b.picture->Empty()) continue;
+        const Vector2 rel = b.position - view.position;
+        const float lateral = rel.x * right_.x + rel.y * right_.y;
+        const float centre = static_cast<float>(w) / 2 + lateral * focal_ / depth;
+        const float width = b.width * focal_ / depth;
+        const float bottom = horizon + view.eyeHeight * focal_ / depth;
+        const float top = bottom - b.height * focal_ / depth;
+        const float left = centre - width / 2;
+        const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x1 = std::min(w, static_cast<int>(std::ceil(left + width - 0.5f)));
+        const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
+        const int y1 = std::min(h, static_cast<int>(std::ceil(bottom - 0.5f)));
+        if (x1 <= x0 || y1 <= y0) continue;
+        const Texture& tex = TextureOf(b.picture);
+        const auto s256 = static_cast<std::uint32_t>(std::clamp(Shade(depth, view.fogDistance), 0.0f, 1.0f) * 256);
+        const auto flash = static_cast<std::uint32_t>(std::clamp(b.flash, 0.0f, 1.0f) * 256);
+        const float rowsPerPixel = static_cast<float>(tex.height) / (bottom - top);
+        const auto step = static_cast<std::int64_t>(rowsPerPixel * 65536);
+        const std::int64_t v0 = static_cast<std::int64_t>((static_cast<float>(y0) + 0.5f - top) * rowsPerPixel * 65536);
+        for (int col = x0; col < x1; ++col) {
+            if (depth >= depth_[static_cast<std::size_t>(col)]) continue; // behind the wall of this column
+            const int u = std::clamp(static_cast<int>((static_cast<float>(col) + 0.5f - left) / width *
+                                                      static_cast<float>(tex.width)),
+                                     0, tex.width - 1);
+            const std::uint32_t* texels = tex.columns.data() + static_cast<std::size_t>(u) * tex.height;
+            std::uint32_t* out = target.pixels.data() + static_cast<std::size_t>(y0) * w + col;
+            std::int64_t v = v0;
+            for (int y = y0; y < y1; ++y, v += step, out += w) {
+                const std::uint32_t texel = texels[std::min(tex.height - 1, static_cast<int>(v >> 16))];
+                if ((texel >> 24) < 128) continue; // cut-out edges, no blending needed
+                const std::uint32_t lit = Scale(texel, s256);
+                *out = flash ? TowardsWhite(lit, flash) : lit;
+            }
+        }
+    }
+}
+
+void FirstPersonRenderer::DrawWeapon(const FirstPersonView& view, Bitmap& target) {
+    Painter painter(target);
+    const float w = static_cast<float>(target.width), h = static_cast<float>(target.height);
+    const HeldWeapon& held = view.weapon;
+    if (held.picture && !held.picture->Empty()) {
+        // The weapon fills the lower right; it sways while walking, kicks back when fired and
+        // drops out of sight while reloading.
+        const float size = h * 0.62f;
+        const float aspect = static_cast<float>(held.picture->width) / static_cast<float>(held.picture->height);
+        const float bw = size * aspect, bh = size;
+        const float recoil = std::clamp(held.recoil, 0.0f, 1.0f), lowered = std::clamp(held.lowered, 0.0f, 1.0f);
+        const float x = w * 0.5f + bw * 0.05f + std::sin(held.bob) * h * 0.012f + recoil * h * 0.02f;
+        const float y = h - bh + std::abs(std::cos(held.bob)) * h * 0.01f + recoil * h * 0.03f + lowered * bh * 0.9f;
+        if (held.muzzleFlash && recoil > 0.5f) {
+            const float fs = size * 0.45f;
+            // The muzzle sits near the picture's top left quarter.
+            const float mx = x + bw * 0.34f, my = y + bh * 0.12f;
+            painter.Draw(Affine2{}, Rect{mx - fs / 2, my - fs / 2, fs, fs}, *held.muzzleFlash, Color{1, 1, 1, 1});
+        }
+        painter.Draw(Affine2{}, Rect{x, y, bw, bh}, *held.picture, Color{1, 1, 1, 1});
+    }
+    if (view.crosshair && !view.crosshair->Empty()) {
+        const float s = std::max(16.0f, h * 0.045f);
+        painter.Draw(Affine2{}, Rect{(w - s) / 2, (h - s) / 2, s, s}, *view.crosshair, Color{1, 1, 1, 1});
+    }
+    if (view.hurt > 0) painter.Fill(Affine2{}, Rect{0, 0, w, h}, Color{0.8f, 0, 0, std::min(0.5f, view.hurt * 0.5f)});
+}
+
+} // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+// Draws a first-person view in software: floor and ceiling shaded by distance, walls ray-cast
+// column by column on the grid (textured, darker with distance and on one side), billboards
+// sorted far to near and hidden behind nearer walls per column, then the weapon in hand, the
+// crosshair and the red of a hit.
+#include "engine/render/Bitmap.h"
+#include "engine/render/FirstPersonView.h"
+
+#include <unordered_map>
+#include <vector>
+
+namespace Engine {
+
+class FirstPersonRenderer {
+public:
+    void Draw(const FirstPersonView& view, Bitmap& target);
+
+private:
+    // What the ray of one column met: the wall span on screen and where its picture is read.
+    struct Column {
+        const std::uint32_t* texels = nullptr; // one column of the wall's picture; nullptr: no wall
+        int y0 = 0, y1 = 0;                    // rows of the wall, half-open
+        std::int64_t v0 = 0, step = 0;         // picture row at y0 and per screen row, 16.16
+        int lastRow = 0;
+        std::uint32_t light = 256;
+    };
+    void CastColumns(const FirstPersonView& view, const Bitmap& target);
+    // Writes the rows [begin, end) once each, left to right: ceiling, wall or floor per pixel.
+    void ComposeRows(Bitmap& target, int begin, int end) const;
+
+    struct Texture {
+        int width = 0, height = 0;
+        std::vector<std::uint32_t> columns; // column-major copy, so a wall column reads in order
+    };
+    const Texture& TextureOf(const Bitmap* picture);
+    void Prepare(const FirstPersonView& view, const Bitmap& target);
+    void ShadeRows(const FirstPersonView& view, const Bitmap& target);
+    void DrawBillboards(const FirstPersonView& view, Bitmap& target);
+    void DrawWeapon(const FirstPersonView& view, Bitmap& target);
+
+    std::unordered_map<const Bitmap*, Texture> textures_;
+    Texture blank_;
+    std::vector<float> depth_; // per column: the distance to the wall drawn there
+    std::vector<Column> columns_;
+    std::vector<std::uint32_t> rowColours_; // per row: the ceiling's or the floor's colour there
+    std::vector<const Texture*> wallTextures_;
+    std::vector<std::size_t> order_;
+    float focal_ = 1, tanHalf_ = 1;
+    Vector2 forward_, right_;
+};
+
+} // namespace Engine

@@ -1,0 +1,101 @@
+#include "engine/render/FirstPersonRenderer.h"
+
+#include <gtest/gtest.h>
+
+using Engine::Bitmap;
+using Engine::Color;
+using Engine::FirstPersonView;
+using Engine::PackPixel;
+
+namespace {
+
+// A room of 9 x 9 cells of 2 m; the camera stands in cell (4, 1) looking along +z towards the far
+// wall, whose inner face is 13 m away (cell z = 8 starts at 16 m, the eye stands at 3 m).
+class FirstPersonRendererTest : public ::testing::Test {
+protected:
+    FirstPersonRendererTest() : wall(1, 1, PackPixel(200, 200, 200)), figure(1, 2, PackPixel(0, 0, 255)) {
+        view.gridWidth = view.gridHeight = 9;
+        view.cellSize = 2;
+        view.cells.assign(81, 0);
+        for (int i = 0; i < 9; ++i) {
+            Set(i, 0), Set(i, 8), Set(0, i), Set(8, i);
+        }
+        view.wallPictures = {&wall};
+        view.position = {9, 3};
+        view.yaw = 0;
+        view.ceiling = Color{0, 1, 0, 1};
+        view.floor = Color{1, 0, 0, 1};
+    }
+    void Set(int x, int z) { view.cells[static_cast<std::size_t>(z * 9 + x)] = 1; }
+    Bitmap Draw() {
+        Bitmap frame(160, 90);
+        renderer.Draw(view, frame);
+        return frame;
+    }
+    static Color At(const Bitmap& b, int x, int y) { return Engine::UnpackPixel(b.At(x, y)); }
+
+    Bitmap wall, figure;
+    FirstPersonView view;
+    Engine::FirstPersonRenderer renderer;
+};
+
+} // namespace
+
+TEST_F(FirstPersonRendererTest, CeilingAboveFloorBelowAndTheWallAcrossTheHorizon) {
+    const auto frame = Draw();
+    EXPECT_GT(At(frame, 80, 0).g, 0.1f);
+    EXPECT_EQ(At(frame, 80, 0).r, 0) << "ceiling at the top";
+    EXPECT_GT(At(frame, 80, 89).r, 0.1f);
+    EXPECT_EQ(At(frame, 80, 89).g, 0) << "floor at the bottom";
+    const Color middle = At(frame, 80, 45);
+    EXPECT_GT(middle.r, 0.05f);
+    EXPECT_FLOAT_EQ(middle.r, middle.g) << "the grey wall at the horizon";
+    EXPECT_FLOAT_EQ(middle.g, middle.b);
+}
+
+TEST_F(FirstPersonRendererTest, NearerWallsAreBrighterAndTallerThanFartherOnes) {
+    const auto far = Draw();
+    view.position = {9, 13}; // 3 m from the far wall instead of 13 m
+    const auto near = Draw();
+    EXPECT_GT(At(near, 80, 45).r, At(far, 80, 45).r);
+    // The near wall reaches rows that the far wall leaves to the ceiling.
+    EXPECT_EQ(At(far, 80, 20).r, 0);
+    EXPECT_GT(At(near, 80, 20).r, 0.1f);
+}
+
+TEST_F(FirstPersonRendererTest, BillboardsShowInFrontOfWallsAndHideBehindThem) {
+    Engine::Billboard b;
+    b.picture = &figure;
+    b.position = {9, 9};
+    view.billboards = {b};
+    const auto inFront = Draw();
+    const Color seen = At(inFront, 80, 55);
+    EXPECT_GT(seen.b, 0.1f);
+    EXPECT_EQ(seen.r, 0) << "the blue figure covers the wall";
+    view.cells[static_cast<std::size_t>(3 * 9 + 4)] = 1; // a wall cell between the camera and the figure
+    const auto hidden = Draw();
+    EXPECT_EQ(At(hidden, 80, 55).b, At(hidden, 80, 55).r) << "only grey wall where the figure was";
+}
+
+TEST_F(FirstPersonRendererTest, HitFlashWhitensABillboardAndBeingHurtReddensTheView) {
+    Engine::Billboard b;
+    b.picture = &figure;
+    b.position = {9, 9};
+    b.flash = 1;
+    view.billboards = {b};
+    view.hurt = 1;
+    const auto frame = Draw();
+    const Color flashed = At(frame, 80, 55);
+    EXPECT_GT(flashed.r, 0.3f) << "washed towards white, then reddened";
+    EXPECT_GT(At(frame, 80, 0).r, 0.3f) << "red over the ceiling too";
+}
+
+TEST_F(FirstPersonRendererTest, AnOpenMapEdgeAndAnEmptyGridStillDraw) {
+    view.cells.assign(81, 0); // no walls at all: outside the grid counts as wall
+    const auto open = Draw();
+    EXPECT_GT(At(open, 80, 45).r, 0.01f);
+    view.gridWidth = view.gridHeight = 0;
+    view.cells.clear();
+    const auto empty = Draw();
+    EXPECT_EQ(At(empty, 80, 0).r, 0) << "only ceiling and floor";
+}
