@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopHost.h"
 
 #include "app/HostLoop.h"
+#include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlVideo.h"
 #include "app/render/FrameRenderer.h"
 #include "engine/core/Application.h"
@@ -74,6 +75,7 @@ public:
             return 2;
         }
         FitScreen();
+        audio_.Open();
         Engine::World world;
         RegisterGame(world);
         world.LoadSceneNow(kBootstrapSceneIndex);
@@ -97,6 +99,7 @@ public:
             if (!loop_.BeforeFrame(world)) break;
             const double delta = std::min(clock.Tick(), kLongestFrame);
             world.Step(static_cast<float>(delta));
+            audio_.Sync();
             renderer_.Render(world, frame_);
             video_.Present(frame_);
             if (!video_.vsync()) WaitForTick(clock);
@@ -162,6 +165,7 @@ private:
     HostOptions options_;
     HostLoop loop_;
     SdlVideo video_;
+    SdlAudio audio_;
     FrameRenderer renderer_;
     Engine::Bitmap frame_;
     Engine::CanvasFit fit_;
