@@ -1,5 +1,7 @@
 #include "app/render/FrameRenderer.h"
 
+#include "app/render/AdOverlay.h"
+
 #include "engine/core/World.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PictureCache.h"
@@ -16,6 +18,7 @@ void FrameRenderer::Render(const Engine::World& world, Engine::Bitmap& frame) {
         frame.Fill(kBackground);
     Engine::Painter painter(frame);
     Engine::UiRenderer::Draw(world, painter);
+    AdOverlay::Draw(painter);
 }
 
 bool FrameRenderer::Screenshot(const Engine::World& world, int width, int height, const std::string& path,

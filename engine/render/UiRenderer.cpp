@@ -50,22 +50,9 @@ void DrawImage(Painter& painter, const Affine2& map, const Rect& rect, const Ima
 }
 
 void DrawText(Painter& painter, const Affine2& map, const Rect& rect, const Text& text, float alpha) {
-    // Texts are rasterised at the size they show on screen, so they stay sharp at any window size.
-    const float scale = std::sqrt(std::abs(map.Determinant()));
-    if (scale <= 0) return;
-    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(text.fontSize) * scale));
-    const int wrap = std::max(0, static_cast<int>(rect.width * scale));
-    const Bitmap* picture = TextRasterizer::Render(text.text, pixelSize, wrap, text.alignment, text.font);
-    if (!picture) return;
-    const float w = static_cast<float>(picture->width) / scale,
-                h = static_cast<float>(picture->height) / scale;
-    float x = rect.x + (rect.width - w) / 2;
-    if (text.alignment == TextAlignment::Left) x = rect.x;
-    if (text.alignment == TextAlignment::Right) x = rect.x + rect.width - w;
-    const float y = rect.y + (rect.height - h) / 2;
     Color color = text.color;
     color.a *= alpha;
-    painter.Draw(map, Rect{x, y, w, h}, *picture, color);
+    UiRenderer::DrawText(painter, map, rect, text.text, text.fontSize, color, text.alignment, text.font);
 }
 
 void DrawObject(Painter& painter, const GameObject& object, const Rect& parentRect, const Affine2& parentMap,
@@ -118,6 +105,31 @@ CanvasFit UiRenderer::Fit(int pixelWidth, int pixelHeight) {
     fit.width = static_cast<int>(std::lround(static_cast<float>(pixelWidth) / fit.scale));
     fit.height = static_cast<int>(std::lround(static_cast<float>(pixelHeight) / fit.scale));
     return fit;
+}
+
+void UiRenderer::DrawText(Painter& painter, const Affine2& map, const Rect& rect, const std::string& text,
+                          int fontSize, const Color& color, TextAlignment alignment, const std::string& font) {
+    // Texts are rasterised at the size they show on screen, so they stay sharp at any window size.
+    const float scale = std::sqrt(std::abs(map.Determinant()));
+    if (scale <= 0 || color.a <= 0) return;
+    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
+    const int wrap = std::max(0, static_cast<int>(rect.width * scale));
+    const Bitmap* picture = TextRasterizer::Render(text, pixelSize, wrap, alignment, font);
+    if (!picture) return;
+    const float w = static_cast<float>(picture->width) / scale, h = static_cast<float>(picture->height) / scale;
+    float x = rect.x + (rect.width - w) / 2;
+    if (alignment == TextAlignment::Left) x = rect.x;
+    if (alignment == TextAlignment::Right) x = rect.x + rect.width - w;
+    const float y = rect.y + (rect.height - h) / 2;
+    painter.Draw(map, Rect{x, y, w, h}, *picture, color);
+}
+
+Affine2 UiRenderer::CanvasMap(const Bitmap& target) {
+    const float screenW = static_cast<float>(std::max(1, Screen::width()));
+    const float screenH = static_cast<float>(std::max(1, Screen::height()));
+    const float sx = static_cast<float>(target.width) / screenW, sy = static_cast<float>(target.height) / screenH;
+    // Canvas units have their origin at the bottom left and y upwards; pixel rows run downwards.
+    return Affine2{sx, 0, 0, -sy, 0, static_cast<float>(target.height)};
 }
 
 void UiRenderer::Draw(const World& world, Painter& painter) {

@@ -4,10 +4,15 @@
 // positions; the transform's scale and z rotation turn and grow an element with its children.
 #include "engine/math/Vector.h"
 
+#include <string>
+
 namespace Engine {
 
 class World;
 class Painter;
+struct Affine2;
+struct Bitmap;
+enum class TextAlignment;
 
 // The canvas is laid out in units where the reference size always fits the window; one unit is
 // `scale` pixels. Hosts report the canvas size as the screen size, so layout, hit tests and the
@@ -26,6 +31,13 @@ public:
     // Draws over what the painter's bitmap holds; the screen size must be the canvas size for
     // this bitmap (Fit).
     static void Draw(const World& world, Painter& painter);
+
+    // The map from canvas units (origin bottom left, y up) to the pixels of `target`.
+    static Affine2 CanvasMap(const Bitmap& target);
+    // Draws a text across `rect` (canvas units under `map`), wrapped at its width and centred
+    // vertically, as a Text component is drawn.
+    static void DrawText(Painter& painter, const Affine2& map, const Rect& rect, const std::string& text,
+                         int fontSize, const Color& color, TextAlignment alignment, const std::string& font = "");
 };
 
 } // namespace Engine
