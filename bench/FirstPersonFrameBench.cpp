@@ -39,8 +39,8 @@ std::string HallWithThirtyEnemies() {
     std::string enemies;
     for (int i = 0; i < 30; ++i) {
         const int x = 2 + (i % 10) * 2, z = 8 + (i / 10) * 5;
-        enemies += (i ? "," : "") + std::string("{\"cell\": [") + std::to_string(x) + ", " + std::to_string(z) +
-                   "], \"kind\": \"Grunt\"}";
+        enemies += (i ? "," : "") + std::string("{\"cell\": [") + std::to_string(x) + ", " +
+                   std::to_string(z) + "], \"kind\": \"Grunt\"}";
     }
     return R"({"type": "Level", "number": 1, "cellSize": 2, "map": [)" + rows +
            R"(], "player": {"cell": [12, 2], "heading": 0}, "enemies": [)" + enemies + "]}";
@@ -98,7 +98,8 @@ BENCHMARK(BM_FillFrameFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& reporter) {
-        reporter.Ratio("BM_LevelFrame", "BM_FillFrameFloor", "what the frame costs beyond writing each pixel once");
+        reporter.Ratio("BM_LevelFrame", "BM_FillFrameFloor",
+                       "what the frame costs beyond writing each pixel once");
         if (const auto t = reporter.Time("BM_LevelFrame"))
             std::printf("level frame = %.2f ms (target under 4 ms, aim 2 ms)\n", *t);
     });

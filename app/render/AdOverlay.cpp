@@ -55,8 +55,8 @@ void AdOverlay::Draw(Engine::Painter& painter) {
     const auto centre = Engine::TextAlignment::Center;
     if (const auto banner = BannerRect()) {
         painter.Fill(map, *banner, Engine::Color{0.12f, 0.12f, 0.16f, 0.95f});
-        Engine::UiRenderer::DrawText(painter, map, *banner, "AD  " + Sdk::AdMediation::LastRequestedZone(), 22,
-                                     Engine::Color{0.95f, 0.8f, 0.3f, 1}, centre);
+        Engine::UiRenderer::DrawText(painter, map, *banner, "AD  " + Sdk::AdMediation::LastRequestedZone(),
+                                     22, Engine::Color{0.95f, 0.8f, 0.3f, 1}, centre);
     }
     const auto ad = Sdk::AdMediation::CurrentAd();
     if (!ad) return;
@@ -67,11 +67,12 @@ void AdOverlay::Draw(Engine::Painter& painter) {
     const float top = card.y + card.height;
     Engine::UiRenderer::DrawText(painter, map, {card.x, top - 140, card.width, 80},
                                  rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", 56, kInk, centre);
-    Engine::UiRenderer::DrawText(painter, map, {card.x, top - 220, card.width, 60}, "zone: " + ad->zone, 34, kInk,
-                                 centre);
+    Engine::UiRenderer::DrawText(painter, map, {card.x, top - 220, card.width, 60}, "zone: " + ad->zone, 34,
+                                 kInk, centre);
     const int seconds = static_cast<int>(std::ceil(std::max(0.0f, ad->remainingSeconds)));
     const std::string countdown = (rewarded ? "Reward in " : "Ends in ") + std::to_string(seconds) + " s";
-    Engine::UiRenderer::DrawText(painter, map, {card.x, card.y + 160, card.width, 100}, countdown, 64, kInk, centre);
+    Engine::UiRenderer::DrawText(painter, map, {card.x, card.y + 160, card.width, 100}, countdown, 64, kInk,
+                                 centre);
     if (rewarded)
         Engine::UiRenderer::DrawText(painter, map, {card.x, card.y + 60, card.width, 60},
                                      "Watch to the end to get the reward", 28, kInk, centre);

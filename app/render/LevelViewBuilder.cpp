@@ -43,7 +43,8 @@ const Engine::Bitmap* LevelViewBuilder::EnemyPicture(const Toolkit::Enemy& enemy
     if (added) {
         // A kind without a picture of its own looks like a soldier.
         const bool exists = HasAsset(path);
-        it->second = SpritePicture(exists ? path : std::string("Level/Enemies/Soldier") + (enemy.IsDead() ? "Dead" : ""));
+        it->second = SpritePicture(
+            exists ? path : std::string("Level/Enemies/Soldier") + (enemy.IsDead() ? "Dead" : ""));
     }
     return it->second;
 }

@@ -16,7 +16,8 @@ constexpr float kNearest = 0.05f; // metres: closer than this a wall counts as t
 inline float Shade(float distance, float fog) { return 1.0f / (1.0f + 2.0f * distance / fog); }
 
 inline std::uint32_t Scale(std::uint32_t p, std::uint32_t s256) {
-    return 0xff000000u | (((p & 0xff00ffu) * s256 >> 8) & 0xff00ffu) | (((p & 0x00ff00u) * s256 >> 8) & 0x00ff00u);
+    return 0xff000000u | (((p & 0xff00ffu) * s256 >> 8) & 0xff00ffu) |
+           (((p & 0x00ff00u) * s256 >> 8) & 0x00ff00u);
 }
 
 inline std::uint32_t TowardsWhite(std::uint32_t p, std::uint32_t t256) {
@@ -25,9 +26,7 @@ inline std::uint32_t TowardsWhite(std::uint32_t p, std::uint32_t t256) {
            ((((p & 0x00ff00u) * inv + 0x00ff00u * t256) >> 8) & 0x00ff00u);
 }
 
-std::uint32_t ShadedColor(const Color& c, float s) {
-    return PackColor(Color{c.r * s, c.g * s, c.b * s, 1});
-}
+std::uint32_t ShadedColor(const Color& c, float s) { return PackColor(Color{c.r * s, c.g * s, c.b * s, 1}); }
 
 } // namespace
 
@@ -82,10 +81,12 @@ void FirstPersonRenderer::ShadeRows(const FirstPersonView& view, const Bitmap& t
         const float fromHorizon = static_cast<float>(y) + 0.5f - horizon;
         if (fromHorizon < 0) {
             const float distance = (view.wallHeight - view.eyeHeight) * focal_ / -fromHorizon;
-            rowColours_[static_cast<std::size_t>(y)] = ShadedColor(view.ceiling, Shade(distance, view.fogDistance));
+            rowColours_[static_cast<std::size_t>(y)] =
+                ShadedColor(view.ceiling, Shade(distance, view.fogDistance));
         } else {
             const float distance = view.eyeHeight * focal_ / fromHorizon;
-            rowColours_[static_cast<std::size_t>(y)] = ShadedColor(view.floor, Shade(distance, view.fogDistance));
+            rowColours_[static_cast<std::size_t>(y)] =
+                ShadedColor(view.floor, Shade(distance, view.fogDistance));
         }
     }
 }
@@ -184,7 +185,8 @@ void FirstPersonRenderer::DrawBillboards(const FirstPersonView& view, Bitmap& ta
         depths[i] = rel.x * forward_.x + rel.y * forward_.y;
     }
     // Far to near, so nearer ones cover farther ones.
-    std::sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) { return depths[a] > depths[b]; });
+    std::sort(order_.begin(), order_.end(),
+              [&](std::size_t a, std::size_t b) { return depths[a] > depths[b]; });
     for (std::size_t index : order_) {
         const Billboard& b = view.billboards[index];
         const float depth = depths[index];
@@ -202,11 +204,13 @@ void FirstPersonRenderer::DrawBillboards(const FirstPersonView& view, Bitmap& ta
         const int y1 = std::min(h, static_cast<int>(std::ceil(bottom - 0.5f)));
         if (x1 <= x0 || y1 <= y0) continue;
         const Texture& tex = TextureOf(b.picture);
-        const auto s256 = static_cast<std::uint32_t>(std::clamp(Shade(depth, view.fogDistance), 0.0f, 1.0f) * 256);
+        const auto s256 =
+            static_cast<std::uint32_t>(std::clamp(Shade(depth, view.fogDistance), 0.0f, 1.0f) * 256);
         const auto flash = static_cast<std::uint32_t>(std::clamp(b.flash, 0.0f, 1.0f) * 256);
         const float rowsPerPixel = static_cast<float>(tex.height) / (bottom - top);
         const auto step = static_cast<std::int64_t>(rowsPerPixel * 65536);
-        const std::int64_t v0 = static_cast<std::int64_t>((static_cast<float>(y0) + 0.5f - top) * rowsPerPixel * 65536);
+        const std::int64_t v0 =
+            static_cast<std::int64_t>((static_cast<float>(y0) + 0.5f - top) * rowsPerPixel * 65536);
         for (int col = x0; col < x1; ++col) {
             if (depth >= depth_[static_cast<std::size_t>(col)]) continue; // behind the wall of this column
             const int u = std::clamp(static_cast<int>((static_cast<float>(col) + 0.5f - left) / width *
@@ -233,16 +237,20 @@ void FirstPersonRenderer::DrawWeapon(const FirstPersonView& view, Bitmap& target
         // The weapon fills the lower right; it sways while walking, kicks back when fired and
         // drops out of sight while reloading.
         const float size = h * 0.62f;
-        const float aspect = static_cast<float>(held.picture->width) / static_cast<float>(held.picture->height);
+        const float aspect =
+            static_cast<float>(held.picture->width) / static_cast<float>(held.picture->height);
         const float bw = size * aspect, bh = size;
-        const float recoil = std::clamp(held.recoil, 0.0f, 1.0f), lowered = std::clamp(held.lowered, 0.0f, 1.0f);
+        const float recoil = std::clamp(held.recoil, 0.0f, 1.0f),
+                    lowered = std::clamp(held.lowered, 0.0f, 1.0f);
         const float x = w * 0.5f + bw * 0.05f + std::sin(held.bob) * h * 0.012f + recoil * h * 0.02f;
-        const float y = h - bh + std::abs(std::cos(held.bob)) * h * 0.01f + recoil * h * 0.03f + lowered * bh * 0.9f;
+        const float y =
+            h - bh + std::abs(std::cos(held.bob)) * h * 0.01f + recoil * h * 0.03f + lowered * bh * 0.9f;
         if (held.muzzleFlash && recoil > 0.5f) {
             const float fs = size * 0.45f;
             // The muzzle sits near the picture's top left quarter.
             const float mx = x + bw * 0.34f, my = y + bh * 0.12f;
-            painter.Draw(Affine2{}, Rect{mx - fs / 2, my - fs / 2, fs, fs}, *held.muzzleFlash, Color{1, 1, 1, 1});
+            painter.Draw(Affine2{}, Rect{mx - fs / 2, my - fs / 2, fs, fs}, *held.muzzleFlash,
+                         Color{1, 1, 1, 1});
         }
         painter.Draw(Affine2{}, Rect{x, y, bw, bh}, *held.picture, Color{1, 1, 1, 1});
     }
@@ -250,7 +258,8 @@ void FirstPersonRenderer::DrawWeapon(const FirstPersonView& view, Bitmap& target
         const float s = std::max(16.0f, h * 0.045f);
         painter.Draw(Affine2{}, Rect{(w - s) / 2, (h - s) / 2, s, s}, *view.crosshair, Color{1, 1, 1, 1});
     }
-    if (view.hurt > 0) painter.Fill(Affine2{}, Rect{0, 0, w, h}, Color{0.8f, 0, 0, std::min(0.5f, view.hurt * 0.5f)});
+    if (view.hurt > 0)
+        painter.Fill(Affine2{}, Rect{0, 0, w, h}, Color{0.8f, 0, 0, std::min(0.5f, view.hurt * 0.5f)});
 }
 
 } // namespace Engine

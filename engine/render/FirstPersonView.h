@@ -15,7 +15,7 @@ namespace Engine {
 struct Bitmap;
 
 struct Billboard {
-    Vector2 position;              // where it stands, (x, z)
+    Vector2 position;               // where it stands, (x, z)
     float width = 1, height = 1.8f; // metres
     const Bitmap* picture = nullptr;
     float flash = 0; // 0..1: how far it is washed towards white (a hit)
@@ -52,7 +52,8 @@ struct FirstPersonView {
 
     std::uint8_t CellAt(int x, int z) const {
         if (x < 0 || z < 0 || x >= gridWidth || z >= gridHeight) return 1;
-        return cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(gridWidth) + static_cast<std::size_t>(x)];
+        return cells[static_cast<std::size_t>(z) * static_cast<std::size_t>(gridWidth) +
+                     static_cast<std::size_t>(x)];
     }
 };
 

@@ -108,7 +108,8 @@ CanvasFit UiRenderer::Fit(int pixelWidth, int pixelHeight) {
 }
 
 void UiRenderer::DrawText(Painter& painter, const Affine2& map, const Rect& rect, const std::string& text,
-                          int fontSize, const Color& color, TextAlignment alignment, const std::string& font) {
+                          int fontSize, const Color& color, TextAlignment alignment,
+                          const std::string& font) {
     // Texts are rasterised at the size they show on screen, so they stay sharp at any window size.
     const float scale = std::sqrt(std::abs(map.Determinant()));
     if (scale <= 0 || color.a <= 0) return;
@@ -116,7 +117,8 @@ void UiRenderer::DrawText(Painter& painter, const Affine2& map, const Rect& rect
     const int wrap = std::max(0, static_cast<int>(rect.width * scale));
     const Bitmap* picture = TextRasterizer::Render(text, pixelSize, wrap, alignment, font);
     if (!picture) return;
-    const float w = static_cast<float>(picture->width) / scale, h = static_cast<float>(picture->height) / scale;
+    const float w = static_cast<float>(picture->width) / scale,
+                h = static_cast<float>(picture->height) / scale;
     float x = rect.x + (rect.width - w) / 2;
     if (alignment == TextAlignment::Left) x = rect.x;
     if (alignment == TextAlignment::Right) x = rect.x + rect.width - w;
@@ -127,7 +129,8 @@ void UiRenderer::DrawText(Painter& painter, const Affine2& map, const Rect& rect
 Affine2 UiRenderer::CanvasMap(const Bitmap& target) {
     const float screenW = static_cast<float>(std::max(1, Screen::width()));
     const float screenH = static_cast<float>(std::max(1, Screen::height()));
-    const float sx = static_cast<float>(target.width) / screenW, sy = static_cast<float>(target.height) / screenH;
+    const float sx = static_cast<float>(target.width) / screenW,
+                sy = static_cast<float>(target.height) / screenH;
     // Canvas units have their origin at the bottom left and y upwards; pixel rows run downwards.
     return Affine2{sx, 0, 0, -sy, 0, static_cast<float>(target.height)};
 }

@@ -37,7 +37,8 @@ public:
     // Draws a text across `rect` (canvas units under `map`), wrapped at its width and centred
     // vertically, as a Text component is drawn.
     static void DrawText(Painter& painter, const Affine2& map, const Rect& rect, const std::string& text,
-                         int fontSize, const Color& color, TextAlignment alignment, const std::string& font = "");
+                         int fontSize, const Color& color, TextAlignment alignment,
+                         const std::string& font = "");
 };
 
 } // namespace Engine
