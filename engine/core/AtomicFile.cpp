@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -36,11 +37,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         data += n;
         left -= static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        const int saved = errno;
+    // A full disk may only show at the sync or the close; both run, so the descriptor never leaks.
+    const bool synced = ::fsync(fd) == 0;
+    int saved = errno;
+    const bool closed = ::close(fd) == 0;
+    if (!closed && synced) saved = errno;
+    if (!synced || !closed) {
         ::unlink(temp.c_str());
         errno = saved;
-        return fail("sync");
+        return fail(synced ? "close" : "sync");
     }
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         const int saved = errno;
@@ -65,6 +70,23 @@ bool ReadFile(const std::string& path, std::string& content) {
     buffer << in.rdbuf();
     content = buffer.str();
     return true;
+}
+
+void RemoveStaleTemporaries(const std::string& target) {
+    namespace fs = std::filesystem;
+    const fs::path path(target);
+    const std::string prefix = path.filename().string() + ".tmp";
+    std::error_code ec;
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    fs::directory_iterator it(folder, ec), end;
+    const auto limit = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::error_code inner;
+        if (!it->is_regular_file(inner) || it->last_write_time(inner) > limit || inner) continue;
+        fs::remove(it->path(), inner);
+    }
 }
 
 bool FileExists(const std::string& path) {

@@ -11,5 +11,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
 // Reads a whole file; false when it cannot be opened.
 bool ReadFile(const std::string& path, std::string& content);
 bool FileExists(const std::string& path);
+// Removes the temporary files that an interrupted write of `path` left beside it. Only those
+// older than a minute go, since no writer still owns them by then.
+void RemoveStaleTemporaries(const std::string& path);
 
 } // namespace Engine

@@ -45,6 +45,7 @@ Store& Loaded() {
     s.loaded = true;
     std::string text;
     const auto path = KeyValueStore::FilePath();
+    RemoveStaleTemporaries(path);
     if (!FileExists(path) || !ReadFile(path, text)) return s;
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) {

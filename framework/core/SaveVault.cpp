@@ -78,6 +78,13 @@ bool IsValidUtf8(std::string_view text) {
     return true;
 }
 
+// A wrong key still passes the padding check about once in 256 tries, and then gives random
+// bytes. A save holds any bytes that a setter accepted, so text that is not UTF-8 is taken when
+// it reads as records throughout, which random bytes practically never do.
+bool IsThisDevicesSave(std::string_view plain) {
+    return IsValidUtf8(plain) || SaveVaultFormat::IsWellFormed(plain);
+}
+
 std::string Timestamp() {
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm parts{};
@@ -139,23 +146,6 @@ void KeepAside(const std::string& path, const char* suffix, const char* logPrefi
     Engine::Log::Warning(std::string(logPrefix) + aside);
 }
 
-// Temporary files of a Flush that a crash interrupted; after a minute no writer still owns them.
-void RemoveStaleTemporaries(const std::string& target) {
-    const fs::path path(target);
-    const std::string prefix = path.filename().string() + ".tmp";
-    std::error_code ec;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    fs::directory_iterator it(folder, ec), end;
-    const auto limit = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::error_code inner;
-        if (!it->is_regular_file(inner) || it->last_write_time(inner) > limit || inner) continue;
-        fs::remove(it->path(), inner);
-    }
-}
-
 std::string WithoutLineEnd(std::string text) {
     if (!text.empty() && text.back() == '\n') text.pop_back();
     if (!text.empty() && text.back() == '\r') text.pop_back();
@@ -171,7 +161,7 @@ void LoadFile(VaultState& s) {
         std::optional<std::string> plain;
         if (Engine::ReadFile(s.secureFileName, text))
             plain = SaveVaultCipher::Decipher(WithoutLineEnd(std::move(text)), s.bytes);
-        if (plain && IsValidUtf8(*plain)) {
+        if (plain && IsThisDevicesSave(*plain)) {
             input = std::move(*plain);
             source = s.secureFileName;
             haveInput = true;
@@ -208,8 +198,8 @@ VaultState& State() {
     const std::string password = Engine::Application::Setting(SaveVault::PasswordSetting);
     if (password.size() < 4) Engine::Log::Warning(SaveVault::MissingPasswordLog);
     s.bytes = SaveVaultCipher::MakeKey(password, Engine::Application::deviceUniqueIdentifier());
-    RemoveStaleTemporaries(s.fileName);
-    RemoveStaleTemporaries(s.secureFileName);
+    Engine::RemoveStaleTemporaries(s.fileName);
+    Engine::RemoveStaleTemporaries(s.secureFileName);
     LoadFile(s);
     return s;
 }
@@ -345,8 +335,10 @@ bool SaveVault::Flush() {
     // only after that, so at every moment one complete save exists.
     std::string error;
     if (!Engine::WriteFileAtomically(target, text, &error)) {
-        Engine::Log::Warning(std::string(FlushFailedLog) + target);
-        if (!error.empty()) Engine::Log::Info("SaveVault::Flush() " + error);
+        // The cause (a full disk, a missing permission) belongs in the warning itself: it is the
+        // line a player's report or a support tool shows.
+        Engine::Log::Warning(std::string(FlushFailedLog) + target +
+                             (error.empty() ? "" : " (" + error + ")"));
         return false;
     }
     if (Engine::FileExists(other)) {

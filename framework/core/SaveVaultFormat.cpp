@@ -192,14 +192,21 @@ SaveVaultValue SaveVaultFormat::ParseValue(std::string_view text, std::string_vi
     return SaveVaultUnreadable{std::string(text), std::string(typeName)};
 }
 
-static bool IsKnownType(std::string_view typeName) {
+namespace {
+bool IsKnownType(std::string_view typeName) {
     return typeName == SaveVaultFormat::StringTypeName || typeName == SaveVaultFormat::IntTypeName ||
            typeName == SaveVaultFormat::FloatTypeName || typeName == SaveVaultFormat::BoolTypeName ||
            typeName == SaveVaultFormat::LongTypeName;
 }
+} // namespace
 
-SaveVaultFormat::ParseReport SaveVaultFormat::Deserialize(std::string_view input, SaveVaultTable& table) {
-    ParseReport report;
+namespace {
+
+// Calls `record(parts, count)` for every non-empty record: its first three parts and how many
+// parts it had.
+template <class Record> void ForEachRecord(std::string_view input, Record record) {
+    constexpr auto RecordSeparator = SaveVaultFormat::RecordSeparator;
+    constexpr auto FieldSeparator = SaveVaultFormat::FieldSeparator;
     std::size_t start = 0;
     while (start <= input.size()) {
         auto end = input.find(RecordSeparator, start);
@@ -220,20 +227,40 @@ SaveVaultFormat::ParseReport SaveVaultFormat::Deserialize(std::string_view input
             if (at == std::string_view::npos) break;
             from = at + FieldSeparator.size();
         }
+        record(parts, count);
+    }
+}
+
+} // namespace
+
+bool SaveVaultFormat::IsWellFormed(std::string_view input) {
+    bool whole = true, known = false;
+    ForEachRecord(input, [&](const std::string_view(&parts)[3], int count) {
+        if (count < 3 || parts[2].find_first_of(";:") != std::string_view::npos)
+            whole = false;
+        else if (IsKnownType(parts[2]))
+            known = true;
+    });
+    return whole && known;
+}
+
+SaveVaultFormat::ParseReport SaveVaultFormat::Deserialize(std::string_view input, SaveVaultTable& table) {
+    ParseReport report;
+    ForEachRecord(input, [&](const std::string_view(&parts)[3], int count) {
         if (count < 3) {
             // The writer never produces this; there is no type to read the value by, so the
             // record is dropped (the loader keeps a copy of such a file aside).
             ++report.damagedRecords;
             Engine::Log::Warning(std::string(MissingPartsLogPrefix) + std::to_string(count) +
                                  ExtraPartsLogSuffix);
-            continue;
+            return;
         }
         if (parts[2].find_first_of(";:") != std::string_view::npos) {
             // Type names are written unescaped, so one holding a separator could not be written
             // back in a form that reads the same; no real type name has one.
             ++report.damagedRecords;
             Engine::Log::Warning(std::string(BadTypeNameLog) + std::string(parts[2]));
-            continue;
+            return;
         }
         std::string key = Unescape(parts[0]);
         const std::string valueText = Unescape(parts[1]);
@@ -255,7 +282,7 @@ SaveVaultFormat::ParseReport SaveVaultFormat::Deserialize(std::string_view input
         if (count > 3)
             Engine::Log::Warning(std::string(ExtraPartsLogPrefix) + std::to_string(count) +
                                  ExtraPartsLogSuffix);
-    }
+    });
     return report;
 }
 

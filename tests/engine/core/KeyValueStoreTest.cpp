@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <filesystem>
 
 using namespace Engine;
@@ -127,6 +128,16 @@ TEST_F(KeyValueStoreTest, AStringThatIsNotUtf8DoesNotStopTheSave) {
                          "KeyValueStore: a string value is not valid UTF-8; its invalid bytes are replaced"));
     KeyValueStore::Unload();
     EXPECT_EQ(KeyValueStore::GetInt("level"), 4);
+}
+
+TEST_F(KeyValueStoreTest, TemporariesOfAnInterruptedSaveAreRemovedAtStart) {
+    ASSERT_TRUE(WriteFileAtomically(fx.data.File("settings.json.tmp4242-0"), "{\"half"));
+    ASSERT_TRUE(WriteFileAtomically(fx.data.File("settings.json.tmp4242-1"), "{}"));
+    std::filesystem::last_write_time(fx.data.File("settings.json.tmp4242-0"),
+                                     std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+    KeyValueStore::HasKey("x");
+    // The fresh one may still belong to a writer of another process.
+    EXPECT_EQ(FilesInDataFolder(), (std::vector<std::string>{"settings.json.tmp4242-1"}));
 }
 
 TEST(AtomicFile, ReplacesTheContentOrLeavesTheTargetAlone) {

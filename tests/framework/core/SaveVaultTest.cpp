@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <locale>
@@ -486,8 +488,10 @@ TEST_F(SaveVaultTest, AFailedFlushKeepsTheLastSaveAndTheChanges) {
     SaveVault::EnableEncryption(false);
     SaveVault::SetInt("A", 2);
     EXPECT_FALSE(SaveVault::Flush());
-    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning,
-                              "SaveVault::Flush() opening file for writing failed: " + Plain()));
+    ASSERT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 1u);
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning)[0].rfind(
+                  "SaveVault::Flush() opening file for writing failed: " + Plain(), 0),
+              0u);
     EXPECT_EQ(Read(Secure()), lastGood);
     EXPECT_TRUE(SaveVault::hashTableChanged());
     EXPECT_EQ(SaveVault::GetInt("A"), 2);
@@ -496,6 +500,54 @@ TEST_F(SaveVaultTest, AFailedFlushKeepsTheLastSaveAndTheChanges) {
     EXPECT_TRUE(SaveVault::Flush());
     EXPECT_FALSE(Engine::FileExists(Secure()));
     EXPECT_EQ(Read(Plain()), "A : 2 : System.Int32");
+}
+
+TEST_F(SaveVaultTest, BytesThatAreNotUtf8LoadAgainInBothModes) {
+    // Latin-1 text, a lone continuation byte, a cut multi-byte sequence, a surrogate.
+    const std::string value = std::string("caf\xe9 \x80 \xe2\x82 \xed\xa0\x80", 13);
+    const std::string key = std::string("n\xff", 2);
+    for (const bool encrypted : {false, true}) {
+        Reload();
+        SaveVault::EnableEncryption(encrypted);
+        SaveVault::SetString(key, value);
+        SaveVault::SetInt("Cash", 750);
+        ASSERT_TRUE(SaveVault::Flush());
+        Reload();
+        EXPECT_EQ(SaveVault::GetString(key), value) << "encrypted " << encrypted;
+        EXPECT_EQ(SaveVault::GetInt("Cash"), 750) << "encrypted " << encrypted;
+        EXPECT_TRUE(Siblings("AdvancedQASettings.ini.unreadable-").empty()) << "encrypted " << encrypted;
+    }
+}
+
+TEST_F(SaveVaultTest, AForeignKeyThatHappensToPassThePaddingIsStillRefused) {
+    // Find a foreign key whose deciphering passes the padding check and yields bytes that are not
+    // UTF-8, as one key in a few hundred does.
+    const std::string text = "Cash : 500 : System.Int32 ; Name : x : System.String";
+    const std::string file = SaveVaultCipher::Encipher(text, Key("aaaa-zzzz"));
+    std::string device;
+    // Only the first four characters of the device identifier make the key.
+    for (int n = 0; n < 36 * 36 * 36 * 36 && device.empty(); ++n) {
+        std::string candidate;
+        for (int d = 0, rest = n; d < 4; ++d, rest /= 36)
+            candidate += "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+        if (SaveVaultCipher::Decipher(file, Key(candidate.c_str()))) device = candidate;
+    }
+    ASSERT_FALSE(device.empty());
+    Engine::Application::SetDeviceUniqueIdentifier(device);
+    Reload();
+    Write(Secure(), file);
+    EXPECT_TRUE(SaveVault::Records().empty());
+    EXPECT_EQ(Siblings("AdvancedQASettings.ini.unreadable-").size(), 1u);
+}
+
+TEST_F(SaveVaultTest, AFailedFlushSaysWhy) {
+    fs::create_directories(Plain());
+    SaveVault::SetInt("A", 1);
+    EXPECT_FALSE(SaveVault::Flush());
+    const auto warnings = log->Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0],
+              std::string(SaveVault::FlushFailedLog) + Plain() + " (rename: " + std::strerror(EISDIR) + ")");
 }
 
 TEST_F(SaveVaultTest, StaleTemporaryFilesAreRemovedAtLoad) {
