@@ -4,6 +4,7 @@
 #include "app/TerminalLogSink.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
@@ -32,6 +33,12 @@ bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error
     fs::create_directories(dataDir, ec);
     if (!fs::is_directory(dataDir, ec)) {
         error = "cannot use data folder " + dataDir;
+        return false;
+    }
+    // Held until the process ends: a second game on the same folder would undo this one's saves.
+    static Engine::DataFolderLock lock;
+    if (!lock.Acquire(dataDir, error)) {
+        error += "; is the game already running? Close it first, or choose another --data-dir";
         return false;
     }
     Engine::Application::SetPersistentDataPath(dataDir);

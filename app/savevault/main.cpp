@@ -6,6 +6,7 @@
 #include "framework/core/SaveVaultFormat.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/DataFolderLock.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -24,6 +25,7 @@ namespace fs = std::filesystem;
 constexpr int ExitOk = 0;
 constexpr int ExitWriteFailed = 1;
 constexpr int ExitUsage = 2;
+constexpr int ExitInUse = 3;
 
 constexpr const char* Help = R"(Usage: savevault --data-dir DIR [options] COMMAND
 
@@ -48,7 +50,10 @@ Commands:
 Without --plain or --encrypted the file is written enciphered or plain as the settings asset
 "KRTSettings" says (encryptedSaveVault).
 
-Exit status: 0 done, 1 the file could not be written, 2 bad arguments, type, value or folder.
+While a game runs on the data folder, list works and set and delete refuse to write.
+
+Exit status: 0 done, 1 the file could not be written, 2 bad arguments, type, value or folder,
+3 a running game holds the data folder (nothing was written).
 )";
 
 int Usage(const std::string& message) {
@@ -188,6 +193,15 @@ int Run(int argc, char** argv) {
             std::cout << Shown(record.key) << '\t' << ShortType(record.typeName) << '\t'
                       << Shown(record.valueText) << '\n';
         return ExitOk;
+    }
+
+    // A running game writes its whole table when it pauses or quits, which would undo this change;
+    // it may go on while the tool only lists.
+    Engine::DataFolderLock lock;
+    std::string lockError;
+    if (!lock.Acquire(folder, lockError)) {
+        std::cerr << "savevault: " << lockError << "; nothing was written. Close the game first.\n";
+        return ExitInUse;
     }
 
     if (!encrypted) {
