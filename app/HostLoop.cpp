@@ -4,12 +4,33 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-#include <atomic>
 #include <csignal>
+#include <initializer_list>
+#include <string>
 
 namespace {
-std::atomic<bool> interrupted{false};
-void OnSignal(int) { interrupted = true; }
+
+// The first quit signal received, 0 while none has come.
+volatile std::sig_atomic_t quitSignal = 0;
+void OnQuitSignal(int signal) {
+    if (quitSignal == 0) quitSignal = signal;
+}
+
+// An interrupt, a termination, a closed terminal (hang-up) and the quit key each end the run as a
+// quit does, so that the managers save; none kills the process on the spot. A closed pipe on a
+// log stream is only a failed write.
+void InstallQuitSignals() {
+    struct sigaction quit {};
+    quit.sa_handler = OnQuitSignal;
+    sigemptyset(&quit.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+        sigaction(signal, &quit, nullptr);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
+}
+
 } // namespace
 
 bool HostLoop::Start(const HostOptions& options, std::string& error) {
@@ -18,16 +39,17 @@ bool HostLoop::Start(const HostOptions& options, std::string& error) {
         script_ = AutomationScript::Load(options.scriptFile, error);
         if (!script_) return false;
     }
-    std::signal(SIGINT, OnSignal);
-    std::signal(SIGTERM, OnSignal);
+    InstallQuitSignals();
     return true;
 }
 
 bool HostLoop::BeforeFrame(Engine::World& world) {
     if (Engine::Application::quitRequested()) return false;
-    if (interrupted) {
-        Engine::Log::Info("Interrupted; quitting");
+    if (const int signal = quitSignal) {
+        Engine::Log::Info("Interrupted by signal " + std::to_string(signal) + "; quitting");
         Engine::Application::Quit(0);
+        // A script that did not reach its end has not shown what it was written to show.
+        scriptCut_ = script_ != nullptr;
         return false;
     }
     if (script_) {
@@ -49,5 +71,6 @@ bool HostLoop::BeforeFrame(Engine::World& world) {
 int HostLoop::Finish(Engine::World& world) {
     world.SendQuit();
     if (scriptFailed_) return 1;
+    if (scriptCut_) return 128 + quitSignal;
     return Engine::Application::exitCode();
 }

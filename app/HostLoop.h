@@ -1,6 +1,7 @@
 #pragma once
 // What both hosts do around each frame: the automation script, the frame and time limits, and
-// Ctrl-C (or SIGTERM), which quits through the quit notifications like a closed window.
+// the quit signals (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT), which quit through the quit notifications
+// like a closed window. A script cut short by a signal exits 128 + the signal.
 #include "app/HostOptions.h"
 #include "app/automation/AutomationScript.h"
 
@@ -28,4 +29,5 @@ private:
     HostOptions options_;
     std::unique_ptr<AutomationScript> script_;
     bool scriptFailed_ = false;
+    bool scriptCut_ = false;
 };
