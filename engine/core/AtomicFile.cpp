@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Engine {
@@ -61,6 +62,44 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         ::close(dfd);
     }
     return true;
+}
+
+bool AppendLine(const std::string& path, std::string_view line, std::string* error) {
+    auto fail = [&](const char* what, int cause) {
+        if (error) *error = std::string(what) + ": " + std::strerror(cause);
+        return false;
+    };
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("open", errno);
+    struct stat before {};
+    if (::fstat(fd, &before) != 0) {
+        const int cause = errno;
+        ::close(fd);
+        return fail("stat", cause);
+    }
+    std::string whole;
+    whole.reserve(line.size() + 1);
+    whole.append(line).push_back('\n');
+    const char* data = whole.data();
+    std::size_t left = whole.size();
+    int cause = 0;
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            cause = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        data += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (cause != 0 && left != whole.size() && S_ISREG(before.st_mode)) {
+        // Half a line would make every later line of the file unreadable to a line reader.
+        const bool cut = ::ftruncate(fd, before.st_size) == 0;
+        static_cast<void>(cut);
+    }
+    if (::close(fd) != 0 && cause == 0) cause = errno;
+    return cause == 0 || fail("write", cause);
 }
 
 bool ReadFile(const std::string& path, std::string& content) {

@@ -8,6 +8,10 @@ namespace Engine {
 
 // True when the target now holds exactly `content`; on failure the target is untouched.
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
+// Appends `line` and a line feed to the file as one whole line. When the write fails part way (a
+// full disk), the file is cut back to where it was, so it never ends in half a line. False, with
+// the system's reason in `error`, when the line could not be written.
+bool AppendLine(const std::string& path, std::string_view line, std::string* error = nullptr);
 // Reads a whole file; false when it cannot be opened.
 bool ReadFile(const std::string& path, std::string& content);
 bool FileExists(const std::string& path);

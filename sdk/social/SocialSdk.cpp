@@ -1,12 +1,12 @@
 #include "sdk/social/SocialSdk.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <fstream>
 
 namespace Sdk {
 
@@ -38,13 +38,18 @@ nlohmann::json ToJson(const std::any& value) {
 
 void Append(const nlohmann::json& line) {
     auto& s = S();
-    std::ofstream out(SocialSdk::EventsFilePath(), std::ios::app);
-    if (out) out << line.dump() << '\n';
-    if (!out) {
-        if (!s.writeFailed)
-            Engine::Log::Warning(std::string("SocialSdk: cannot write ") + SocialSdk::EventsFilePath());
-        s.writeFailed = true;
+    // Text from the game need not be UTF-8; such bytes are replaced rather than losing the event.
+    const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string error;
+    if (Engine::AppendLine(SocialSdk::EventsFilePath(), text, &error)) {
+        s.writeFailed = false;
+        return;
     }
+    // Once per run of failures, not per event; a later failure after a success warns again.
+    if (!s.writeFailed)
+        Engine::Log::Warning(std::string("SocialSdk: cannot write ") + SocialSdk::EventsFilePath() + " (" +
+                             error + ")");
+    s.writeFailed = true;
 }
 } // namespace
 

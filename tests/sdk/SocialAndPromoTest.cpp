@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 
 namespace {
 
@@ -48,6 +53,40 @@ TEST(SocialSdk, UnwritableFolderWarnsOnce) {
     Sdk::SocialSdk::LogAppEvent("A", 1.0f, nullptr);
     Sdk::SocialSdk::LogAppEvent("B", 1.0f, nullptr);
     EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Warning).size(), 1u);
+}
+
+TEST(SocialSdk, AFullDiskLeavesOnlyWholeLinesAndWarns) {
+    TestSupport::WorldFixture fx;
+    Sdk::SocialSdk::LogAppEvent("Before", std::nullopt, nullptr);
+    const auto size = std::filesystem::file_size(Sdk::SocialSdk::EventsFilePath());
+    // A file size limit a little above the current size stands in for a disk that fills up in
+    // the middle of the next line.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit full{static_cast<rlim_t>(size + 10), limit.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    Sdk::SocialSdk::LogAppEvent("Cut off by the full disk", std::nullopt, nullptr);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto warnings = fx.log->Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0], "SocialSdk: cannot write " + Sdk::SocialSdk::EventsFilePath() +
+                               " (write: " + std::strerror(EFBIG) + ")");
+    // Space is back: the next event lands and every line still parses.
+    Sdk::SocialSdk::LogAppEvent("After", std::nullopt, nullptr);
+    const auto events = Events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["event"], "Before");
+    EXPECT_EQ(events[1]["event"], "After");
+}
+
+TEST(SocialSdk, TextThatIsNotUtf8IsWrittenNotThrown) {
+    TestSupport::WorldFixture fx;
+    const Sdk::SocialSdk::Parameters params{{"name", std::string("caf\xe9")}};
+    EXPECT_NO_THROW(Sdk::SocialSdk::LogAppEvent("Odd\xff", std::nullopt, &params));
+    const auto events = Events();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["parameters"]["name"], "caf\ufffd");
 }
 
 class CrossPromoTest : public ::testing::Test {
