@@ -13,7 +13,8 @@ std::unique_ptr<WeaponsInfo> WeaponsInfo::FromJson(const nlohmann::json& json, c
         Weapon* weapon =
             entry.is_string() ? Engine::Resources::Load<Weapon>(entry.get<std::string>()) : nullptr;
         if (!weapon)
-            Engine::Log::Warning("WeaponsInfo " + path + ": weapon " + entry.dump() + " could not be loaded");
+            Engine::Log::Warning("WeaponsInfo " + path + ": weapon " + Engine::JsonPreview(entry) +
+                                 " could not be loaded");
         info->weapons.push_back(weapon);
     }
     return info;

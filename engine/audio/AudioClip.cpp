@@ -45,10 +45,11 @@ bool ParseWav(const std::string& bytes, WavInfo& info) {
 
 } // namespace
 
-std::unique_ptr<AudioClip> AudioClip::FromJson(const nlohmann::json& json, const std::string&) {
+std::unique_ptr<AudioClip> AudioClip::FromJson(const nlohmann::json& json, const std::string& path) {
     auto clip = std::make_unique<AudioClip>();
-    ReadField(json, "file", clip->file);
-    ReadField(json, "length", clip->length);
+    const AssetFields fields(json, "AudioClip " + path);
+    fields.Read("file", clip->file);
+    fields.Read("length", clip->length);
     if (!clip->file.empty()) {
         std::string bytes;
         WavInfo info;

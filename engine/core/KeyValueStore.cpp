@@ -1,12 +1,12 @@
 #include "engine/core/KeyValueStore.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/AssetFields.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
-#include <climits>
 #include <filesystem>
 #include <map>
 #include <variant>
@@ -64,14 +64,16 @@ Store& Loaded() {
             continue;
         }
         const auto& t = type->get_ref<const std::string&>();
-        const auto& v = *value;
-        if (t == "int" && v.is_number_integer() && v.get<long long>() >= INT_MIN &&
-            v.get<long long>() <= INT_MAX)
-            s.values[key] = v.get<int>();
-        else if (t == "float" && v.is_number())
-            s.values[key] = v.get<float>();
-        else if (t == "string" && v.is_string())
-            s.values[key] = v.get<std::string>();
+        int i = 0;
+        float f = 0;
+        std::string text;
+        // Only what the type holds exactly: a fraction or an out-of-range number is unreadable.
+        if (t == "int" && ReadJsonValue(*value, i))
+            s.values[key] = i;
+        else if (t == "float" && ReadJsonValue(*value, f))
+            s.values[key] = f;
+        else if (t == "string" && ReadJsonValue(*value, text))
+            s.values[key] = std::move(text);
         else
             ++skipped;
     }

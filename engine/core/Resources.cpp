@@ -29,6 +29,23 @@ std::optional<nlohmann::json> Resources::ReadJson(const std::string& path) {
     return json;
 }
 
+std::string JsonPreview(const nlohmann::json& value) {
+    constexpr std::size_t longest = 60;
+    switch (value.type()) {
+    case nlohmann::json::value_t::array:
+        return "a list of " + std::to_string(value.size()) + " items";
+    case nlohmann::json::value_t::object:
+        return "an object of " + std::to_string(value.size()) + " fields";
+    case nlohmann::json::value_t::string: {
+        const auto& text = value.get_ref<const std::string&>();
+        const nlohmann::json shown = text.size() > longest ? text.substr(0, longest) + "..." : text;
+        return shown.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    }
+    default:
+        return value.dump();
+    }
+}
+
 void Resources::Unload() { State().cache.clear(); }
 
 Asset* Resources::Cached(const std::string& path) {

@@ -5,6 +5,7 @@
 //   static std::unique_ptr<T> FromJson(const nlohmann::json&, const std::string& path);
 // Loaded assets are cached and shared by every reader; Load returns nullptr when the file is
 // missing, malformed (with a warning) or of another type.
+#include "engine/core/AssetFields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
@@ -74,35 +75,6 @@ public:
 private:
     static Asset* Cached(const std::string& path);
     static void Store(const std::string& path, std::unique_ptr<Asset> asset);
-};
-
-// Reads an optional field of a data asset, keeping the default when it is absent.
-template <class T> void ReadField(const nlohmann::json& json, const char* key, T& field) {
-    if (auto it = json.find(key); it != json.end() && !it->is_null()) field = it->get<T>();
-}
-
-// Reads the fields of one data asset, tolerating bad data: an absent field keeps its default, and
-// so does a field whose value has the wrong type, with a warning that names the asset and the field.
-class AssetFields {
-public:
-    // `owner` names the asset in warnings, for example "Weapon Data/Weapons/Pistol".
-    AssetFields(const nlohmann::json& json, std::string owner) : json_(json), owner_(std::move(owner)) {}
-
-    template <class T> void Read(const char* key, T& field) const {
-        try {
-            ReadField(json_, key, field);
-        } catch (const nlohmann::json::exception&) {
-            Unusable(key);
-        }
-    }
-    const nlohmann::json& Json() const { return json_; }
-    void Unusable(const char* key) const {
-        Log::Warning(owner_ + ": field '" + key + "' has an unusable value; the default is kept");
-    }
-
-private:
-    const nlohmann::json& json_;
-    std::string owner_;
 };
 
 } // namespace Engine

@@ -2,15 +2,18 @@
 
 namespace Engine {
 
-std::unique_ptr<Sprite> Sprite::FromJson(const nlohmann::json& json, const std::string&) {
+std::unique_ptr<Sprite> Sprite::FromJson(const nlohmann::json& json, const std::string& path) {
     auto sprite = std::make_unique<Sprite>();
-    ReadField(json, "file", sprite->file);
-    ReadField(json, "width", sprite->width);
-    ReadField(json, "height", sprite->height);
-    if (auto it = json.find("tint"); it != json.end() && it->is_array() && it->size() >= 3) {
-        sprite->tint = Color{(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-                             it->size() > 3 ? (*it)[3].get<float>() : 1.0f};
-    }
+    const AssetFields fields(json, "Sprite " + path);
+    fields.Read("file", sprite->file);
+    fields.Read("width", sprite->width);
+    fields.Read("height", sprite->height);
+    std::vector<float> tint;
+    fields.Read("tint", tint);
+    if (tint.size() == 3 || tint.size() == 4)
+        sprite->tint = Color{tint[0], tint[1], tint[2], tint.size() > 3 ? tint[3] : 1.0f};
+    else if (!tint.empty())
+        fields.Unusable("tint");
     return sprite;
 }
 

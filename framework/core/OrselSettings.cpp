@@ -15,9 +15,8 @@ constexpr const char* kBannerNames[] = {"top", "bottom"};
 // An enumerator written by name or by its integer value.
 template <class E, std::size_t N>
 std::optional<E> ParseEnum(const nlohmann::json& value, const char* const (&names)[N]) {
-    if (value.is_number_integer()) {
-        const int i = value.get<int>();
-        if (i >= 0 && i < static_cast<int>(N)) return static_cast<E>(i);
+    if (int i = -1; value.is_number()) {
+        if (Engine::ReadJsonValue(value, i) && i >= 0 && i < static_cast<int>(N)) return static_cast<E>(i);
     } else if (value.is_string()) {
         const auto text = value.get<std::string>();
         for (std::size_t i = 0; i < N; ++i)

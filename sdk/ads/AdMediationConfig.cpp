@@ -7,12 +7,14 @@
 namespace Sdk {
 
 namespace {
-void ReadFormat(const nlohmann::json& json, const char* key, AdFormatConfig& format) {
-    auto it = json.find(key);
-    if (it == json.end() || !it->is_object()) return;
-    Engine::ReadField(*it, "loadDelaySeconds", format.loadDelaySeconds);
-    Engine::ReadField(*it, "fillProbability", format.fillProbability);
-    Engine::ReadField(*it, "retrySeconds", format.retrySeconds);
+void ReadFormat(const Engine::AssetFields& config, const char* key, AdFormatConfig& format) {
+    auto it = config.Json().find(key);
+    if (it == config.Json().end() || it->is_null()) return;
+    if (!it->is_object()) return config.Unusable(key);
+    const Engine::AssetFields fields(*it, "AdMediationConfig " + std::string(key));
+    fields.Read("loadDelaySeconds", format.loadDelaySeconds);
+    fields.Read("fillProbability", format.fillProbability);
+    fields.Read("retrySeconds", format.retrySeconds);
     // Negative delays would make the stand-in spin; probabilities outside 0..1 mean nothing.
     format.loadDelaySeconds = std::max(0.0f, format.loadDelaySeconds);
     format.retrySeconds = std::max(0.1f, format.retrySeconds);
@@ -21,16 +23,17 @@ void ReadFormat(const nlohmann::json& json, const char* key, AdFormatConfig& for
 } // namespace
 
 std::unique_ptr<AdMediationConfig> AdMediationConfig::FromJson(const nlohmann::json& json,
-                                                               const std::string&) {
+                                                               const std::string& path) {
     auto config = std::make_unique<AdMediationConfig>();
-    ReadFormat(json, "interstitial", config->interstitial);
-    ReadFormat(json, "rewardedVideo", config->rewardedVideo);
-    ReadFormat(json, "banner", config->banner);
-    Engine::ReadField(json, "interstitialSeconds", config->interstitialSeconds);
-    Engine::ReadField(json, "rewardedVideoSeconds", config->rewardedVideoSeconds);
-    Engine::ReadField(json, "provider", config->provider);
-    Engine::ReadField(json, "bannerWidth", config->bannerWidth);
-    Engine::ReadField(json, "bannerHeight", config->bannerHeight);
+    const Engine::AssetFields fields(json, "AdMediationConfig " + path);
+    ReadFormat(fields, "interstitial", config->interstitial);
+    ReadFormat(fields, "rewardedVideo", config->rewardedVideo);
+    ReadFormat(fields, "banner", config->banner);
+    fields.Read("interstitialSeconds", config->interstitialSeconds);
+    fields.Read("rewardedVideoSeconds", config->rewardedVideoSeconds);
+    fields.Read("provider", config->provider);
+    fields.Read("bannerWidth", config->bannerWidth);
+    fields.Read("bannerHeight", config->bannerHeight);
     config->interstitialSeconds = std::max(0.0f, config->interstitialSeconds);
     config->rewardedVideoSeconds = std::max(0.0f, config->rewardedVideoSeconds);
     return config;

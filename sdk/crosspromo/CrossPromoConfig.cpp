@@ -9,17 +9,18 @@ namespace Sdk {
 std::unique_ptr<CrossPromoConfig> CrossPromoConfig::FromJson(const nlohmann::json& json,
                                                              const std::string& path) {
     auto config = std::make_unique<CrossPromoConfig>();
+    const Engine::AssetFields fields(json, "CrossPromoConfig " + path);
     std::string rule = "never";
-    Engine::ReadField(json, "rule", rule);
+    fields.Read("rule", rule);
     if (rule == "always")
         config->rule = Rule::Always;
     else if (rule == "every")
         config->rule = Rule::Every;
     else if (rule != "never")
         Engine::Log::Warning("CrossPromo: unknown rule '" + rule + "' in " + path + ", using never");
-    Engine::ReadField(json, "every", config->every);
-    Engine::ReadField(json, "popupSeconds", config->popupSeconds);
-    Engine::ReadField(json, "bundle", config->bundle);
+    fields.Read("every", config->every);
+    fields.Read("popupSeconds", config->popupSeconds);
+    fields.Read("bundle", config->bundle);
     config->every = std::max(1, config->every);
     config->popupSeconds = std::max(0.0f, config->popupSeconds);
     return config;

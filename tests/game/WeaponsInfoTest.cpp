@@ -85,3 +85,25 @@ TEST(WeaponsInfo, DamagedEntriesKeepTheNumbersOfTheOthers) {
     EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning,
                               "WeaponsInfo W/List: weapon \"W/Missing\" could not be loaded"));
 }
+
+TEST(WeaponsInfo, ADeeplyNestedEntryIsReportedBrieflyAndTheRestLoads) {
+    TestSupport::TempDir content;
+    std::filesystem::create_directories(content.File("W"));
+    std::ofstream(content.File("W/Good.json")) << R"({"type": "Weapon", "price": 1e308, "ammo": 2147483648})";
+    std::ofstream(content.File("W/List.json"))
+        << R"({"type": "WeaponsInfo", "weapons": [)" << std::string(100000, '[') << std::string(100000, ']')
+        << R"(, "W/Good"]})";
+    Engine::ScopedLogCapture log;
+    Engine::Resources::SetContentRoot(content.Path());
+    WeaponsInfo* info = Engine::Resources::Load<WeaponsInfo>("W/List");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(info->weapons.size(), 2u);
+    EXPECT_EQ(info->weapons[0], nullptr);
+    ASSERT_NE(info->weapons[1], nullptr);
+    EXPECT_EQ(info->weapons[1]->price, 0);
+    EXPECT_EQ(info->weapons[1]->ammo, 0);
+    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning,
+                              "WeaponsInfo W/List: weapon a list of 1 items could not be loaded"));
+    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning,
+                              "Weapon W/Good: field 'ammo' has an unusable value; the default is kept"));
+}

@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 #include "sdk/SdkRandom.h"
+#include "sdk/ads/AdMediationConfig.h"
 #include "sdk/attribution/AttributionStandIn.h"
 #include "sdk/crosspromo/CrossPromo.h"
 #include "sdk/crosspromo/CrossPromoConfig.h"
@@ -144,6 +145,21 @@ TEST(CrossPromoConfig, UnknownRuleFallsBackToNever) {
     EXPECT_EQ(config->every, 1);
     EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Warning,
                                  "CrossPromo: unknown rule 'sometimes' in p, using never"));
+}
+
+TEST(SdkConfigs, NumbersAFieldCannotHoldKeepTheDefault) {
+    TestSupport::WorldFixture fx;
+    auto promo = Sdk::CrossPromoConfig::FromJson(
+        nlohmann::json::parse(R"({"every": 1e300, "popupSeconds": 1e300})"), "p");
+    EXPECT_EQ(promo->every, 3);
+    EXPECT_EQ(promo->popupSeconds, 3.0f);
+    auto ads = Sdk::AdMediationConfig::FromJson(
+        nlohmann::json::parse(
+            R"({"interstitial": {"loadDelaySeconds": 1e39}, "banner": 5, "bannerWidth": true})"),
+        "a");
+    EXPECT_EQ(ads->interstitial.loadDelaySeconds, 2.0f);
+    EXPECT_EQ(ads->bannerWidth, 320.0f);
+    EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Warning).size(), 5u);
 }
 
 TEST(AttributionStandIn, LogsOneLineWhenStarted) {

@@ -89,14 +89,19 @@ TEST_F(KeyValueStoreTest, UnreadableEntriesAreSkippedAndTheRestIsKept) {
         {"noValue", {{"type", "int"}}},
         {"wrongValue", {{"type", "int"}, {"value", "three"}}},
         {"tooBig", {{"type", "int"}, {"value", 1LL << 40}}},
+        // Would wrap to -1 by a signed conversion.
+        {"wraps", {{"type", "int"}, {"value", 18446744073709551615ULL}}},
+        {"fraction", {{"type", "int"}, {"value", 2.5}}},
+        {"floatTooBig", {{"type", "float"}, {"value", 1e308}}},
         {"plain", 12},
     };
     ASSERT_TRUE(WriteFileAtomically(FilePath(), file.dump()));
     EXPECT_EQ(KeyValueStore::GetInt("good"), 3);
-    for (const char* key : {"badType", "noValue", "wrongValue", "tooBig", "plain"})
+    for (const char* key :
+         {"badType", "noValue", "wrongValue", "tooBig", "wraps", "fraction", "floatTooBig", "plain"})
         EXPECT_FALSE(KeyValueStore::HasKey(key)) << key;
     EXPECT_TRUE(fx.log->Contains(LogLevel::Warning,
-                                 "KeyValueStore: 5 unreadable entries in " + FilePath() + " were skipped"));
+                                 "KeyValueStore: 8 unreadable entries in " + FilePath() + " were skipped"));
 }
 
 TEST_F(KeyValueStoreTest, AFailedSaveKeepsTheOldFileAndTheChangedValues) {

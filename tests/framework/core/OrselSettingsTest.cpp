@@ -49,6 +49,28 @@ TEST(OrselSettings, UnusableValuesKeepDefaultsWithAWarning) {
     EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 3u);
 }
 
+TEST(OrselSettings, NumbersThatAnIntegerFieldCannotHoldKeepTheDefault) {
+    // 2147483648 would wrap to a negative time (the logo skipped), -2147483649 to a huge one (the
+    // menu never loads), and 1e308 has no integer value at all.
+    for (const char* value : {"2147483648", "-2147483649", "1e308", "2.5", "true"}) {
+        Engine::ScopedLogCapture log;
+        auto s = OrselSettings::FromJson(nlohmann::json::parse(std::string(R"({"animationTime": )") + value +
+                                                               R"(, "fromLevel": )" + value +
+                                                               R"(, "bannerPosition": )" + value + "}"),
+                                         "Big");
+        EXPECT_EQ(s->animationTime, 3) << value;
+        EXPECT_EQ(s->fromLevel, 0) << value;
+        EXPECT_EQ(s->bannerPosition, BannerPosition::bottom) << value;
+        EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 3u) << value;
+    }
+    // An enumerator by a number that only wraps into range is no enumerator.
+    Engine::ScopedLogCapture log;
+    auto s =
+        OrselSettings::FromJson(nlohmann::json::parse(R"({"advertisementProviders": [4294967296, 2]})"), "E");
+    EXPECT_EQ(s->advertisementProviders,
+              std::vector<AdvertisementProviders>{AdvertisementProviders::Ironsource});
+}
+
 TEST(OrselSettings, AnUnusableFontEntryIsLeftOutAndTheRestOfTheAssetLoads) {
     Engine::ScopedLogCapture log;
     const auto json = nlohmann::json::parse(R"({
