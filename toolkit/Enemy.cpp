@@ -80,7 +80,7 @@ void Enemy::Step(float deltaTime) {
                 const GridCell cell = map.CellAt(Position());
                 // In the player's cell, or cut off from it, it heads straight for the player.
                 Engine::Vector2 waypoint = target;
-                if (field.Distance(cell) > 0) waypoint = map.CellCentre(field.Next(cell));
+                if (field.Distance(cell) > 0) waypoint = Waypoint(map, field, cell);
                 const Engine::Vector2 direction = waypoint - Position();
                 if (const float length = direction.Length(); length > 1e-4f) {
                     velocity = direction * (stats.speed / length);
@@ -92,6 +92,28 @@ void Enemy::Step(float deltaTime) {
         state_ = State::Chasing;
     }
     body_->SetLinearVelocity(b2Vec2(velocity.x, velocity.y));
+}
+
+Engine::Vector2 Enemy::Waypoint(const GridMap& map, const FlowField& field, GridCell cell) const {
+    // Cuts across the field's cell-by-cell steps: the farthest of the next few cells that the
+    // whole body can reach in a straight line, so a chase runs smoothly instead of zig-zagging
+    // from cell centre to cell centre.
+    constexpr int kLookAhead = 3;
+    const Engine::Vector2 from = Position();
+    GridCell next = field.Next(cell);
+    Engine::Vector2 best = map.CellCentre(next);
+    for (int i = 1; i < kLookAhead && field.Distance(next) > 0; ++i) {
+        const GridCell further = field.Next(next);
+        const Engine::Vector2 to = map.CellCentre(further);
+        const Engine::Vector2 d = to - from;
+        const float length = d.Length();
+        if (length <= 0) break;
+        const Engine::Vector2 side{-d.y * (stats.radius / length), d.x * (stats.radius / length)};
+        if (!map.HasLineOfSight(from + side, to + side) || !map.HasLineOfSight(from - side, to - side)) break;
+        best = to;
+        next = further;
+    }
+    return best;
 }
 
 void Enemy::Attack() {

@@ -14,7 +14,10 @@ class b2Body;
 
 namespace Toolkit {
 
+class FlowField;
+class GridMap;
 class LevelWorld;
+struct GridCell;
 
 class Enemy : public Engine::Component {
 public:
@@ -48,6 +51,7 @@ public:
 private:
     bool SeesPlayer(Engine::Vector2 playerPosition, float range) const;
     void Attack();
+    Engine::Vector2 Waypoint(const GridMap& map, const FlowField& field, GridCell cell) const;
 
     State state_ = State::Idle;
     float hitPoints_ = 100;

@@ -68,7 +68,7 @@ void InputReader::ReadKeyboard(float deltaTime) {
     // The first position seen is the baseline, so a pointer that enters the window does not spin
     // the view.
     const Engine::Vector2 mouse = Input::mousePosition();
-    if (mouseSeen_) frame_.lookDegrees += (mouse.x - lastMouse_.x) * mouseDegreesPerPixel;
+    if (mouseSeen_ && mouseLook) frame_.lookDegrees += (mouse.x - lastMouse_.x) * mouseDegreesPerPixel;
     lastMouse_ = mouse;
     mouseSeen_ = true;
 }

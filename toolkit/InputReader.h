@@ -39,6 +39,7 @@ public:
     bool padEnabled = true;
     float keyboardTurnSpeed = 150; // degrees per second
     float mouseDegreesPerPixel = 0.25f;
+    bool mouseLook = true; // a host that shows a pointer for its buttons may turn it off
     float touchDegreesPerPixel = 0.3f;
 
     // Installed by the game; a destroyed control reads as absent.

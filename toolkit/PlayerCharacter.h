@@ -62,6 +62,9 @@ public:
     // Moves the body at once (tests, automation); no collision on the way.
     void Teleport(Engine::Vector2 position);
 
+    // The level it stands in, nullptr outside one.
+    LevelWorld* Level() const { return world_.Get(); }
+
     // Run by the level world.
     void Attach(LevelWorld& world, b2Body* body);
     void Step(float deltaTime);

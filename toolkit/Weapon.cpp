@@ -84,7 +84,7 @@ void Weapon::Step(float deltaTime, const InputFrame& input, PlayerCharacter& pla
 void Weapon::PublishCounters() const { WeaponHooks::PublishCounters(loadedRounds_, reserveAmmo_); }
 
 bool Weapon::Fire(PlayerCharacter& player, bool zoomed) {
-    LevelWorld* world = LevelWorld::Find();
+    LevelWorld* world = player.Level();
     const float half = std::max(0.0f, spread) * (zoomed ? zoomSpreadFactor : 1.0f) / 2;
     const Engine::Vector2 from = player.Position();
     cooldown_ = fireRate > 0 ? 1.0f / fireRate : 0.0f;

@@ -107,6 +107,10 @@ TEST_F(InputReaderTest, KeyboardMouseAndQueuedLook) {
     EXPECT_FALSE(next.firePressed || next.reloadPressed);
     EXPECT_TRUE(next.fireHeld);
     EXPECT_EQ(next.weaponKey, -1);
+    reader.mouseLook = false;
+    Engine::Input::SetKey("left", false);
+    Engine::Input::SetMousePosition({400, 180});
+    EXPECT_EQ(Read().lookDegrees, 0);
 }
 
 TEST_F(InputReaderTest, ADestroyedControlReadsAsAbsent) {
