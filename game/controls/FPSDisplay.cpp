@@ -36,5 +36,6 @@ void FPSDisplay::OnLateUpdate() {
     }
     label->fontSize = size;
     label->color = Engine::Color{0, 0, 0.5f, 1};
+    label->alignment = Engine::TextAlignment::Left;
     Format(deltaTime, label->text);
 }
