@@ -27,8 +27,18 @@ void GridMap::SetCell(int x, int z, CellKind kind, int wallTexture) {
     textures_[Index({x, z})] = kind == CellKind::Wall ? static_cast<std::uint8_t>(wallTexture) : 0;
 }
 
+namespace {
+// A cell coordinate for any float: non-finite and far-away positions land just outside the grid,
+// which reads as wall, instead of overflowing the conversion.
+int CellCoordinate(float position, float cellSize, int count) {
+    const double cell = std::floor(static_cast<double>(position) / cellSize);
+    if (!(cell >= -1)) return -1;
+    return cell > count ? count : static_cast<int>(cell);
+}
+} // namespace
+
 GridCell GridMap::CellAt(Engine::Vector2 p) const {
-    return {static_cast<int>(std::floor(p.x / cellSize_)), static_cast<int>(std::floor(p.y / cellSize_))};
+    return {CellCoordinate(p.x, cellSize_, width_), CellCoordinate(p.y, cellSize_, height_)};
 }
 
 Engine::Vector2 GridMap::CellCentre(GridCell cell) const {
@@ -36,6 +46,8 @@ Engine::Vector2 GridMap::CellCentre(GridCell cell) const {
 }
 
 bool GridMap::HasLineOfSight(Engine::Vector2 from, Engine::Vector2 to) const {
+    // Outside the grid is wall, so a segment with an end outside is blocked.
+    if (!IsFloor(CellAt(from)) || !IsFloor(CellAt(to))) return false;
     // Walks the cells the segment crosses, in order (a grid traversal in cell units).
     const double x0 = from.x / cellSize_, z0 = from.y / cellSize_;
     const double x1 = to.x / cellSize_, z1 = to.y / cellSize_;

@@ -43,7 +43,8 @@ public:
 
     void SetCell(int x, int z, CellKind kind, int wallTexture = 0);
 
-    // The cell that holds a world position (x, z); positions outside give cells outside.
+    // The cell that holds a world position (x, z); positions outside (or not finite) give a cell
+    // just outside the grid.
     GridCell CellAt(Engine::Vector2 position) const;
     Engine::Vector2 CellCentre(GridCell cell) const;
     // Index of a cell in row-major order (z rows of `Width()` cells); only for cells in bounds.
@@ -52,7 +53,7 @@ public:
     int CellCount() const { return width_ * height_; }
 
     // True when the straight segment between two world positions crosses no wall cell (both
-    // endpoints' cells included).
+    // endpoints' cells included, so an end outside the grid is blocked).
     bool HasLineOfSight(Engine::Vector2 from, Engine::Vector2 to) const;
 
 private:

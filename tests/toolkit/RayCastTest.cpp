@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using ToolkitTest::LevelFixture;
 using ToolkitTest::LevelOf;
 
@@ -50,4 +52,17 @@ TEST(GridMap, LineOfSightIsBlockedByWallsAndTightCorners) {
     // Exactly through the corner between two walls' diagonal neighbours.
     EXPECT_FALSE(map.HasLineOfSight({1.5f, 1.5f}, {3.5f, 3.5f}));
     EXPECT_FALSE(map.HasLineOfSight({1.5f, 1.5f}, {-3, 1.5f}));
+}
+
+TEST(GridMap, PositionsFarOutsideOrNotFiniteReadAsWallAndNeverOverflow) {
+    const Toolkit::GridMap map(4, 3, 2);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(map.CellAt({3, 5}), (Toolkit::GridCell{1, 2}));
+    EXPECT_EQ(map.CellAt({-0.5f, 1e30f}), (Toolkit::GridCell{-1, 3}));
+    EXPECT_EQ(map.CellAt({nan, -inf}), (Toolkit::GridCell{-1, -1}));
+    EXPECT_FALSE(map.IsFloor(map.CellAt({inf, 1})));
+    EXPECT_TRUE(map.HasLineOfSight({1, 1}, {7, 5}));
+    EXPECT_FALSE(map.HasLineOfSight({1, 1}, {1e30f, 5}));
+    EXPECT_FALSE(map.HasLineOfSight({nan, 1}, {1, 1}));
 }
