@@ -1,6 +1,7 @@
 #include "framework/services/BackEndManager.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/AssetFields.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Uuid.h"
@@ -25,6 +26,16 @@ std::string StripQuotes(std::string_view text) {
     return std::string(text.substr(first, last - first + 1));
 }
 
+// A field every entry must have, of a value its type holds exactly.
+template <class T> T Required(const nlohmann::json& entry, const char* key) {
+    T value{};
+    const auto it = entry.find(key);
+    if (it == entry.end() || !Engine::ReadJsonValue(*it, value))
+        throw nlohmann::json::type_error::create(302, std::string("field '") + key + "' is unusable",
+                                                 nullptr);
+    return value;
+}
+
 // The entries of an answer's "result" array, each read by `read`; nullopt for anything else.
 template <class List, class Read>
 std::optional<List> ParseList(const std::string& text, const char* what, Read read) {
@@ -47,7 +58,7 @@ std::optional<List> ParseList(const std::string& text, const char* what, Read re
 
 std::optional<ScoreList> BackEndManager::ParseScores(const std::string& text) {
     return ParseList<ScoreList>(text, "score list", [](const nlohmann::json& e) {
-        return LevelScore{e.at("l").get<int>(), e.at("s").get<int>(), e.at("x").get<int>()};
+        return LevelScore{Required<int>(e, "l"), Required<int>(e, "s"), Required<int>(e, "x")};
     });
 }
 

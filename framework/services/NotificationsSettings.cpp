@@ -1,5 +1,7 @@
 #include "framework/services/NotificationsSettings.h"
 
+#include "engine/core/AssetFields.h"
+
 #include <nlohmann/json.hpp>
 
 namespace Orsel {
@@ -16,13 +18,22 @@ std::unique_ptr<NotificationsSettings> NotificationsSettings::FromJson(const nlo
     }
     s->ReminderNotifications.clear();
     for (const auto& item : *list) {
+        if (!item.is_object()) {
+            fields.Unusable("ReminderNotifications");
+            continue;
+        }
+        // Each field only from a value its type holds exactly (no 2.5 hours, no number as a name).
+        Notification n;
         try {
-            Notification n(item.value("ID", ""), item.value("Title", ""), item.value("Text", ""),
-                           item.value("Hours", std::int32_t{0}));
-            s->ReminderNotifications.push_back(std::move(n));
+            Engine::ReadField(item, "ID", n.ID);
+            Engine::ReadField(item, "Title", n.Title);
+            Engine::ReadField(item, "Text", n.Text);
+            Engine::ReadField(item, "Hours", n.Hours);
         } catch (const nlohmann::json::exception&) {
             fields.Unusable("ReminderNotifications");
+            continue;
         }
+        s->ReminderNotifications.push_back(std::move(n));
     }
     return s;
 }
