@@ -44,4 +44,25 @@ RectTransform* RectTransform::ParentRect() const {
     return p ? p->GetComponentInParent<RectTransform>() : nullptr;
 }
 
+Vector2 RectTransform::offsetMin() const {
+    return {anchoredPosition.x - sizeDelta.x * pivot.x, anchoredPosition.y - sizeDelta.y * pivot.y};
+}
+Vector2 RectTransform::offsetMax() const {
+    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x),
+            anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+}
+void RectTransform::SetOffsetMin(Vector2 offset) {
+    const Vector2 max = offsetMax();
+    sizeDelta = {max.x - offset.x, max.y - offset.y};
+    anchoredPosition = {offset.x + sizeDelta.x * pivot.x, offset.y + sizeDelta.y * pivot.y};
+}
+void RectTransform::SetOffsetMax(Vector2 offset) {
+    const Vector2 min = offsetMin();
+    sizeDelta = {offset.x - min.x, offset.y - min.y};
+    anchoredPosition = {min.x + sizeDelta.x * pivot.x, min.y + sizeDelta.y * pivot.y};
+}
+
+Vector3 RectTransform::localScale() const { return gameObject().transform.localScale; }
+void RectTransform::SetLocalScale(Vector3 scale) { gameObject().transform.localScale = scale; }
+
 } // namespace Engine

@@ -27,6 +27,18 @@ public:
 
     // The nearest rectangle transform above this one; nullptr for a root.
     RectTransform* ParentRect() const;
+
+    // The corners' distances from their anchors: lower left, upper right. Setting one moves that
+    // corner and keeps the other.
+    Vector2 offsetMin() const;
+    Vector2 offsetMax() const;
+    void SetOffsetMin(Vector2 offset);
+    void SetOffsetMax(Vector2 offset);
+
+    // The element's local scale and rotation, kept on its object's transform (scale) and here
+    // (rotation), so that the layout, the drawing and the animations read one value each.
+    Vector3 localScale() const;
+    void SetLocalScale(Vector3 scale);
 };
 
 } // namespace Engine

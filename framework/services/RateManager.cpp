@@ -10,6 +10,7 @@
 #include "framework/core/MessageManager.h"
 #include "framework/core/SaveVault.h"
 #include "framework/services/StoreReview.h"
+#include "framework/ui/Popup.h"
 #include "sdk/crosspromo/CrossPromo.h"
 
 #include <cmath>
@@ -110,6 +111,11 @@ bool RateManager::launchForm() {
         return false;
     }
     dialog_ = made;
+    // A dialog that is a pop-up panel fades in (and, closed, out again before it goes).
+    if (auto* popup = made->GetComponent<Popup>()) {
+        popup->Initialize();
+        popup->Show();
+    }
     std::vector<Engine::Button*> buttons;
     made->GetComponentsInChildren<Engine::Button>(buttons, false);
     for (Engine::Button* button : buttons) {
@@ -135,7 +141,12 @@ void RateManager::closeEvent() {
     // The dialog is gone after its first click; a second click in the same frame does nothing.
     if (!dialog_) return;
     if (rateCallback) rateCallback(false);
-    Engine::World::Get().Destroy(dialog_.Get());
+    if (Engine::GameObject* shown = dialog_.Get()) {
+        if (auto* popup = shown->GetComponent<Popup>())
+            popup->Hide(false);
+        else
+            Engine::World::Get().Destroy(shown);
+    }
     dialog_.Reset();
 }
 

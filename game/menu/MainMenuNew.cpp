@@ -14,6 +14,7 @@
 #include "game/audio/SoundController.h"
 #include "game/menu/LevelButton.h"
 #include "game/menu/LevelSelection.h"
+#include "game/menu/MenuPopup.h"
 #include "game/scenes/MenuScene.h"
 
 bool MainMenuNew::isNextPressed = false;
@@ -40,6 +41,23 @@ void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
 template <class C> void Show(const Engine::Ref<C>& component, bool shown) {
     if (component) component->gameObject().SetActive(shown);
 }
+
+MenuPopup* PopupOf(const Engine::Ref<Engine::GameObject>& object) {
+    return object ? object->GetComponent<MenuPopup>() : nullptr;
+}
+// A pop-up panel opens and closes with its animation; a plain object just appears and goes.
+void Open(const Engine::Ref<Engine::GameObject>& object) {
+    if (MenuPopup* popup = PopupOf(object))
+        popup->Open();
+    else
+        Show(object, true);
+}
+void Close(const Engine::Ref<Engine::GameObject>& object, bool cancelled) {
+    if (MenuPopup* popup = PopupOf(object))
+        popup->Hide(cancelled);
+    else
+        Show(object, false);
+}
 } // namespace
 
 void MainMenuNew::OnStart() {
@@ -52,6 +70,8 @@ void MainMenuNew::OnStart() {
         Engine::Log::Error("MainMenuNew: the weapon catalogue is missing; the shop stays empty", this);
     Show(playScene, false);
     Show(settingsPanel, false);
+    for (const auto* panel : {&exitPopup, &msgPopup})
+        if (MenuPopup* popup = PopupOf(*panel)) popup->Initialize();
     cash = Prefs::Instance() ? Prefs::Instance()->CurrentCash() : 0;
     Engine::World::Get().timeScale = 1;
     if (isNextPressed) openLevelCanvas();
@@ -239,14 +259,14 @@ void MainMenuNew::Rateus() { Orsel::RateManager::ButtonRateAction(nullptr); }
 
 void MainMenuNew::Quit() {
     if (!exitPopup) return;
-    exitPopup->SetActive(true);
+    Open(exitPopup);
     if (auto* animator = exitPopup->GetComponentInChildren<Engine::Animator>())
         animator->Play(ExitPopupInState);
 }
 
 void MainMenuNew::YesButton() { Engine::Application::Quit(0); }
-void MainMenuNew::NoButton() { Show(exitPopup, false); }
-void MainMenuNew::OKButton() { Show(msgPopup, false); }
+void MainMenuNew::NoButton() { Close(exitPopup, true); }
+void MainMenuNew::OKButton() { Close(msgPopup, false); }
 
 void MainMenuNew::showPopMsg(const std::string& heading, const std::string& description) {
     // The messages are keyed by their English text; an untranslated one shows as written.
@@ -254,7 +274,7 @@ void MainMenuNew::showPopMsg(const std::string& heading, const std::string& desc
     if (msgHeading) msgHeading->text = LocalizationManager::GetLocalizedValueOr(heading, heading);
     if (msgDescription)
         msgDescription->text = LocalizationManager::GetLocalizedValueOr(description, description);
-    Show(msgPopup, true);
+    Open(msgPopup);
 }
 
 void MainMenuNew::switchLanguage() {

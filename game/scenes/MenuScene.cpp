@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "framework/services/CrosspromoButton.h"
+#include "framework/ui/SafeArea.h"
 #include "game/WeaponsInfo.h"
 #include "game/audio/MusicController.h"
 #include "game/audio/SoundController.h"
@@ -12,6 +13,7 @@
 #include "game/menu/LevelButton.h"
 #include "game/menu/LevelSelection.h"
 #include "game/menu/MainMenuNew.h"
+#include "game/menu/MenuPopup.h"
 #include "game/scenes/AudioPlayers.h"
 #include "game/scenes/UiBuilder.h"
 
@@ -190,6 +192,15 @@ void BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
     players.music->MusicImg = musicButton.GetComponent<Engine::Image>();
 }
 
+// The panel fades in while `content` grows, and fades out; the menu initialises it at its start.
+MenuPopup& AddPopup(GameObject& panel, GameObject& content) {
+    auto& popup = panel.AddComponent<MenuPopup>();
+    popup.animDuration = MenuPopup::AnimDuration;
+    popup.animCurve = MenuPopup::GrowCurve();
+    popup.animContainer = content.GetComponent<Engine::RectTransform>();
+    return popup;
+}
+
 void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
     auto& exit = Panel(world, "ExitPopup", &root, {}, {600, 300});
     auto& window = Panel(world, "Window", &exit, {}, {600, 300});
@@ -203,6 +214,7 @@ void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
         "YES");
     Localized(MakeButton(world, "No", window, "NO", On(menu, &MainMenuNew::NoButton), {120, -80}, {200, 80}),
               "NO");
+    AddPopup(exit, window);
     exit.SetActive(false);
     menu.exitPopup = &exit;
 
@@ -214,6 +226,7 @@ void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
     menu.msgDescription->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 140};
     Localized(MakeButton(world, "OK", message, "OK", On(menu, &MainMenuNew::OKButton), {0, -120}, {200, 80}),
               "OK");
+    AddPopup(message, message);
     message.SetActive(false);
     menu.msgPopup = &message;
 }
@@ -223,6 +236,8 @@ void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
 void BuildMenuScene(World& world) {
     auto& root = Panel(world, "Menu", nullptr, {}, {1280, 720});
     root.AddComponent<Engine::Canvas>();
+    // The menu keeps clear of notches and rounded corners; its screens stay centred in what is left.
+    root.AddComponent<Orsel::SafeArea>();
     auto& menu = root.AddComponent<MainMenuNew>();
     Backdrop(root, "UI/MenuBackground");
 
@@ -267,6 +282,8 @@ void RegisterMenuTemplates() {
         Localized(MakeButton(world, "Rate", window, "RATE", {}, {0, -60}), "RATE").gameObject().tag = "RATE";
         Localized(MakeButton(world, "Later", window, "LATER", {}, {0, -160}), "LATER");
         MakeButton(world, "Close", window, "X", {}, {320, 180}, {60, 60});
+        // The rate prompt shows and hides it; it is gone once it has faded out.
+        AddPopup(root, window).destroyWhenHidden = true;
         return root;
     });
 }

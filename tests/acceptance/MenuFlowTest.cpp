@@ -112,6 +112,9 @@ tap Buy
 expect Message/Heading text INFO!
 expect Message/Description text You need more cash
 tap OK
+# the message fades out
+expect OK not-interactable
+wait 0.3
 expect Message inactive
 quit
 )");

@@ -2,8 +2,10 @@
 
 #include "engine/core/Application.h"
 #include "engine/ui/Animator.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/WeaponsInfo.h"
 #include "game/menu/LevelSelection.h"
+#include "game/menu/MenuPopup.h"
 #include "tests/game/MenuFixture.h"
 
 namespace {
@@ -83,6 +85,7 @@ TEST_F(MainMenuNewTest, OneUnitTooLittleShowsTheCashMessageAndChangesNothing) {
     EXPECT_EQ(TextAt("Menu/Message/Heading"), "INFO!");
     EXPECT_EQ(TextAt("Menu/Message/Description"), "You need more cash");
     Tap("Menu/Message/OK");
+    fx.Seconds(MenuPopup::AnimDuration + 0.05f); // it fades out
     EXPECT_FALSE(Active("Menu/Message"));
 }
 
@@ -149,6 +152,7 @@ TEST_F(MainMenuNewTest, ExitPopUpAsksFirstAndQuitsOnYes) {
     EXPECT_TRUE(Active("Menu/ExitPopup"));
     EXPECT_EQ(Object("Menu/ExitPopup/Window").GetComponent<Engine::Animator>()->currentState, "RatePopupIn");
     Tap("Menu/ExitPopup/Window/No");
+    fx.Seconds(MenuPopup::AnimDuration + 0.05f); // it fades out
     EXPECT_FALSE(Active("Menu/ExitPopup"));
     EXPECT_FALSE(Engine::Application::quitRequested());
     menu->Quit();
@@ -213,4 +217,44 @@ TEST_F(MainMenuNewTest, TheDeveloperSwitchSetsCashRelocksALevelAndShowsItsContro
     EXPECT_EQ(Profile().CurrentCash(), 4);
     EXPECT_EQ(Engine::KeyValueStore::GetInt("complete4", 7), 0);
     EXPECT_TRUE(Active("Menu/MainPanel/DeletePrefs"));
+}
+
+TEST_F(MainMenuNewTest, PopUpsFadeInAndOutAndAMessageRightAfterTheLastOneShows) {
+    LoadMenu();
+    Tap("Menu/MainPanel/Quit");
+    auto* group = Object("Menu/ExitPopup").GetComponent<Engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->alpha, 0); // fading in from the first frame
+    fx.Seconds(MenuPopup::AnimDuration + 0.05f);
+    EXPECT_EQ(group->alpha, 1);
+    EXPECT_EQ(Object("Menu/ExitPopup/Window").transform.localScale.x, 1);
+    Tap("Menu/ExitPopup/Window/No");
+    EXPECT_TRUE(Active("Menu/ExitPopup"));
+    EXPECT_FALSE(Object("Menu/ExitPopup/Window/Yes").GetComponent<Engine::Button>()->IsInteractable());
+
+    menu->Game(2); // locked: a message
+    Tap("Menu/Message/OK");
+    menu->Game(3); // and another one while the first fades out
+    EXPECT_EQ(Object("Menu/Message").GetComponent<MenuPopup>()->state(), Orsel::Popup::State::Showing);
+    fx.Seconds(MenuPopup::AnimDuration + 0.05f);
+    EXPECT_TRUE(Active("Menu/Message"));
+    EXPECT_FALSE(Active("Menu/ExitPopup"));
+    EXPECT_TRUE(Object("Menu/Message/OK").GetComponent<Engine::Button>()->IsInteractable());
+}
+
+TEST_F(MainMenuNewTest, TheRateDialogIsGoneOnceItHasFadedOut) {
+    LoadMenu();
+    Engine::GameObject* dialog = fx.world().Instantiate(kRateDialogTemplate);
+    ASSERT_NE(dialog, nullptr);
+    auto* popup = dialog->GetComponent<MenuPopup>();
+    ASSERT_NE(popup, nullptr);
+    popup->Initialize();
+    ASSERT_TRUE(popup->Show());
+    fx.Seconds(MenuPopup::AnimDuration + 0.05f);
+    const Engine::Ref<Engine::GameObject> shown(dialog);
+    popup->Hide(false);
+    fx.Frames(1);
+    EXPECT_TRUE(shown); // still fading
+    fx.Seconds(MenuPopup::AnimDuration + 0.05f);
+    EXPECT_FALSE(shown);
 }
