@@ -1,6 +1,7 @@
 #include "game/minimap/MapCanvasController.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "game/minimap/InnerMap.h"
 #include "game/minimap/MapArrow.h"
@@ -40,11 +41,27 @@ void MapCanvasController::OnCreate() {
     innerMapRadius = innerMap ? innerMap->getMapRadius() : 0;
 }
 
+namespace {
+float PlaneDistance(Engine::Vector3 a, Engine::Vector3 b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return std::sqrt(dx * dx + dz * dz); // hypot's guard against overflow costs more than the rest here
+}
+} // namespace
+
 float MapCanvasController::distanceToPlayer(Engine::Vector3 position) const {
     const auto* player = playerTransform.Get();
-    if (!player) return 0;
-    const Engine::Vector3 centre = player->Position();
-    return std::hypot(position.x - centre.x, position.z - centre.z);
+    return player ? PlaneDistance(position, player->Position()) : 0;
+}
+
+float MapCanvasController::MarkerGroupWorldRotation() {
+    const long long frame = Engine::Time::frameCount();
+    if (frame != groupRotationFrame_) {
+        auto* group = markerGroup.Get();
+        auto* rect = group ? group->MarkerGroupRect() : nullptr;
+        groupRotation_ = rect ? rect->WorldRotation() : 0;
+        groupRotationFrame_ = frame;
+    }
+    return groupRotation_;
 }
 
 void MapCanvasController::checkIn(MapMarker& marker) {
@@ -57,7 +74,8 @@ void MapCanvasController::checkIn(MapMarker& marker) {
     }
 
     const Engine::Vector3 position = marker.getPosition();
-    const float d = distanceToPlayer(position);
+    const Engine::Vector3 centre = player->Position();
+    const float d = PlaneDistance(position, centre);
     float opacity = 1;
     float reach = d;
     if (d > range) {
@@ -77,7 +95,6 @@ void MapCanvasController::checkIn(MapMarker& marker) {
     }
     if (!marker.isVisible()) marker.show();
 
-    const Engine::Vector3 centre = player->Position();
     Engine::Vector2 direction{position.x - centre.x, position.z - centre.z};
     if (const float length = direction.Length(); length > 0) direction = direction * (1 / length);
     // Pinned markers (reach == range) sit on the rim; the comparison also keeps a range of 0 from
@@ -97,4 +114,5 @@ void MapCanvasController::OnUpdate() {
     } else if (mapArrow) {
         mapArrow->rotate(-yaw);
     }
+    groupRotationFrame_ = -1; // the map may have turned: markers look the group's rotation up again
 }

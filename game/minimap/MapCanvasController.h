@@ -50,10 +50,15 @@ public:
     void checkIn(MapMarker& marker);
     // Distance in the horizontal plane (x, z) between the player and a world position.
     float distanceToPlayer(Engine::Vector3 position) const;
+    // The marker group's rotation on the screen, worked out once a frame for all markers (each
+    // keeps its picture upright against it).
+    float MarkerGroupWorldRotation();
 
     void OnCreate() override;
     void OnUpdate() override;
 
 private:
     static Engine::Ref<MapCanvasController> _instance;
+    long long groupRotationFrame_ = -1;
+    float groupRotation_ = 0;
 };

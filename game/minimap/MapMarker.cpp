@@ -38,7 +38,9 @@ void MapMarker::OnLateUpdate() {
     auto* controller = MapCanvasController::Instance();
     if (!controller) return;
     controller->checkIn(*this);
-    if (auto* rect = markerRect_.Get()) rect->SetWorldRotation(0);
+    // Upright on the screen whatever the map's turn. The image is a direct child of the marker
+    // group, so its own rotation undoes the group's.
+    if (auto* rect = markerRect_.Get()) rect->rotation = -controller->MarkerGroupWorldRotation();
 }
 
 void MapMarker::OnDestroy() {
