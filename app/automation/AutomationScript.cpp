@@ -4,6 +4,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
 #include <cmath>
@@ -126,6 +128,8 @@ void Dump(const Engine::GameObject& object, int depth, std::string& out) {
 
 class Script : public AutomationScript {
 public:
+    static constexpr int kScriptPointer = 0;
+
     explicit Script(std::vector<Command> commands) : commands_(std::move(commands)) {
         log_ = std::make_shared<Engine::CaptureSink>();
         Engine::Log::AddSink(log_);
@@ -174,10 +178,8 @@ private:
             const auto found = Find(world, c.name);
             if (found.empty()) return Fail(c, "no object named " + c.name + " in the scene");
             for (auto* o : found)
-                if (auto* b = o->GetComponent<Engine::Button>(); b && b->IsInteractable()) {
-                    b->Press();
-                    return Step::Continue;
-                }
+                if (auto* b = o->GetComponent<Engine::Button>(); b && b->IsInteractable())
+                    return Tap(c, world, *b);
             return Fail(c, "no active, interactable button; found " + DescribeAll(found));
         }
         case Op::ExpectText: {
@@ -251,6 +253,24 @@ private:
             return Step::End;
         }
         return Step::Continue;
+    }
+
+    // A finger down and up at the button's centre, dispatched by the next frame like a player's tap.
+    // A control that another element covers would not get the tap on a phone either; the script
+    // says so instead of tapping what lies on top.
+    Step Tap(const Command& c, Engine::World& world, Engine::Button& button) {
+        auto* rect = button.GetComponent<Engine::RectTransform>();
+        if (!rect)
+            return Fail(c, "the button has no rectangle on the screen: " + Describe(button.gameObject()));
+        const Engine::Vector2 centre = rect->ScreenRect().Center();
+        if (Engine::PointerRouter::ClickTargetAt(world, centre) != &button) {
+            Engine::GameObject* top = Engine::PointerRouter::TopmostAt(world, centre);
+            return Fail(c, top ? "covered by " + Describe(*top)
+                               : "its centre is off the screen or shows nothing");
+        }
+        world.QueuePointerEvent({Engine::PointerEvent::Kind::Down, kScriptPointer, centre});
+        world.QueuePointerEvent({Engine::PointerEvent::Kind::Up, kScriptPointer, centre});
+        return Step::Yield;
     }
 
     std::string LastLogLines() const {

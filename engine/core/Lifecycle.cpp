@@ -11,8 +11,9 @@
 //                  right after its scene was built). A component whose destruction is already
 //                  asked for (itself or an ancestor object) never starts: a duplicate that removes
 //                  itself in its creation step does not get to initialise.
-//   4. Each frame: pending scene load, start steps, web requests, OnUpdate, delayed calls, routines,
-//                  OnLateUpdate, end-of-frame routines, deferred destruction, freeing.
+//   4. Each frame: pending scene load, start steps, pointer events (engine/ui/PointerRouter.h),
+//                  web requests, OnUpdate, delayed calls, routines, OnLateUpdate, end-of-frame
+//                  routines, deferred destruction, freeing.
 //                  Only components whose type overrides OnUpdate / OnLateUpdate are visited.
 //   5. OnDisable - when it stops being active and enabled (object deactivated, component disabled,
 //                  destruction). Deactivating the object also ends the component's routines;
@@ -27,9 +28,11 @@
 // move, deactivate or destroy anything, itself included. Memory is freed only at the end of a
 // frame, so an object that destroys itself immediately inside its own entry point is never freed
 // under its caller.
+#include "engine/core/EntryGuard.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/web/WebRequest.h"
 
 #include <algorithm>
@@ -39,16 +42,6 @@
 
 namespace Engine {
 namespace {
-
-template <class F> void Guarded(Component& component, const char* entry, F&& call) {
-    try {
-        call();
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Exception in ") + entry + ": " + e.what(), &component);
-    } catch (...) {
-        Log::Error(std::string("Unknown exception in ") + entry, &component);
-    }
-}
 
 void ClearSlot(std::vector<Component*>& list, std::size_t& slot, std::size_t& holes) {
     if (slot < list.size()) {
@@ -72,7 +65,7 @@ void Compact(std::vector<Component*>& list, std::size_t Component::*slot) {
 } // namespace
 
 void World::CallEntry(Component& component, const char* entry, void (Component::*method)()) {
-    Guarded(component, entry, [&] { (component.*method)(); });
+    RunGuarded(component, entry, [&] { (component.*method)(); });
 }
 
 void World::OnComponentAttached(Component& c) {
@@ -244,6 +237,9 @@ void World::Step(float delta) {
     gameTime += deltaTime;
     realTime += delta;
     RunStartSteps();
+    // Input after the start steps, so nothing hears a pointer before its start; what a click
+    // opened starts right after, before its first update, as if it had been open all along.
+    if (pointers_->Dispatch()) RunStartSteps();
     // Answers that arrived since the last frame are visible to this frame's updates and routines.
     WebRequest::PollAll();
 
@@ -272,7 +268,7 @@ void World::DestroyQueued() {
 void World::SendPause(bool paused) {
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c && c->enabledCalled_) Guarded(*c, "OnPause", [&] { c->OnPause(paused); });
+        if (c && c->enabledCalled_) RunGuarded(*c, "OnPause", [&] { c->OnPause(paused); });
     }
     if (paused) KeyValueStore::Save();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/ui/PointerRouter.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -17,7 +18,7 @@ std::unordered_map<std::string, TemplateBuilder>& Templates() {
 }
 } // namespace
 
-World::World() : scheduler_(*this) {
+World::World() : scheduler_(*this), pointers_(std::make_unique<PointerRouter>(*this)) {
     if (current)
         Log::Error("A second world was created; the first one stays current");
     else
@@ -110,6 +111,8 @@ void World::Destroy(Object* target) {
     }
     destroyQueue_.emplace_back(target);
 }
+
+void World::QueuePointerEvent(const PointerEvent& event) { pointers_->Queue(event); }
 
 void World::DontDestroyOnLoad(GameObject& object) {
     if (object.dead_ || object.dying_) return;

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/PointerEvent.h"
 
 #include <functional>
 #include <map>
@@ -19,6 +20,7 @@ struct SceneInfo {
     std::string name;
 };
 
+class PointerRouter;
 class World;
 // Builds a scene's objects. Components added here get their creation steps only after the whole
 // scene has been built.
@@ -79,11 +81,16 @@ public:
     void LoadSceneNow(int buildIndex);
 
     // --- frame
-    // One frame of `delta` real seconds: pending scene load, start steps, updates, delayed calls,
-    // routines, late updates, end-of-frame routines, deferred destruction (Lifecycle.cpp has the
-    // details). A negative or non-finite delta counts as 0, a negative time scale as 0.
+    // One frame of `delta` real seconds: pending scene load, start steps, pointer events, updates,
+    // delayed calls, routines, late updates, end-of-frame routines, deferred destruction
+    // (Lifecycle.cpp has the details). A negative or non-finite delta counts as 0, a negative time scale as
+    // 0.
     void Step(float delta);
     void SendPause(bool paused);
+    // Pointer input from the host, dispatched inside the next frame to the UI element under the
+    // pointer (engine/ui/PointerRouter.h has the rules).
+    void QueuePointerEvent(const PointerEvent& event);
+    PointerRouter& pointers() { return *pointers_; }
     void SendQuit();
 
     // --- time
@@ -148,6 +155,7 @@ private:
     std::size_t holes_ = 0;
     bool closing_ = false; // the world is being destroyed
     Scheduler scheduler_;
+    std::unique_ptr<PointerRouter> pointers_;
 };
 
 } // namespace Engine

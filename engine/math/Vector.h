@@ -30,6 +30,7 @@ struct Color {
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;
     bool Contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+    Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 
 } // namespace Engine

@@ -17,4 +17,6 @@ bool Button::Press() {
     return true;
 }
 
+void Button::OnPointerClick(const PointerData&) { Press(); }
+
 } // namespace Engine

@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Delegate.h"
+#include "engine/ui/PointerHandlers.h"
 
 namespace Engine {
 
@@ -18,7 +19,8 @@ private:
     MulticastDelegate<void()> chain_;
 };
 
-class Button : public Component {
+// Clicked by a tap routed through the pointer events (engine/ui/PointerRouter.h), or by Press.
+class Button : public Component, public PointerClickHandler {
 public:
     bool interactable = true;
     ClickEvent onClick;
@@ -26,6 +28,7 @@ public:
     bool IsInteractable() const;
     // A player's tap: calls the listeners when the button can be pressed; returns whether it did.
     bool Press();
+    void OnPointerClick(const PointerData& pointer) override;
 };
 
 } // namespace Engine

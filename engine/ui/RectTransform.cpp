@@ -2,6 +2,8 @@
 
 #include "engine/ui/Screen.h"
 
+#include <cmath>
+
 namespace Engine {
 
 Rect RectTransform::RectIn(const Rect& parent) const {
@@ -64,5 +66,13 @@ void RectTransform::SetOffsetMax(Vector2 offset) {
 
 Vector3 RectTransform::localScale() const { return gameObject().transform.localScale; }
 void RectTransform::SetLocalScale(Vector3 scale) { gameObject().transform.localScale = scale; }
+
+std::optional<Vector2> RectTransform::ScreenToLocal(Vector2 screen) const {
+    const Rect r = ScreenRect();
+    const bool finite = std::isfinite(screen.x) && std::isfinite(screen.y) && std::isfinite(r.x) &&
+                        std::isfinite(r.y) && std::isfinite(r.width) && std::isfinite(r.height);
+    if (!finite || !(r.width > 0) || !(r.height > 0)) return std::nullopt;
+    return Vector2{screen.x - (r.x + r.width * pivot.x), screen.y - (r.y + r.height * pivot.y)};
+}
 
 } // namespace Engine

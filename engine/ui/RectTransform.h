@@ -2,6 +2,8 @@
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 
+#include <optional>
+
 namespace Engine {
 
 class RectTransform : public Component {
@@ -39,6 +41,12 @@ public:
     // (rotation), so that the layout, the drawing and the animations read one value each.
     Vector3 localScale() const;
     void SetLocalScale(Vector3 scale);
+
+    // A screen point in this rectangle's own frame: measured from its pivot, in its units (the
+    // rotation is not applied, as in the layout). Empty when the point or the laid-out rectangle
+    // is not finite, or the rectangle has no area, since nothing can be pointed at inside it and
+    // callers that scale by its size would divide by zero.
+    std::optional<Vector2> ScreenToLocal(Vector2 screen) const;
 };
 
 } // namespace Engine

@@ -81,6 +81,7 @@ TEST(AdsAcceptance, TwoDevelopmentLaunchesWriteRateMilestoneAndRetentionEvents) 
 tap FreeCash
 wait 20
 wait 290
+tap Message/OK
 tap Play
 wait 1
 expect RateDialog active

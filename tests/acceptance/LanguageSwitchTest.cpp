@@ -47,13 +47,13 @@ frames 1
 expect Shop/Title text TIENDA DE ARMAS
 expect Shop/Equip text EQUIPAR
 expect Back text ATRÁS
+tap Shop/Weapon5
+tap Shop/Buy
+expect Message/Heading text ¡INFO!
+expect Message/Description text Necesitas más dinero
+tap Message/OK
 tap Back
 tap MainPanel/Play
-# in the frame the list opens, a locked level still reaches the menu, which answers with a message
-tap Level2
-expect Message/Heading text ¡BLOQUEADO!
-expect Message/Description text Supera los niveles anteriores para desbloquear este nivel
-tap Message/OK
 frames 1
 expect Levels/Title text ELIGE NIVEL
 tap Level1

@@ -33,7 +33,7 @@ bool Has(const std::string& text, const std::string& part) { return text.find(pa
 
 } // namespace
 
-TEST(MenuFlow, BuysEquipsIsRefusedALockedLevelStartsLevelOneAndKeepsTheProfile) {
+TEST(MenuFlow, BuysEquipsFindsLevelTwoLockedStartsLevelOneAndKeepsTheProfile) {
     TempDir data;
     ASSERT_EQ(Vault(data, {"set", "Cash", "int", "500"}).exitCode, 0);
     const auto r = RunScript(data, R"(# wait for the logo
@@ -53,14 +53,7 @@ expect Cash text 100
 tap Shop/Equip
 tap Back
 tap MainPanel/Play
-# the level list sets its buttons up when it starts, at the next frame; until then the menu's own
-# check refuses the locked level
-tap Level2
-expect Message/Heading text LOCKED!
-expect Message/Description text Clear the previous Levels to unlock this Level
-expect Start inactive
-tap Message/OK
-frames 1
+# the level list set its buttons up when it started, in the frame of the tap
 expect Level2 not-interactable
 expect Level2/Locked active
 expect Level1 interactable
@@ -218,7 +211,7 @@ quit
     EXPECT_TRUE(Has(Vault(data, {"list"}).output, "RateManager::rated\tint\t1"));
 }
 
-TEST(MenuFlow, FailedExpectationAndUnknownNamePrintWhatWasFound) {
+TEST(MenuFlow, FailedExpectationUnknownNameAndCoveredControlPrintWhatWasFound) {
     TempDir data;
     auto r = RunScript(data, "wait 4\nexpect Cash text 999\n");
     EXPECT_EQ(r.exitCode, 1);
@@ -233,6 +226,13 @@ TEST(MenuFlow, FailedExpectationAndUnknownNamePrintWhatWasFound) {
     r = RunScript(data, "wait 4\ntap Start\n");
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(Has(r.output, "no active, interactable button; found Menu/Start (inactive")) << r.output;
+
+    // As on a phone, a control under another element does not get the tap: the reward message
+    // lies over the play button until it is closed.
+    r = RunScript(data, "wait 4\ntap FreeCash\nwait 40\ntap Play\n");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(Has(r.output, "script line 4: tap Play: covered by Menu/Message/Heading (active"))
+        << r.output;
 }
 
 TEST(MenuFlow, UnknownCommandIsRefusedBeforeTheGameStarts) {
@@ -293,8 +293,6 @@ tap Weapon1
 tap Buy
 pause
 resume
-expect Cash text 500
-frames 1
 expect Cash text 100
 )");
     // The script ends without quit: the host quits as well, which writes the file.
