@@ -38,7 +38,7 @@ int Detail(const Engine::Bitmap& b, int x0, int y0, int x1, int y1, float contra
 
 } // namespace
 
-TEST(Screenshot, MenuShopAndLockedLevelShowWhatThePlayerSees) {
+TEST(Screenshot, MenuShopAndAMessageShowWhatThePlayerSees) {
     TempDir data;
     const std::string script = data.File("script.txt");
     std::ofstream(script) << "wait 4\n"
@@ -48,8 +48,8 @@ TEST(Screenshot, MenuShopAndLockedLevelShowWhatThePlayerSees) {
                              "tap Weapons\nframes 2\nscreenshot "
                           << data.File("shop.png")
                           << "\n"
-                             "tap Back\ntap Play\ntap Level2\nframes 1\nscreenshot "
-                          << data.File("locked.png") << "\nquit\n";
+                             "tap Weapon5\ntap Buy\nwait 0.5\nscreenshot "
+                          << data.File("message.png") << "\nquit\n";
     const auto r =
         TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--device-id",
                                      "screenshot-test", "--window", "640x360", "--script", script});
@@ -70,9 +70,9 @@ TEST(Screenshot, MenuShopAndLockedLevelShowWhatThePlayerSees) {
     EXPECT_LT(marked.g, 0.25f);
     EXPECT_GT(Detail(shop, 330, 100, 510, 190, 0.06f), 1000) << "the weapon picture";
 
-    const auto locked = ReadPng(data.File("locked.png"));
-    // The message pop-up covers the middle: a panel with the "LOCKED!" heading.
-    EXPECT_GT(Detail(locked, 220, 110, 420, 140), 40) << "the heading's glyphs";
+    const auto message = ReadPng(data.File("message.png"));
+    // The message pop-up covers the middle: a panel with the "INFO!" heading (too little cash).
+    EXPECT_GT(Detail(message, 220, 110, 420, 140), 40) << "the heading's glyphs";
 }
 
 TEST(Screenshot, WithoutAHostThatDrawsOrAWritableFileTheScriptFails) {
