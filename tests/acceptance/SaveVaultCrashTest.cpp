@@ -61,10 +61,14 @@ int CheckTable(std::string& problem) {
     return problem.empty() ? generation : -1;
 }
 
-[[noreturn]] void FlushForever(bool encrypted) {
+// Tells the parent through `ready` once start-up (loading the table) is over, so the parent's
+// random delay falls on flushes and not on a start-up slowed down by a busy machine.
+[[noreturn]] void FlushForever(bool encrypted, int ready) {
     SaveVault::ResetForTests();
     SaveVault::EnableEncryption(encrypted);
     int generation = SaveVault::GetInt("gen");
+    const char byte = 1;
+    if (::write(ready, &byte, 1) != 1) ::_exit(3);
     while (true) {
         WriteGeneration(++generation);
         SaveVault::Flush();
@@ -91,9 +95,15 @@ TEST(SaveVaultCrash, AKillAtAnyMomentLeavesOneCompleteFlushedTable) {
     for (int kill = 0; kill < Kills; ++kill) {
         // The mode changes every 50 kills, so the switch from one file to the other is hit too.
         const bool encrypted = (kill / 50) % 2 == 1;
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
-        if (child == 0) FlushForever(encrypted);
+        if (child == 0) FlushForever(encrypted, ready[1]);
+        ::close(ready[1]);
+        char byte = 0;
+        ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the flushing process did not start";
+        ::close(ready[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ::kill(child, SIGKILL);
         int status = 0;
