@@ -63,11 +63,11 @@ TEST_F(UIAnimationTest, MovesTheAnchoredPositionAndRemovesItselfAtTheEnd) {
 
 TEST_F(UIAnimationTest, ADurationOfZeroAppliesTheEndOnItsFirstFrameAndEnds) {
     auto& rect = Element();
-    auto& tween = UIAnimation::Width(rect, 0, 300, 0);
-    tween.Play();
+    UIAnimation::Width(rect, 0, 300, 0).Play();
     Frames(1);
     EXPECT_EQ(rect.sizeDelta.x, 300);
-    EXPECT_FALSE(tween.IsPlaying());
+    EXPECT_EQ(UIAnimation::GetAnimation(rect.gameObject(), UIAnimation::Type::Width),
+              nullptr); // ended and removed
 }
 
 TEST_F(UIAnimationTest, ReverseAlternatesAndRepeatJumpsBack) {
