@@ -2,15 +2,20 @@
 
 #include "engine/core/Resources.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PointerEventTrigger.h"
+#include "engine/ui/PointerRouter.h"
 #include "framework/core/DebugOnlyObject.h"
+#include "game/controls/ButtonPad.h"
 #include "game/controls/EdgeClimbTriggerActivate.h"
 #include "game/controls/FPSDisplay.h"
+#include "game/controls/Joystick.h"
 #include "game/minimap/InnerMap.h"
 #include "game/minimap/MapArrow.h"
 #include "game/minimap/MapCanvasController.h"
 #include "game/minimap/MapMarker.h"
 #include "game/minimap/MarkerGroup.h"
 #include "game/scenes/UiBuilder.h"
+#include "toolkit/InputReader.h"
 #include "toolkit/LevelBuilder.h"
 
 using namespace UiBuilder;
@@ -24,6 +29,27 @@ Engine::Sprite* SpriteAt(const char* path) { return Engine::Resources::Load<Engi
 
 constexpr Vector2 kRadarSize{160, 160};
 constexpr float kEnemyMarkerSize = 10;
+constexpr Vector2 kStickSize{240, 240};
+constexpr Vector2 kKnobSize{110, 110};
+
+void AnchorAt(GameObject& object, Vector2 corner) {
+    auto& rect = *object.GetComponent<Engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = corner;
+}
+
+struct PadButtonLayout {
+    const char* name;
+    const char* sprite;
+    Vector2 position; // from the pad's centre
+    float size;
+};
+// Fire under the right thumb, the others around it.
+constexpr PadButtonLayout kPadButtons[ButtonPad::kButtons] = {
+    {"Jump", "UI/Controls/Jump", {-150, -60}, 90},
+    {"Fire", "UI/Controls/Fire", {40, -40}, 150},
+    {"Zoom", "UI/Controls/Zoom", {-110, 80}, 90},
+    {"Reload", "UI/Controls/Reload", {60, 120}, 90},
+};
 
 } // namespace
 
@@ -72,4 +98,51 @@ FPSDisplay& BuildFpsDisplay(World& world) {
     object.AddComponent<Engine::RectTransform>();
     object.AddComponent<Orsel::DebugOnlyObject>();
     return object.AddComponent<FPSDisplay>();
+}
+
+Joystick& BuildJoystick(World& world, GameObject& hud) {
+    auto& background =
+        Picture(world, "Joystick", hud, SpriteAt("UI/Controls/StickBase"), {170, 170}, kStickSize);
+    AnchorAt(background.gameObject(), {0, 0});
+    auto& knob =
+        Picture(world, "Knob", background.gameObject(), SpriteAt("UI/Controls/StickKnob"), {}, kKnobSize);
+    knob.raycastTarget = false; // the background is the input area
+    auto& stick = background.gameObject().AddComponent<Joystick>();
+    stick.bgImg = &background;
+    stick.knobImg = &knob;
+    return stick;
+}
+
+ButtonPad& BuildButtonPad(World& world, GameObject& hud) {
+    auto& object = Panel(world, "Buttons", &hud, {-190, 190}, {360, 360});
+    AnchorAt(object, {1, 0});
+    auto& pad = object.AddComponent<ButtonPad>();
+    const Engine::Ref<ButtonPad> ref(&pad);
+    for (int i = 0; i < ButtonPad::kButtons; ++i) {
+        const PadButtonLayout& layout = kPadButtons[i];
+        auto& image = Picture(world, layout.name, object, SpriteAt(layout.sprite), layout.position,
+                              {layout.size, layout.size});
+        auto& trigger = image.gameObject().AddComponent<Engine::PointerEventTrigger>();
+        const int button = i + 1;
+        trigger.onPointerDown.AddListener(Engine::ClickEvent::Listener([ref, button] {
+            if (auto* p = ref.Get()) p->Press(button);
+        }));
+        trigger.onPointerUp.AddListener(Engine::ClickEvent::Listener([ref, button] {
+            if (auto* p = ref.Get()) p->Release(button);
+        }));
+    }
+    return pad;
+}
+
+TouchControls BuildTouchControls(World& world, GameObject& hud) {
+    return {&BuildJoystick(world, hud), &BuildButtonPad(world, hud)};
+}
+
+void ConnectTouchControls(Toolkit::InputReader& reader, const TouchControls& controls) {
+    reader.SetJoystick(controls.joystick);
+    reader.SetButtonPad(controls.buttons);
+    reader.SetUiHitTest([](Vector2 screen) {
+        const World* world = World::Current();
+        return world && Engine::PointerRouter::TopmostAt(*world, screen) != nullptr;
+    });
 }
