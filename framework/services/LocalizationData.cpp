@@ -7,58 +7,160 @@ namespace {
 
 using nlohmann::json;
 
-// The member as a string: empty when missing or null, a mapping failure for another type.
-std::string TakeString(json& object, const char* member) {
-    const auto it = object.find(member);
-    if (it == object.end() || it->is_null()) return {};
-    if (!it->is_string()) throw std::invalid_argument(std::string("\"") + member + "\" is not a string");
-    return std::move(it->get_ref<std::string&>());
-}
+// Reads the table straight from the parser's events into the records, without building a
+// document first: loading a table costs little more than parsing it. The rules are those of a
+// document read: a missing or null member is empty, a member of another type fails the mapping,
+// other members are skipped whole, and of two members with one name the later counts.
+class TableReader : public nlohmann::json_sax<json> {
+public:
+    explicit TableReader(LocalizationData& data) : data_(data) {}
+    const std::string& error() const { return error_; }
 
-json* FindArray(json& object, const char* member) {
-    const auto it = object.find(member);
-    if (it == object.end() || it->is_null()) return nullptr;
-    if (!it->is_array()) throw std::invalid_argument(std::string("\"") + member + "\" is not an array");
-    return &*it;
-}
+    bool null() override { return Value(Kind::Null, {}); }
+    bool boolean(bool) override { return Value(Kind::Other, {}); }
+    bool number_integer(number_integer_t) override { return Value(Kind::Other, {}); }
+    bool number_unsigned(number_unsigned_t) override { return Value(Kind::Other, {}); }
+    bool number_float(number_float_t, const string_t&) override { return Value(Kind::Other, {}); }
+    bool string(string_t& text) override { return Value(Kind::String, &text); }
+    bool binary(binary_t&) override { return Value(Kind::Other, {}); }
 
-json& AsObject(json& value, const char* what) {
-    if (!value.is_object()) throw std::invalid_argument(std::string(what) + " is not an object");
-    return value;
-}
+    bool start_object(std::size_t) override {
+        if (skipping_) return ++skipping_, true;
+        switch (Top()) {
+        case Where::Top:
+            return Enter(Where::Table);
+        case Where::Items:
+            data_.items.emplace_back();
+            return Enter(Where::Item);
+        case Where::Values:
+            data_.items.back().localized_values.emplace_back();
+            return Enter(Where::Value);
+        default:
+            return Member(Kind::Object);
+        }
+    }
+    bool end_object() override { return Leave(); }
+    bool start_array(std::size_t) override {
+        if (skipping_) return ++skipping_, true;
+        switch (Top()) {
+        case Where::Top:
+            return Fail("the table is not an object");
+        case Where::Items:
+            return Fail("an item is not an object");
+        case Where::Values:
+            return Fail("a translation is not an object");
+        default:
+            return Member(Kind::Array);
+        }
+    }
+    bool end_array() override { return Leave(); }
+    bool key(string_t& name) override {
+        if (!skipping_) key_ = std::move(name);
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return Fail("the text is not JSON");
+    }
+
+private:
+    enum class Where { Top, Table, Items, Item, Values, Value };
+    enum class Kind { Null, String, Object, Array, Other };
+
+    Where Top() const { return stack_.empty() ? Where::Top : stack_.back(); }
+    bool Enter(Where where) {
+        stack_.push_back(where);
+        return true;
+    }
+    bool Leave() {
+        if (skipping_)
+            --skipping_;
+        else if (!stack_.empty())
+            stack_.pop_back();
+        return true;
+    }
+    bool Fail(std::string why) {
+        if (error_.empty()) error_ = std::move(why);
+        return false;
+    }
+
+    // A scalar: a member of an object, or an element of one of the two arrays.
+    bool Value(Kind kind, string_t* text) {
+        if (skipping_) return true;
+        switch (Top()) {
+        case Where::Top:
+            return Fail("the table is not an object");
+        case Where::Items:
+            return Fail("an item is not an object");
+        case Where::Values:
+            return Fail("a translation is not an object");
+        default:
+            return Member(kind, text);
+        }
+    }
+
+    // The member `key_` of the object on top, of the given kind.
+    bool Member(Kind kind, string_t* text = nullptr) {
+        std::string* field = nullptr;
+        bool isList = false;
+        switch (Top()) {
+        case Where::Table:
+            if (key_ == "base_language") field = &data_.base_language;
+            isList = key_ == "items";
+            break;
+        case Where::Item: {
+            LocalizationItem& item = data_.items.back();
+            if (key_ == "key") field = &item.key;
+            if (key_ == "base_value") field = &item.base_value;
+            isList = key_ == "localized_values";
+            break;
+        }
+        case Where::Value: {
+            LanguageItem& value = data_.items.back().localized_values.back();
+            if (key_ == "language") field = &value.language;
+            if (key_ == "value") field = &value.value;
+            break;
+        }
+        default:
+            break;
+        }
+        if (field) {
+            if (kind == Kind::String)
+                *field = std::move(*text);
+            else if (kind == Kind::Null)
+                field->clear();
+            else
+                return Fail("\"" + key_ + "\" is not a string");
+            return true;
+        }
+        if (isList) {
+            const bool items = Top() == Where::Table;
+            // A later member of the same name replaces the earlier one, as in a document.
+            if (items)
+                data_.items.clear();
+            else
+                data_.items.back().localized_values.clear();
+            if (kind == Kind::Array) return Enter(items ? Where::Items : Where::Values);
+            if (kind == Kind::Null) return true;
+            return Fail("\"" + key_ + "\" is not an array");
+        }
+        if (kind == Kind::Object || kind == Kind::Array) skipping_ = 1;
+        return true;
+    }
+
+    LocalizationData& data_;
+    std::vector<Where> stack_;
+    std::string key_;
+    std::size_t skipping_ = 0; // depth inside a member that is not read
+    std::string error_;
+};
 
 } // namespace
 
 bool LocalizationData::Parse(std::string_view text, LocalizationData& data, std::string& error) {
     data = {};
-    json root = json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
-        error = "the text is not JSON";
-        return false;
-    }
-    try {
-        AsObject(root, "the table");
-        data.base_language = TakeString(root, "base_language");
-        if (json* items = FindArray(root, "items")) {
-            data.items.reserve(items->size());
-            for (json& entry : *items) {
-                AsObject(entry, "an item");
-                LocalizationItem item;
-                item.key = TakeString(entry, "key");
-                item.base_value = TakeString(entry, "base_value");
-                if (json* values = FindArray(entry, "localized_values")) {
-                    item.localized_values.reserve(values->size());
-                    for (json& value : *values) {
-                        AsObject(value, "a translation");
-                        item.localized_values.push_back(
-                            {TakeString(value, "language"), TakeString(value, "value")});
-                    }
-                }
-                data.items.push_back(std::move(item));
-            }
-        }
-    } catch (const std::exception& e) {
-        error = e.what();
+    TableReader reader(data);
+    if (!json::sax_parse(text, &reader)) {
+        error = reader.error().empty() ? "the text is not JSON" : reader.error();
         data = {};
         return false;
     }
