@@ -63,8 +63,8 @@ bool HostLoop::BeforeFrame(Engine::World& world) {
             return false;
         }
     }
-    if (options_.frames && world.frameCount >= *options_.frames) return false;
-    if (options_.seconds && world.realTime + 1e-9 >= *options_.seconds) return false;
+    if (options_.frames && world.frameCount() >= *options_.frames) return false;
+    if (options_.seconds && world.realTime() + 1e-9 >= *options_.seconds) return false;
     return !Engine::Application::quitRequested();
 }
 

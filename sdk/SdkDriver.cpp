@@ -24,7 +24,7 @@ void SdkDriver::Ensure() {
 
 void SdkDriver::OnUpdate() {
     // Real-time seconds: an ad keeps playing while the game's time scale is 0.
-    const float delta = Engine::World::Get().unscaledDeltaTime;
+    const float delta = Engine::World::Get().unscaledDeltaTime();
     AdMediation::Tick(delta);
     CrossPromo::Tick(delta);
     // Reminders fall due by the wall clock, whatever the game's time does.

@@ -144,7 +144,7 @@ public:
                 --waitFrames_;
                 return Status::Running;
             }
-            if (waitUntil_ > 0 && world.realTime + 1e-9 < waitUntil_) return Status::Running;
+            if (waitUntil_ > 0 && world.realTime() + 1e-9 < waitUntil_) return Status::Running;
             waiting_ = false;
         }
         while (next_ < commands_.size()) {
@@ -220,7 +220,7 @@ private:
         case Op::Wait:
             waiting_ = true;
             waitFrames_ = 0;
-            waitUntil_ = world.realTime + c.amount;
+            waitUntil_ = world.realTime() + c.amount;
             return Step::Yield;
         case Op::Frames:
             if (c.amount < 1) return Step::Continue;

@@ -17,9 +17,9 @@ class StatusLine {
 public:
     StatusLine() : enabled_(::isatty(STDOUT_FILENO) == 1) {}
     void Update(const Engine::World& world) {
-        if (!enabled_ || world.frameCount % 30 != 0) return;
-        std::printf("\r\033[K[%s] frame %lld, %.1f s", world.ActiveScene().name.c_str(), world.frameCount,
-                    world.gameTime);
+        if (!enabled_ || world.frameCount() % 30 != 0) return;
+        std::printf("\r\033[K[%s] frame %lld, %.1f s", world.ActiveScene().name.c_str(), world.frameCount(),
+                    world.gameTime());
         std::fflush(stdout);
         drawn_ = true;
     }

@@ -12,7 +12,7 @@ constexpr std::uint32_t kBackground = Engine::PackPixel(16, 18, 24);
 }
 
 void FrameRenderer::Render(const Engine::World& world, Engine::Bitmap& frame) {
-    if (levelView_.Build(world.deltaTime, view_))
+    if (levelView_.Build(world.deltaTime(), view_))
         firstPerson_.Draw(view_, frame);
     else
         frame.Fill(kBackground);

@@ -229,13 +229,12 @@ void World::RunLateUpdates() {
 void World::Step(float delta) {
     // A host that hands over a negative or broken delta must not run time backwards or poison it.
     if (!std::isfinite(delta) || delta < 0) delta = 0;
-    if (!std::isfinite(timeScale) || timeScale < 0) timeScale = 0;
 
     ApplyPendingLoad();
-    unscaledDeltaTime = delta;
-    deltaTime = delta * timeScale;
-    gameTime += deltaTime;
-    realTime += delta;
+    unscaledDeltaTime_ = delta;
+    deltaTime_ = delta * timeScale_;
+    gameTime_ += deltaTime_;
+    realTime_ += delta;
     RunStartSteps();
     // Input after the start steps, so nothing hears a pointer before its start; what a click
     // opened starts right after, before its first update, as if it had been open all along.
@@ -251,7 +250,7 @@ void World::Step(float delta) {
 
     DestroyQueued();
     FreeDestroyed();
-    ++frameCount;
+    ++frameCount_;
 }
 
 void World::DestroyQueued() {

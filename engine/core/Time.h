@@ -9,7 +9,7 @@ public:
     static double time(); // game time since start
     static double realtimeSinceStartup();
     static float timeScale();
-    static void SetTimeScale(float scale);
+    static bool SetTimeScale(float scale); // see World::SetTimeScale
     static long long frameCount();
 };
 

@@ -5,6 +5,7 @@
 #include "engine/ui/PointerRouter.h"
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -227,22 +228,33 @@ void World::LoadSceneNow(int buildIndex) {
     RunStartSteps();
 }
 
+// --- time
+
+bool World::SetTimeScale(float scale) {
+    // A negative scale would run delays backwards and a non-finite one poisons game time for good.
+    if (!std::isfinite(scale) || scale < 0) {
+        Log::Warning("Time scale " + std::to_string(scale) + " refused; it stays " +
+                     std::to_string(timeScale_));
+        return false;
+    }
+    timeScale_ = scale;
+    return true;
+}
+
 // --- time facade
 
 namespace detail {
-double GameTimeNow() { return current ? current->gameTime : 0; }
-double RealTimeNow() { return current ? current->realTime : 0; }
-long long FrameNow() { return current ? current->frameCount : 0; }
+double GameTimeNow() { return current ? current->gameTime() : 0; }
+double RealTimeNow() { return current ? current->realTime() : 0; }
+long long FrameNow() { return current ? current->frameCount() : 0; }
 } // namespace detail
 
-float Time::deltaTime() { return current ? current->deltaTime : 0; }
-float Time::unscaledDeltaTime() { return current ? current->unscaledDeltaTime : 0; }
-double Time::time() { return current ? current->gameTime : 0; }
-double Time::realtimeSinceStartup() { return current ? current->realTime : 0; }
-float Time::timeScale() { return current ? current->timeScale : 1; }
-void Time::SetTimeScale(float scale) {
-    if (current) current->timeScale = scale < 0 ? 0 : scale;
-}
-long long Time::frameCount() { return current ? current->frameCount : 0; }
+float Time::deltaTime() { return current ? current->deltaTime() : 0; }
+float Time::unscaledDeltaTime() { return current ? current->unscaledDeltaTime() : 0; }
+double Time::time() { return current ? current->gameTime() : 0; }
+double Time::realtimeSinceStartup() { return current ? current->realTime() : 0; }
+float Time::timeScale() { return current ? current->timeScale() : 1; }
+bool Time::SetTimeScale(float scale) { return current && current->SetTimeScale(scale); }
+long long Time::frameCount() { return current ? current->frameCount() : 0; }
 
 } // namespace Engine

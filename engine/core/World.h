@@ -83,8 +83,7 @@ public:
     // --- frame
     // One frame of `delta` real seconds: pending scene load, start steps, pointer events, updates,
     // delayed calls, routines, late updates, end-of-frame routines, deferred destruction
-    // (Lifecycle.cpp has the details). A negative or non-finite delta counts as 0, a negative time scale as
-    // 0.
+    // (Lifecycle.cpp has the details). A negative or non-finite delta counts as 0.
     void Step(float delta);
     void SendPause(bool paused);
     // Pointer input from the host, dispatched inside the next frame to the UI element under the
@@ -93,13 +92,16 @@ public:
     PointerRouter& pointers() { return *pointers_; }
     void SendQuit();
 
-    // --- time
-    float deltaTime = 0;
-    float unscaledDeltaTime = 0;
-    double gameTime = 0;
-    double realTime = 0;
-    float timeScale = 1;
-    long long frameCount = 0;
+    // --- time: advanced by Step; only the time scale is set from outside.
+    float deltaTime() const { return deltaTime_; } // this frame, scaled by the time scale
+    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
+    double gameTime() const { return gameTime_; } // since start, scaled
+    double realTime() const { return realTime_; } // since start, unscaled
+    long long frameCount() const { return frameCount_; }
+    float timeScale() const { return timeScale_; }
+    // 0 freezes game time (delays, routines); a negative or non-finite scale is refused with a
+    // warning and the old one stays. Returns whether the scale was taken.
+    bool SetTimeScale(float scale);
 
     // --- delayed calls and routines (Component forwards there)
     Scheduler& scheduler() { return scheduler_; }
@@ -154,6 +156,12 @@ private:
     std::vector<Ref<GameObject>> built_;
     std::size_t holes_ = 0;
     bool closing_ = false; // the world is being destroyed
+    float deltaTime_ = 0;
+    float unscaledDeltaTime_ = 0;
+    double gameTime_ = 0;
+    double realTime_ = 0;
+    float timeScale_ = 1;
+    long long frameCount_ = 0;
     Scheduler scheduler_;
     std::unique_ptr<PointerRouter> pointers_;
 };

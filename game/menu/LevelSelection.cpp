@@ -16,7 +16,7 @@ void LevelSelection::OnStart() {
             break;
         }
     }
-    Engine::World::Get().timeScale = 1;
+    Engine::World::Get().SetTimeScale(1);
 
     const auto index = static_cast<std::size_t>(selectedLvlIdx);
     if (levelsScrollRect && levelsScrollRect->content) {

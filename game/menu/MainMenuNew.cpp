@@ -73,7 +73,7 @@ void MainMenuNew::OnStart() {
     for (const auto* panel : {&exitPopup, &msgPopup})
         if (MenuPopup* popup = PopupOf(*panel)) popup->Initialize();
     cash = Prefs::Instance() ? Prefs::Instance()->CurrentCash() : 0;
-    Engine::World::Get().timeScale = 1;
+    Engine::World::Get().SetTimeScale(1);
     if (isNextPressed) openLevelCanvas();
     if (isWeaponPressed) {
         openWeaponCanvas();

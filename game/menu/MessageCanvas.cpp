@@ -5,6 +5,7 @@
 #include "framework/services/LocalizationManager.h"
 #include "game/audio/SoundController.h"
 #include "game/menu/MainMenuNew.h"
+#include "game/scenes/MenuScene.h"
 
 void MessageCanvas::OnStart() {
     const std::string key = ShownMsgKey + std::to_string(Engine::World::Get().ActiveScene().buildIndex);
@@ -26,12 +27,12 @@ void MessageCanvas::showPopMsg(const std::string& h, const std::string& d) {
 }
 
 void MessageCanvas::pauseGame() {
-    Engine::World::Get().timeScale = 0;
+    Engine::World::Get().SetTimeScale(0);
     if (HUD) HUD->SetActive(false);
 }
 
 void MessageCanvas::resumeGame() {
-    Engine::World::Get().timeScale = 1;
+    Engine::World::Get().SetTimeScale(1);
     if (HUD) HUD->SetActive(true);
 }
 
@@ -45,6 +46,6 @@ void MessageCanvas::WeaponsButton() {
     SoundController::PlayClick();
     if (msgPopup) msgPopup->SetActive(false);
     MainMenuNew::isWeaponPressed = true;
-    Engine::World::Get().timeScale = 1;
-    Engine::World::Get().LoadScene(1);
+    Engine::World::Get().SetTimeScale(1);
+    Engine::World::Get().LoadScene(kMenuSceneIndex);
 }

@@ -4,6 +4,7 @@
 #include "game/audio/MusicController.h"
 #include "game/audio/SoundController.h"
 #include "game/menu/MainMenuNew.h"
+#include "game/scenes/MenuScene.h"
 
 void PlaceholderLevel::OnStart() {
     if (title) title->text = "Level " + std::to_string(level);
@@ -13,13 +14,13 @@ void PlaceholderLevel::OnStart() {
 void PlaceholderLevel::Menu() {
     SoundController::PlayClick();
     MainMenuNew::isNextPressed = false;
-    Engine::World::Get().timeScale = 1;
-    Engine::World::Get().LoadScene(1);
+    Engine::World::Get().SetTimeScale(1);
+    Engine::World::Get().LoadScene(kMenuSceneIndex);
 }
 
 void PlaceholderLevel::Next() {
     SoundController::PlayClick();
     MainMenuNew::isNextPressed = true;
-    Engine::World::Get().timeScale = 1;
-    Engine::World::Get().LoadScene(1);
+    Engine::World::Get().SetTimeScale(1);
+    Engine::World::Get().LoadScene(kMenuSceneIndex);
 }

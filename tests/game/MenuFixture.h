@@ -23,7 +23,7 @@ protected:
             AddAudioPlayers(w);
         });
         world.LoadSceneNow(0);
-        world.LoadSceneNow(1);
+        world.LoadSceneNow(kMenuSceneIndex);
         fx.Frames(1);
         menu = world.FindObjectOfType<MainMenuNew>();
         ASSERT_NE(menu, nullptr);

@@ -42,8 +42,8 @@ void WorldFixture::Frames(int count, float delta) {
 }
 
 void WorldFixture::Seconds(float seconds, float delta) {
-    const double until = world_->realTime + seconds - 1e-6;
-    while (world_->realTime < until)
+    const double until = world_->realTime() + seconds - 1e-6;
+    while (world_->realTime() < until)
         world_->Step(delta);
 }
 

@@ -84,7 +84,7 @@ TEST_F(Audio, VolumeMuteAndTheListener) {
 TEST_F(Audio, PlaysForTheClipsLengthInRealTimeUnlessLooping) {
     source.clip = &clip;
     source.Play();
-    fx.world().timeScale = 0; // sound does not stop with the game's clock
+    fx.world().SetTimeScale(0); // sound does not stop with the game's clock
     fx.Frames(4, 0.1f);
     EXPECT_TRUE(source.isPlaying());
     fx.Frames(2, 0.1f);

@@ -57,7 +57,7 @@ TEST_F(ComponentLifecycle, ComponentAddedAtRunTimeIsCreatedAtOnceAndStartsBefore
 TEST_F(ComponentLifecycle, ComponentAddedDuringAnUpdateStartsInTheNextFrame) {
     auto& spawner = world().CreateObject("Spawner").AddComponent<Recorder>(journal);
     spawner.onUpdate = [&](Recorder& self) {
-        if (world().frameCount == 0)
+        if (world().frameCount() == 0)
             self.gameObject().world().CreateObject("Late").AddComponent<Recorder>(journal);
     };
     fx.Frames(1);

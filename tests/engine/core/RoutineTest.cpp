@@ -58,7 +58,7 @@ TEST_F(Routines, WaitGameAndRealSecondsUnderTheTimeScale) {
         {"real seconds with time frozen", true, 0, 5},
     };
     for (const auto& c : cases) {
-        world().timeScale = c.timeScale;
+        world().SetTimeScale(c.timeScale);
         int stage = 0;
         host.StartRoutine(c.real ? WaitReal(stage, 0.5f) : WaitGame(stage, 0.5f));
         Frames(c.framesUntilDone - 1);

@@ -194,7 +194,7 @@ TEST_F(Pointers, AThrowingClickHandlerIsAnErrorAndTheGameGoesOn) {
         ClickEvent::Listener([]() -> void { throw std::runtime_error("no cash table"); }));
     ButtonAt("Fine", canvas, {300, 0});
     fx.Frames(1);
-    const long long frame = world.frameCount;
+    const long long frame = world.frameCount();
     world.QueuePointerEvent({Kind::Down, 0, Screen({0, 0})});
     world.QueuePointerEvent({Kind::Up, 0, Screen({0, 0})});
     world.QueuePointerEvent({Kind::Down, 1, Screen({300, 0})});
@@ -203,7 +203,7 @@ TEST_F(Pointers, AThrowingClickHandlerIsAnErrorAndTheGameGoesOn) {
     EXPECT_TRUE(fx.log->Contains(LogLevel::Error, "Exception in OnPointerClick: no cash table"));
     EXPECT_EQ(clicks, (std::vector<std::string>{"Broken", "Fine"}))
         << "later events of the frame still arrive";
-    EXPECT_EQ(world.frameCount, frame + 1);
+    EXPECT_EQ(world.frameCount(), frame + 1);
 }
 
 TEST_F(Pointers, APointerIsFollowedFromItsDownToItsUpAndFingersApart) {

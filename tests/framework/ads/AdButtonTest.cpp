@@ -20,11 +20,11 @@ TEST_F(AdButtonTest, FollowsRewardedReadiness) {
 
     fx.Seconds(3.0f);
     fake.rewardedReady = true;
-    const double readyAt = world().gameTime;
-    while (!button.ActiveSelf() && world().gameTime < readyAt + 1.0)
+    const double readyAt = world().gameTime();
+    while (!button.ActiveSelf() && world().gameTime() < readyAt + 1.0)
         fx.Frames(1);
     EXPECT_TRUE(button.ActiveSelf());
-    EXPECT_LE(world().gameTime - readyAt, AdButton::PollSeconds + 1e-3);
+    EXPECT_LE(world().gameTime() - readyAt, AdButton::PollSeconds + 1e-3);
 
     fake.rewardedReady = false;
     fx.Seconds(AdButton::PollSeconds + 0.05f);

@@ -48,8 +48,8 @@ protected:
     }
     // Lets this much game time of the current launch pass.
     void PlayFor(double seconds) {
-        const double until = fx.world().gameTime + seconds;
-        while (fx.world().gameTime + 1e-9 < until)
+        const double until = fx.world().gameTime() + seconds;
+        while (fx.world().gameTime() + 1e-9 < until)
             fx.world().Step(0.5f);
     }
 
@@ -72,7 +72,7 @@ TEST_P(RateTrigger, PromptsOnceThePlayTimeReachesTheNextTrigger) {
     SaveVault::SetFloat(RateManager::GameTimeKey, c.storedMinutes * 60);
     auto& manager = Start();
     ASSERT_EQ(manager.nextInterval(), 90);
-    PlayFor(c.playedSeconds - fx.world().gameTime);
+    PlayFor(c.playedSeconds - fx.world().gameTime());
     EXPECT_EQ(RateManager::TryToShowRate(nullptr), c.shown);
     EXPECT_EQ(manager.nextInterval(), c.nextInterval);
     EXPECT_EQ(SaveVault::GetInt(RateManager::NextIntervalKey), c.nextInterval);

@@ -186,7 +186,7 @@ TEST_F(UIAnimationTest, StartDelayHoldsTheRunAndGroupsPlayAndStopById) {
 
 TEST_F(UIAnimationTest, RunsWhileTheGameIsPaused) {
     auto& rect = Element();
-    fx.world().timeScale = 0;
+    fx.world().SetTimeScale(0);
     UIAnimation::PositionX(rect, 0, 10, 0.2f).Play();
     Frames(2);
     EXPECT_FLOAT_EQ(rect.anchoredPosition.x, 10);

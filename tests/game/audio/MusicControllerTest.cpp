@@ -26,7 +26,7 @@ TEST_F(MusicControllerTest, ASecondMenuVisitKeepsTheFirstPlayerAndHandsItTheButt
     MusicController* first = MusicController::Music.Get();
     first->changeState();
     EXPECT_TRUE(Source().mute);
-    fx.world().LoadScene(1);
+    fx.world().LoadScene(kMenuSceneIndex);
     fx.Frames(2);
     EXPECT_EQ(MusicController::Music.Get(), first);
     EXPECT_EQ(fx.world().FindObjectsOfType<MusicController>().size(), 1u);

@@ -29,7 +29,7 @@ TEST_F(MainMenuNewTest, StartsOnTheMainPanelWithTheCash) {
     EXPECT_FALSE(Active("Menu/Start"));
     EXPECT_FALSE(Active("Menu/SettingsPanel"));
     EXPECT_EQ(TextAt("Menu/Cash"), "321");
-    EXPECT_EQ(fx.world().timeScale, 1);
+    EXPECT_EQ(fx.world().timeScale(), 1);
 }
 
 TEST_F(MainMenuNewTest, TheShopShowsTheEquippedWeaponAndMarksItsButton) {

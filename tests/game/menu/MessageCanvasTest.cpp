@@ -21,17 +21,17 @@ TEST_F(MessageCanvasTest, TheTargetMessageFreezesTheFirstVisitOnly) {
     EXPECT_EQ(TextAt("Level/Message/Heading"), "TARGET!");
     EXPECT_EQ(TextAt("Level/Message/Description"), "Find and Eliminate all the Enemies");
     EXPECT_FALSE(Active("Level/HUD"));
-    EXPECT_EQ(fx.world().timeScale, 0);
+    EXPECT_EQ(fx.world().timeScale(), 0);
     EXPECT_EQ(Engine::KeyValueStore::GetInt("shownMsg3"), 1);
     Tap("Level/Message/OK");
-    EXPECT_EQ(fx.world().timeScale, 1);
+    EXPECT_EQ(fx.world().timeScale(), 1);
     EXPECT_TRUE(Active("Level/HUD"));
 
     fx.world().LoadScene(3);
     fx.Frames(1);
     EXPECT_FALSE(Active("Level/Message"));
     EXPECT_TRUE(Active("Level/HUD"));
-    EXPECT_EQ(fx.world().timeScale, 1);
+    EXPECT_EQ(fx.world().timeScale(), 1);
 }
 
 TEST_F(MessageCanvasTest, TheWeaponsControlLeadsToTheShop) {
@@ -41,7 +41,7 @@ TEST_F(MessageCanvasTest, TheWeaponsControlLeadsToTheShop) {
     EXPECT_EQ(fx.world().ActiveScene().buildIndex, 1);
     EXPECT_TRUE(Active("Menu/Shop"));
     EXPECT_EQ(TextAt("Menu/Shop/WeaponName"), "PISTOL");
-    EXPECT_EQ(fx.world().timeScale, 1);
+    EXPECT_EQ(fx.world().timeScale(), 1);
 }
 
 TEST_F(MessageCanvasTest, NextFromALevelOpensTheLevelListAndMenuTheMainPanel) {
