@@ -37,11 +37,11 @@ LevelObjects LevelBuilder::Build(Engine::World& world, const LevelData& level) {
     player.Attach(*out.world,
                   out.world->CreateCircleBody(playerObject, start, player.GetWalker().radius, true));
     out.world->SetPlayer(player);
-    const auto& specs = WeaponSpec::All();
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        auto& weaponObject = world.CreateObject(specs[i].name, &playerObject);
+    const auto& weaponTable = WeaponSpec::All();
+    for (std::size_t i = 0; i < weaponTable.size(); ++i) {
+        auto& weaponObject = world.CreateObject(weaponTable[i].name, &playerObject);
         weaponObject.AddComponent<Engine::Animator>();
-        specs[i].ApplyTo(weaponObject.AddComponent<Weapon>(), static_cast<int>(i));
+        weaponTable[i].ApplyTo(weaponObject.AddComponent<Weapon>(), static_cast<int>(i));
         player.weaponObjects.emplace_back(&weaponObject);
     }
     player.Equip(0);

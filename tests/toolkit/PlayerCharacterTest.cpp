@@ -22,10 +22,10 @@ Toolkit::LevelData Room() {
 
 TEST(PlayerCharacter, CarriesOneNamedWeaponPerCatalogueEntryInOrder) {
     LevelFixture f(Room());
-    const auto& specs = Toolkit::WeaponSpec::All();
-    ASSERT_EQ(f.player().weaponObjects.size(), specs.size());
+    const auto& weaponTable = Toolkit::WeaponSpec::All();
+    ASSERT_EQ(f.player().weaponObjects.size(), weaponTable.size());
     const char* names[] = {"Pistol", "Shotgun", "SMG", "AssaultRifle", "SniperRifle", "MachineGun"};
-    for (std::size_t i = 0; i < specs.size(); ++i) {
+    for (std::size_t i = 0; i < weaponTable.size(); ++i) {
         EXPECT_EQ(f.player().weaponObjects[i]->Name(), names[i]);
         EXPECT_EQ(f.player().WeaponAt(static_cast<int>(i))->weaponNumber, static_cast<int>(i));
     }
