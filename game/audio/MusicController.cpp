@@ -2,6 +2,7 @@
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/World.h"
+#include "framework/services/LocalizationManager.h"
 
 Engine::Ref<MusicController> MusicController::Music;
 
@@ -38,7 +39,8 @@ void MusicController::OnDestroy() {
 bool MusicController::StoredOff() const { return Engine::KeyValueStore::GetInt(isMusicOff, 0) != 0; }
 
 void MusicController::ShowState(bool on) {
-    if (musicTxt) musicTxt->text = on ? OnText : OffText;
+    const char* state = on ? OnText : OffText; // keyed by the English text, as the menu's messages
+    if (musicTxt) musicTxt->text = Orsel::LocalizationManager::GetLocalizedValueOr(state, state);
     if (MusicImg) MusicImg->sprite = on ? volumeOn : volumeOff;
 }
 

@@ -2,11 +2,14 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/KeyValueStore.h"
+#include "framework/services/LocalizationManager.h"
 #include "game/audio/MusicController.h"
 
 void ToggleVolume::Apply(bool on) {
     Engine::AudioListener::SetVolume(on ? 1.0f : 0.0f);
-    if (SoundTxt) SoundTxt->text = on ? MusicController::OnText : MusicController::OffText;
+    // Keyed by the English text, as the menu's messages; an untranslated one shows as written.
+    const char* state = on ? MusicController::OnText : MusicController::OffText;
+    if (SoundTxt) SoundTxt->text = Orsel::LocalizationManager::GetLocalizedValueOr(state, state);
     if (SoundImg) SoundImg->sprite = on ? volumeOn : volumeOff;
 }
 

@@ -41,6 +41,12 @@ frames 1
 expect SettingsPanel/LanguageLabel text IDIOMA
 expect SettingsPanel/Language text ESPAÑOL
 expect SettingsPanel/Close text CERRAR
+expect SettingsPanel/Music text SÍ
+tap SettingsPanel/Sound
+frames 1
+expect SettingsPanel/Sound text NO
+tap SettingsPanel/Sound
+frames 1
 tap SettingsPanel/Close
 tap MainPanel/Weapons
 frames 1
