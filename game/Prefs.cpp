@@ -11,25 +11,11 @@ Engine::Ref<Prefs> Prefs::instance;
 namespace {
 // A value of another type under a profile key (a hand-edited or damaged save file) must not stop
 // the menu: the caller gets the default and the stored value stays as it is, so nothing is lost.
-int ReadInt(const char* key, int fallback) {
-    try {
-        return SaveVault::GetInt(key, fallback);
-    } catch (const std::exception&) {
-        Engine::Log::Warning(std::string("Prefs: ") + key + " is not an integer in the save file; using " +
-                             std::to_string(fallback));
-        return fallback;
-    }
+int ReadInt(const std::string& key, int fallback) {
+    return SaveVault::TryGetInt(key, fallback).value_or(fallback);
 }
-int ReadInt(const std::string& key, int fallback) { return ReadInt(key.c_str(), fallback); }
-
 float ReadFloat(const char* key, float fallback) {
-    try {
-        return SaveVault::GetFloat(key, fallback);
-    } catch (const std::exception&) {
-        Engine::Log::Warning(std::string("Prefs: ") + key +
-                             " is not a number in the save file; using the default");
-        return fallback;
-    }
+    return SaveVault::TryGetFloat(key, fallback).value_or(fallback);
 }
 } // namespace
 

@@ -254,12 +254,11 @@ bool AdvertisementManager::WillShowInterstitial(int currentLevel) {
     if (!EnableInterstitial()) return false;
     if (currentLevel <= 0) {
         int levels = 0;
-        try {
-            levels = SaveVault::GetInt(LevelsKey, 0);
-        } catch (const std::exception& e) {
+        if (auto stored = SaveVault::TryGetInt(LevelsKey, 0)) {
+            levels = *stored;
+        } else {
             // A value of another type under our key: count again from the start.
-            Engine::Log::Warning(
-                std::string("ORSEL: ") + LevelsKey + " unreadable, counting from 0: " + e.what(), this);
+            Engine::Log::Warning(std::string("ORSEL: ") + LevelsKey + " unreadable, counting from 0", this);
             SaveVault::DeleteKey(LevelsKey);
         }
         levels += 1;

@@ -70,14 +70,11 @@ std::string TextOr(const Message& message, const char* key, const char* fallback
 }
 
 int ReadCount(const char* key) {
-    try {
-        return SaveVault::GetInt(key, 0);
-    } catch (const std::exception& e) {
-        // A value of another type under our key: count again from the start rather than stall.
-        Engine::Log::Warning(std::string("KR: ") + key + " unreadable, counting from 0: " + e.what());
-        SaveVault::DeleteKey(key);
-        return 0;
-    }
+    if (auto count = SaveVault::TryGetInt(key, 0)) return *count;
+    // A value of another type under our key: count again from the start rather than stall.
+    Engine::Log::Warning(std::string("KR: ") + key + " unreadable, counting from 0");
+    SaveVault::DeleteKey(key);
+    return 0;
 }
 
 } // namespace
@@ -327,6 +324,7 @@ Engine::Routine AnalyticsManager::CheckRetentionTracking() {
 }
 
 void AnalyticsManager::RunRetentionCheck() {
+    // A value of another type ends the check with the type error as an information line (above).
     const int firstStart = SaveVault::GetInt(FirstStartRetentionKey, 0);
     Engine::Log::Info(RetentionFirstStartLine + std::to_string(firstStart), this);
     const auto now = Now();

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <unordered_set>
 
 namespace Orsel {
 namespace {
@@ -28,6 +29,8 @@ struct VaultState {
     std::string fileName;
     std::string secureFileName;
     SaveVaultCipher::Key bytes{};
+    // Keys whose wrong type was already reported this run: readers ask every frame.
+    std::unordered_set<std::string> typeWarned;
 };
 
 VaultState& Raw() {
@@ -206,13 +209,13 @@ VaultState& State() {
 
 void Put(const std::string& key, SaveVaultValue value) {
     auto& s = State();
+    s.typeWarned.erase(key); // a new value may be wrong again, and that is worth saying again
     s.entries.insert_or_assign(key, std::move(value));
     s.hashTableChanged = true;
 }
 
-[[noreturn]] void ThrowTypeError(const std::string& key, const SaveVaultValue& stored, const char* wanted) {
-    throw SaveVaultTypeError("SaveVault: key '" + key + "' holds a " + SaveVaultFormat::TypeName(stored) +
-                             ", not a " + wanted);
+std::string TypeErrorText(const std::string& key, const SaveVaultValue& stored, const char* wanted) {
+    return "SaveVault: key '" + key + "' holds a " + SaveVaultFormat::TypeName(stored) + ", not a " + wanted;
 }
 
 // A value that only the engine's key-value store holds moves into the table, for good.
@@ -228,14 +231,19 @@ template <class T> std::optional<T> TakeOver(const std::string& key, std::option
 // engine's store, else the default (added to the table only when the caller gave one).
 // A record loaded with no usable value reads as missing but is left in place, so that the next
 // Flush writes it back unchanged.
+enum class OnWrongType { Throw, Warn };
+
 template <class T, class Find>
-T TypedGet(const std::string& key, const std::optional<T>& defaultValue, const char* typeName,
-           Find findInEngine) {
+std::optional<T> TypedGet(const std::string& key, const std::optional<T>& defaultValue, const char* typeName,
+                          Find findInEngine, OnWrongType onWrongType) {
     auto& s = State();
     if (auto it = s.entries.find(key); it != s.entries.end()) {
         if (const T* v = std::get_if<T>(&it->second)) return *v;
         if (std::holds_alternative<SaveVaultUnreadable>(it->second)) return defaultValue.value_or(T{});
-        ThrowTypeError(key, it->second, typeName);
+        const std::string error = TypeErrorText(key, it->second, typeName);
+        if (onWrongType == OnWrongType::Throw) throw SaveVaultTypeError(error);
+        if (s.typeWarned.insert(key).second) Engine::Log::Warning(error);
+        return std::nullopt;
     }
     if (std::optional<T> moved = TakeOver(key, findInEngine())) return *moved;
     if (defaultValue) {
@@ -276,43 +284,67 @@ std::string SaveVault::GetString(const std::string& key, const std::string& defa
     return defaultValue;
 }
 
+namespace {
+auto IntInEngine(const std::string& key) {
+    return [&key] { return Engine::KeyValueStore::FindInt(key); };
+}
+auto FloatInEngine(const std::string& key) {
+    return [&key] { return Engine::KeyValueStore::FindFloat(key); };
+}
+constexpr auto Throw = OnWrongType::Throw;
+constexpr auto Warn = OnWrongType::Warn;
+} // namespace
+
 int32_t SaveVault::GetInt(const std::string& key) {
-    return TypedGet<int32_t>(key, std::nullopt, SaveVaultFormat::IntTypeName,
-                             [&] { return Engine::KeyValueStore::FindInt(key); });
+    return *TypedGet<int32_t>(key, std::nullopt, SaveVaultFormat::IntTypeName, IntInEngine(key), Throw);
 }
 int32_t SaveVault::GetInt(const std::string& key, int32_t defaultValue) {
-    return TypedGet<int32_t>(key, defaultValue, SaveVaultFormat::IntTypeName,
-                             [&] { return Engine::KeyValueStore::FindInt(key); });
+    return *TypedGet<int32_t>(key, defaultValue, SaveVaultFormat::IntTypeName, IntInEngine(key), Throw);
 }
 float SaveVault::GetFloat(const std::string& key) {
-    return TypedGet<float>(key, std::nullopt, SaveVaultFormat::FloatTypeName,
-                           [&] { return Engine::KeyValueStore::FindFloat(key); });
+    return *TypedGet<float>(key, std::nullopt, SaveVaultFormat::FloatTypeName, FloatInEngine(key), Throw);
 }
 float SaveVault::GetFloat(const std::string& key, float defaultValue) {
-    return TypedGet<float>(key, defaultValue, SaveVaultFormat::FloatTypeName,
-                           [&] { return Engine::KeyValueStore::FindFloat(key); });
+    return *TypedGet<float>(key, defaultValue, SaveVaultFormat::FloatTypeName, FloatInEngine(key), Throw);
 }
 int64_t SaveVault::GetLong(const std::string& key) {
-    return TypedGet<int64_t>(key, std::nullopt, SaveVaultFormat::LongTypeName, NotConsulted<int64_t>());
+    return *TypedGet<int64_t>(key, std::nullopt, SaveVaultFormat::LongTypeName, NotConsulted<int64_t>(),
+                              Throw);
 }
 int64_t SaveVault::GetLong(const std::string& key, int64_t defaultValue) {
-    return TypedGet<int64_t>(key, defaultValue, SaveVaultFormat::LongTypeName, NotConsulted<int64_t>());
+    return *TypedGet<int64_t>(key, defaultValue, SaveVaultFormat::LongTypeName, NotConsulted<int64_t>(),
+                              Throw);
 }
 bool SaveVault::GetBool(const std::string& key) {
-    return TypedGet<bool>(key, std::nullopt, SaveVaultFormat::BoolTypeName, NotConsulted<bool>());
+    return *TypedGet<bool>(key, std::nullopt, SaveVaultFormat::BoolTypeName, NotConsulted<bool>(), Throw);
 }
 bool SaveVault::GetBool(const std::string& key, bool defaultValue) {
-    return TypedGet<bool>(key, defaultValue, SaveVaultFormat::BoolTypeName, NotConsulted<bool>());
+    return *TypedGet<bool>(key, defaultValue, SaveVaultFormat::BoolTypeName, NotConsulted<bool>(), Throw);
+}
+
+std::optional<int32_t> SaveVault::TryGetInt(const std::string& key, int32_t defaultValue) {
+    return TypedGet<int32_t>(key, defaultValue, SaveVaultFormat::IntTypeName, IntInEngine(key), Warn);
+}
+std::optional<float> SaveVault::TryGetFloat(const std::string& key, float defaultValue) {
+    return TypedGet<float>(key, defaultValue, SaveVaultFormat::FloatTypeName, FloatInEngine(key), Warn);
+}
+std::optional<int64_t> SaveVault::TryGetLong(const std::string& key, int64_t defaultValue) {
+    return TypedGet<int64_t>(key, defaultValue, SaveVaultFormat::LongTypeName, NotConsulted<int64_t>(), Warn);
+}
+std::optional<bool> SaveVault::TryGetBool(const std::string& key, bool defaultValue) {
+    return TypedGet<bool>(key, defaultValue, SaveVaultFormat::BoolTypeName, NotConsulted<bool>(), Warn);
 }
 
 void SaveVault::DeleteKey(const std::string& key) {
     auto& s = State();
+    s.typeWarned.erase(key);
     s.entries.erase(key);
     s.hashTableChanged = true;
 }
 
 void SaveVault::DeleteAll() {
     auto& s = State();
+    s.typeWarned.clear();
     s.entries.clear();
     s.hashTableChanged = true;
 }

@@ -73,6 +73,14 @@ public:
     static int64_t GetLong(const std::string& key, int64_t defaultValue);
     static bool GetBool(const std::string& key);
     static bool GetBool(const std::string& key, bool defaultValue);
+    // The reads that game code uses: as the getters with a default, but a key that holds another
+    // type gives nullopt instead of the type error, with one warning per key for the run (callers
+    // ask every frame), and the table stays as it is. Each caller decides what it does then: keep
+    // its default, or start the key afresh.
+    static std::optional<int32_t> TryGetInt(const std::string& key, int32_t defaultValue);
+    static std::optional<float> TryGetFloat(const std::string& key, float defaultValue);
+    static std::optional<int64_t> TryGetLong(const std::string& key, int64_t defaultValue);
+    static std::optional<bool> TryGetBool(const std::string& key, bool defaultValue);
 
     static void DeleteKey(const std::string& key);
     static void DeleteAll();

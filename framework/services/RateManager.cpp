@@ -21,20 +21,9 @@ Engine::Ref<RateManager> instance;
 
 // A value of another type under one of the manager's keys (a hand-edited save file) must not
 // stop the game: the manager goes on with the default, and the next save writes a sound value.
-template <class T, class Get> T Read(const char* key, T fallback, Get get) {
-    try {
-        return get(key, fallback);
-    } catch (const std::exception&) {
-        Engine::Log::Warning(std::string("RateManager: ") + key +
-                             " has an unexpected type in the save file; using the default");
-        return fallback;
-    }
-}
-int ReadInt(const char* key, int fallback) {
-    return Read(key, fallback, [](const char* k, int d) { return SaveVault::GetInt(k, d); });
-}
+int ReadInt(const char* key, int fallback) { return SaveVault::TryGetInt(key, fallback).value_or(fallback); }
 float ReadFloat(const char* key, float fallback) {
-    return Read(key, fallback, [](const char* k, float d) { return SaveVault::GetFloat(k, d); });
+    return SaveVault::TryGetFloat(key, fallback).value_or(fallback);
 }
 } // namespace
 

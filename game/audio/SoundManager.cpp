@@ -4,15 +4,8 @@
 #include "framework/core/SaveVault.h"
 
 namespace {
-bool Read(const char* key) {
-    try {
-        return Orsel::SaveVault::GetBool(key, true);
-    } catch (const std::exception&) {
-        Engine::Log::Warning(std::string("SoundManager: ") + key +
-                             " is not a boolean in the save file; sound stays on");
-        return true;
-    }
-}
+// A value of another type (a hand-edited save file) leaves the sound on and the value in place.
+bool Read(const char* key) { return Orsel::SaveVault::TryGetBool(key, true).value_or(true); }
 } // namespace
 
 bool SoundManager::GetSoundON() { return Read(soundKey); }

@@ -58,12 +58,13 @@ TEST_F(PrefsTest, OwnershipFollowsTheStoredValueOnceWritten) {
     EXPECT_FALSE(prefs->IsFirstGame());
 }
 
-TEST_F(PrefsTest, AValueOfAnotherTypeReadsAsTheDefaultAndIsKept) {
+TEST_F(PrefsTest, AValueOfAnotherTypeReadsAsTheDefaultAndIsKeptWithOneWarning) {
     SaveVault::SetString("Cash", "lots");
-    EXPECT_EQ(prefs->CurrentCash(), 0);
+    for (int frame = 0; frame < 5; ++frame) // the menu reads the cash every frame
+        EXPECT_EQ(prefs->CurrentCash(), 0);
     EXPECT_EQ(SaveVault::GetString("Cash"), "lots");
-    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Warning,
-                                 "Prefs: Cash is not an integer in the save file; using 0"));
+    EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Warning),
+              (std::vector<std::string>{"SaveVault: key 'Cash' holds a System.String, not a System.Int32"}));
 }
 
 TEST_F(PrefsTest, ASecondProfileRemovesItsOwnObject) {

@@ -77,10 +77,9 @@ TEST_F(AdvertisementManagerTest, UnreadableCounterStartsAgain) {
     SaveVault::SetString(AdvertisementManager::LevelsKey, "garbage");
     AdvertisementManager::ShowInterstitial(0, {}, InterstitialKind::Any);
     EXPECT_EQ(SaveVault::GetInt(AdvertisementManager::LevelsKey, 0), 1);
-    EXPECT_TRUE(fx.log->Contains(
-        LogLevel::Warning,
-        "ORSEL: ORSEL_levels unreadable, counting from 0: SaveVault: key 'ORSEL_levels' holds a "
-        "System.String, not a System.Int32"));
+    EXPECT_TRUE(fx.log->Contains(LogLevel::Warning,
+                                 "SaveVault: key 'ORSEL_levels' holds a System.String, not a System.Int32"));
+    EXPECT_TRUE(fx.log->Contains(LogLevel::Warning, "ORSEL: ORSEL_levels unreadable, counting from 0"));
 }
 
 TEST_F(AdvertisementManagerTest, PrimeSelectorGatesLevels) {

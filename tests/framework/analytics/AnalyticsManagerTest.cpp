@@ -98,9 +98,10 @@ TEST_F(AnalyticsManagerTest, UnreadableCounterCountsAgain) {
     SaveVault::SetString(AnalyticsManager::InterstitialsKey, "x");
     FinishInterstitial();
     EXPECT_EQ(SaveVault::GetInt(AnalyticsManager::InterstitialsKey), 1);
-    EXPECT_TRUE(fx.log->Contains(
-        LogLevel::Warning, "KR: Analyticas_KR_Interstitials unreadable, counting from 0: SaveVault: key "
-                           "'Analyticas_KR_Interstitials' holds a System.String, not a System.Int32"));
+    EXPECT_TRUE(fx.log->Contains(LogLevel::Warning, "SaveVault: key 'Analyticas_KR_Interstitials' holds a "
+                                                    "System.String, not a System.Int32"));
+    EXPECT_TRUE(
+        fx.log->Contains(LogLevel::Warning, "KR: Analyticas_KR_Interstitials unreadable, counting from 0"));
 }
 
 TEST_F(AnalyticsManagerTest, FirstLaunchStoresRetentionDates) {

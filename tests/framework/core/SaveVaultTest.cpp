@@ -197,6 +197,27 @@ TEST_F(SaveVaultTest, TypedGettersRefuseOtherTypes) {
     EXPECT_EQ(SaveVault::GetInt("I"), 3);
 }
 
+TEST_F(SaveVaultTest, TheNonThrowingReadsGiveNothingForAnotherTypeAndWarnOncePerKey) {
+    SaveVault::SetString("S", "text");
+    SaveVault::SetInt("I", 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(SaveVault::TryGetInt("S", 1), std::nullopt);
+        EXPECT_EQ(SaveVault::TryGetFloat("I", 1), std::nullopt);
+        EXPECT_EQ(SaveVault::TryGetLong("I", 1), std::nullopt);
+        EXPECT_EQ(SaveVault::TryGetBool("S", true), std::nullopt);
+    }
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 2u) << "one line per key, not per read";
+    EXPECT_EQ(SaveVault::GetString("S"), "text");
+    EXPECT_EQ(SaveVault::TryGetInt("I", 9), 3);
+    // Missing keys read as the getters with a default do: the default is stored.
+    EXPECT_EQ(SaveVault::TryGetBool("B", true), true);
+    EXPECT_TRUE(SaveVault::GetBool("B"));
+    // A new value under the key may be wrong again, and is reported again.
+    SaveVault::SetString("S", "other");
+    EXPECT_EQ(SaveVault::TryGetInt("S", 1), std::nullopt);
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 3u);
+}
+
 TEST_F(SaveVaultTest, ASetReplacesAValueOfAnyType) {
     SaveVault::SetString("K", "text");
     SaveVault::SetBool("K", true);
