@@ -1,6 +1,7 @@
 #include "app/desktop/DesktopHost.h"
 
 #include "app/HostLoop.h"
+#include "app/PlatformTemplates.h"
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlVideo.h"
 #include "app/render/FrameRenderer.h"
@@ -78,6 +79,7 @@ public:
         audio_.Open();
         Engine::World world;
         RegisterGame(world);
+        RegisterPlatformTemplates();
         world.LoadSceneNow(kBootstrapSceneIndex);
         if (auto* script = loop_.script())
             script->SetScreenshotTaker([this](const std::string& path, std::string& message) {

@@ -1,6 +1,7 @@
 #include "app/headless/HeadlessHost.h"
 
 #include "app/HostLoop.h"
+#include "app/PlatformTemplates.h"
 #include "app/render/FrameRenderer.h"
 #include "engine/core/World.h"
 #include "engine/render/UiRenderer.h"
@@ -47,6 +48,7 @@ int RunHeadless(const HostOptions& options) {
 
     Engine::World world;
     RegisterGame(world);
+    RegisterPlatformTemplates();
     world.LoadSceneNow(kBootstrapSceneIndex);
 
     // Frames are only drawn when a script asks for a screenshot.
