@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/Saturating.h"
 #include "framework/ads/EngineAdsManager.h"
 #include "framework/ads/IronsourceManager.h"
 #include "framework/ads/LabCaveManager.h"
@@ -30,13 +31,26 @@ bool EndsAd(AdResult result) {
     return static_cast<std::int32_t>(result) <= static_cast<std::int32_t>(AdResult::Closed);
 }
 
+// A failure inside the caller's own callback is the caller's, not the adapter's: it is logged and
+// stays here, so it never travels back through an adapter's report and ends the request as failed.
+template <class Call> void CallCaller(const Call& call) {
+    try {
+        call();
+    } catch (const std::exception& e) {
+        Engine::Log::Error(std::string(AdvertisementManager::CallbackFailedLog) + e.what());
+    } catch (...) {
+        Engine::Log::Error(AdvertisementManager::CallbackFailedLog);
+    }
+}
+
 // The callback that the adapter receives: it reports to analytics, resumes the music and hands
 // the caller's callback to the main thread, for as many reports as the adapter sends.
 InterstitialCallback InterstitialWrapper(InterstitialCallback callback) {
     return InterstitialCallback::Entry([callback = std::move(callback)](AdResult result) {
         if (result == AdResult::Finished) Post(AdvertisementManager::TrackInterstitialMessageID);
         if (EndsAd(result)) Post(AdvertisementManager::UnpauseMusicMessageID);
-        if (!callback.Empty()) Dispatcher::InvokeAsync([callback, result] { callback(result); });
+        if (!callback.Empty())
+            Dispatcher::InvokeAsync([callback, result] { CallCaller([&] { callback(result); }); });
     });
 }
 
@@ -46,7 +60,9 @@ RewardedAdCallback RewardedWrapper(RewardedAdCallback callback) {
             if (result == AdResult::Rewarded) Post(AdvertisementManager::TrackRewardedVideoMessageID);
             if (EndsAd(result)) Post(AdvertisementManager::UnpauseMusicMessageID);
             if (!callback.Empty())
-                Dispatcher::InvokeAsync([callback, result, type, amount] { callback(result, type, amount); });
+                Dispatcher::InvokeAsync([callback, result, type, amount] {
+                    CallCaller([&] { callback(result, type, amount); });
+                });
         });
 }
 
@@ -261,7 +277,7 @@ bool AdvertisementManager::WillShowInterstitial(int currentLevel) {
             Engine::Log::Warning(std::string("ORSEL: ") + LevelsKey + " unreadable, counting from 0", this);
             SaveVault::DeleteKey(LevelsKey);
         }
-        levels += 1;
+        levels = Engine::SaturatingAdd(levels, 1);
         SaveVault::SetInt(LevelsKey, levels);
         return levels >= Level();
     }
@@ -378,7 +394,8 @@ bool AdvertisementManager::ShowInterstitial(int currentLevel, InterstitialCallba
     auto* m = Instance();
     if (!m || !m->WillShowInterstitial(currentLevel)) return false;
     const bool promoted = Sdk::CrossPromo::ShowPopup([callback](bool, const std::string&) {
-        if (!callback.Empty()) Dispatcher::InvokeAsync([callback] { callback(AdResult::Skipped); });
+        if (!callback.Empty())
+            Dispatcher::InvokeAsync([callback] { CallCaller([&] { callback(AdResult::Skipped); }); });
     });
     if (promoted) return true;
     return m->_ShowInterstitial(kind, callback);

@@ -40,6 +40,7 @@ public:
     static constexpr const char* InterstitialFromProvider = "ORSEL: Interstitial from provider ";
     static constexpr const char* InterstitialFromFallback = "ORSEL: Interstitial from fallback provider";
     static constexpr const char* NoInterstitialReady = "ORSEL: NO Interstitial ready";
+    static constexpr const char* CallbackFailedLog = "ORSEL: the caller's ad callback failed: ";
     static constexpr const char* RewardedFromProvider = "ORSEL: Rewarded Video from provider ";
     static constexpr const char* RewardedFromFallback = "ORSEL: Rewarded Video from fallback provider ";
     static constexpr const char* RewardedNotShown = "ORSEL: Rewarded Video not shown ";

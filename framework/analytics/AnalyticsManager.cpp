@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/Saturating.h"
 #include "framework/analytics/FacebookAnalyticsController.h"
 #include "framework/core/Dispatcher.h"
 #include "framework/core/LogoSceneManager.h"
@@ -287,7 +288,7 @@ void AnalyticsManager::TrackCrossPromo(CrossPromoEvent promoEvent, std::optional
 
 void AnalyticsManager::TrackMilestone(const char* key, const std::vector<std::int32_t>& milestones,
                                       const char* line, bool interstitial) {
-    const int count = ReadCount(key) + 1;
+    const int count = Engine::SaturatingAdd(ReadCount(key), 1);
     const bool development = Engine::Application::isDebugBuild();
     for (const std::int32_t m : milestones) {
         const int target = development ? m / 10 : m;

@@ -4,16 +4,19 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/math/Saturating.h"
 #include "engine/ui/Button.h"
 #include "framework/core/Dispatcher.h"
 #include "framework/core/LogoSceneManager.h"
 #include "framework/core/MessageManager.h"
 #include "framework/core/SaveVault.h"
+#include "framework/core/SaveVaultFormat.h"
 #include "framework/services/StoreReview.h"
 #include "framework/ui/Popup.h"
 #include "sdk/crosspromo/CrossPromo.h"
 
 #include <cmath>
+#include <cstdint>
 
 namespace Orsel {
 namespace {
@@ -58,6 +61,12 @@ void RateManager::OnStart() {
         if (auto* logo = GetComponentInParent<LogoSceneManager>()) settings = logo->settings();
     if (!settings || !settings->LoadRateManager) return;
     _gameTime = ReadFloat(GameTimeKey, static_cast<float>(Now()));
+    if (!std::isfinite(_gameTime) || _gameTime < 0 || _gameTime > MaxPlaySeconds) {
+        // A damaged or hand-edited value; beyond this bound the minute arithmetic loses its
+        // precision and the prompt would be due at every offered moment.
+        Engine::Log::Warning(std::string(BadPlayTimeLog) + SaveVaultFormat::FormatFloat(_gameTime), this);
+        _gameTime = static_cast<float>(Now());
+    }
     _nextInterval = Engine::Application::isDebugBuild() ? debugTriggerInMinutes()
                                                         : ReadInt(NextIntervalKey, firstTriggerInMinutes());
     loaded_ = true;
@@ -70,6 +79,8 @@ bool RateManager::TryToShowRate(RateCallback callback) {
     manager->rateCallback = std::move(callback);
     // Switched off by the settings: the player is never prompted (the rate button still works).
     if (!manager->loaded_) return false;
+    // One dialog at a time: a second one over it would leave the first one without a way to close.
+    if (manager->dialog_) return false;
     if (!manager->makeDecision()) return false;
     return manager->launchForm();
 }
@@ -89,7 +100,12 @@ bool RateManager::makeDecision() {
 
 bool RateManager::launchForm() {
     rated = false;
-    _nextInterval = static_cast<int>(std::ceil(PlaySeconds() / 60.0f)) + intervalMinutes();
+    // Clamped before the conversion, which is undefined for a value that an int cannot hold.
+    const float minutes = std::ceil(PlaySeconds() / 60.0f);
+    const int whole = minutes >= 2147483647.0f    ? INT32_MAX
+                      : minutes <= -2147483648.0f ? INT32_MIN
+                                                  : static_cast<int>(minutes);
+    _nextInterval = Engine::SaturatingAdd(whole, intervalMinutes());
     Save();
 
     Engine::GameObject* made = Engine::World::Get().Instantiate(rateDialog(), nullptr);

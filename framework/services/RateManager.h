@@ -22,6 +22,10 @@ public:
     static constexpr const char* TrackRateMessageID = "AnalyticsManager.TrackRate";
     static constexpr const char* RateButtonTag = "RATE";
     static constexpr const char* DialogFailedLog = "RateManager: the rate dialog could not be created: ";
+    static constexpr const char* BadPlayTimeLog =
+        "RateManager: the stored play time is not a usable number of seconds; counting from now: ";
+    // A hundred years of play; a stored play time beyond it is damaged.
+    static constexpr float MaxPlaySeconds = 100.0f * 365.0f * 24.0f * 3600.0f;
 
     // Set by the scene, or taken from the bootstrap object above the manager at start.
     OrselSettings* settings = nullptr;

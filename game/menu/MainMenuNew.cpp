@@ -4,6 +4,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/math/Saturating.h"
 #include "engine/ui/Animator.h"
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/services/LocalizationManager.h"
@@ -111,6 +112,8 @@ void MainMenuNew::OnUpdate() {
 
 void MainMenuNew::ShowSubScreen(Engine::GameObject* screen) {
     if (screen) screen->SetActive(true);
+    // The settings panel belongs to the main panel: a screen that replaces the main panel closes it.
+    Show(settingsPanel, false);
     Show(menuCanvas, false);
     Show(backButton, true);
     Show(quitButton, false);
@@ -210,7 +213,7 @@ bool MainMenuNew::BuyWeapon(Weapon* weapon) {
     const int current = prefs->CurrentCash();
     if (current < weapon->price) return false;
     prefs->SetHasWeaponStatus(number, true);
-    prefs->SetCurrentCash(current - weapon->price);
+    prefs->SetCurrentCash(Engine::SaturatingSubtract(current, weapon->price));
     return true;
 }
 
@@ -298,36 +301,53 @@ void MainMenuNew::DeletePrefs() {
 // --- rewarded video
 
 void MainMenuNew::ShowRewardedAd() {
-    // Bound to this menu: a video that ends after the player left the menu reaches nobody.
+    // The video may end after the player has left the menu (a level started under it, say). The
+    // coins are earned all the same and the profile outlives the menu; only the menu's controls
+    // are left alone once the menu is gone.
+    const Engine::Ref<MainMenuNew> menu(this);
     Orsel::AdvertisementManager::ShowRewardedVideo(Orsel::RewardedAdCallback(
-        Orsel::RewardedAdCallback::Entry::Bind(this, &MainMenuNew::HandleRewardedAdCallback)));
+        Orsel::RewardedAdCallback::Entry([menu](Orsel::AdResult result, const std::string&, double) {
+            HandleRewardedAdResult(menu.Get(), result);
+        })));
 }
 
 void MainMenuNew::HandleRewardedAdCallback(Orsel::AdResult result, const std::string&, double) {
+    HandleRewardedAdResult(this, result);
+}
+
+void MainMenuNew::HandleRewardedAdResult(MainMenuNew* menu, Orsel::AdResult result) {
     using Orsel::AdResult;
     switch (result) {
     case AdResult::Skipped:
-        Engine::Log::Info(AdSkipped, this);
+        Engine::Log::Info(AdSkipped, menu);
         break;
     case AdResult::Failed:
-        Engine::Log::Warning(AdFailed, this);
+        Engine::Log::Warning(AdFailed, menu);
         break;
-    case AdResult::Rewarded:
-        Engine::Log::Info(AdRewarded, this);
-        if (auto* ads = Orsel::AdvertisementManager::Instance())
-            RewardCoins(ads->videoRewardAmount());
+    case AdResult::Rewarded: {
+        Engine::Log::Info(AdRewarded, menu);
+        const auto* ads = Orsel::AdvertisementManager::Instance();
+        const int coins = ads ? ads->videoRewardAmount() : 0;
+        if (menu)
+            menu->RewardCoins(coins);
         else
-            RewardCoins(0);
+            PayCoins(coins, nullptr);
         break;
+    }
     default:
-        Engine::Log::Info(Orsel::ToString(result), this);
+        Engine::Log::Info(Orsel::ToString(result), menu);
         break;
     }
 }
 
+void MainMenuNew::PayCoins(int coins, const MainMenuNew* context) {
+    Engine::Log::Info(RewardingCoins + std::to_string(coins), context);
+    if (Prefs* prefs = Prefs::Instance())
+        prefs->SetCurrentCash(Engine::SaturatingAdd(prefs->CurrentCash(), coins));
+}
+
 void MainMenuNew::RewardCoins(int coins) {
-    Engine::Log::Info(RewardingCoins + std::to_string(coins), this);
-    if (Prefs* prefs = Prefs::Instance()) prefs->SetCurrentCash(prefs->CurrentCash() + coins);
+    PayCoins(coins, this);
     if (btnWatchRewardedAd)
         if (auto* button = btnWatchRewardedAd->GetComponent<Engine::Button>()) button->SetEnabled(false);
     showPopMsg(RewardHeading, RewardDescription);

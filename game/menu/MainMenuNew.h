@@ -90,6 +90,10 @@ public:
     bool BuyWeapon(Weapon* weapon);
     void showPopMsg(const std::string& heading, const std::string& description);
     void RewardCoins(int coins);
+    // A rewarded video's result, for the menu that asked for it or, once that menu is gone, none.
+    static void HandleRewardedAdResult(MainMenuNew* menu, Orsel::AdResult result);
+    // Adds the coins to the profile, saturating at the largest cash value.
+    static void PayCoins(int coins, const MainMenuNew* context);
     void HandleRewardedAdCallback(Orsel::AdResult result, const std::string& type, double amount);
     void hideMsg();
 

@@ -94,9 +94,12 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
 
     auto& strip = Panel(world, "Strip", &canvas, {0, 0}, {1280, 400});
     auto& scroll = strip.AddComponent<Engine::ScrollRect>();
-    auto& content = Panel(world, "Content", &strip, {0, 0}, {5232, 400});
-    // Keeps the first tile clear of the view's left edge; the last one still ends inside the strip.
-    constexpr float kPadding = 90;
+    // The strip scrolls to position / content width, which puts a level at position x at
+    // x * view width / content width + padding from the view's left edge. This width and padding
+    // keep every level's whole tile inside the view when the strip scrolls to it, from level 1
+    // (position 188) to level 20 (position 5044), with 180-unit tiles in a 1280-unit view.
+    auto& content = Panel(world, "Content", &strip, {0, 0}, {5800, 400});
+    constexpr float kPadding = 60;
     scroll.content = content.GetComponent<Engine::RectTransform>();
     selection.levelsScrollRect = &scroll;
 

@@ -25,7 +25,8 @@ class FakeAdapter : public Engine::Component, public IAdManager {
 public:
     int order = 0;
     bool interstitialReady = true, rewardedReady = true, bannerReady = true;
-    bool failOnShow = false; // the network raises instead of showing
+    bool failOnShow = false;   // the network raises instead of showing
+    bool reportsShown = false; // reports Shown from inside its show call, as real networks may
     int interstitialShows = 0, rewardedShows = 0, bannerShows = 0, bannerHides = 0, tests = 0;
     InterstitialKind lastKind = InterstitialKind::Static;
     BannerPosition lastPosition = BannerPosition::top;
@@ -41,10 +42,12 @@ public:
         ++interstitialShows;
         lastKind = kind;
         interstitialCallback = cb;
+        if (reportsShown) cb(AdResult::Shown);
     }
     void ShowRewardedVideo(RewardedAdCallback cb) override {
         ++rewardedShows;
         rewardedCallback = cb;
+        if (reportsShown) cb(AdResult::Shown, "virtual_currency", 1.0);
     }
     void ShowMediationTest() override { ++tests; }
     void ShowConsentWindow() override {}

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 using namespace AdsTest;
 using Engine::LogLevel;
@@ -215,6 +216,38 @@ TEST_F(AdvertisementManagerTest, RewardedReportsFlowThroughTheWrapper) {
     EXPECT_EQ(bus.posts, (std::vector<std::string>{AdvertisementManager::PauseMusicMessageID,
                                                    AdvertisementManager::TrackRewardedVideoMessageID,
                                                    AdvertisementManager::UnpauseMusicMessageID}));
+}
+
+TEST_F(AdvertisementManagerTest, TheCallersOwnFailureIsNotTheAdapters) {
+    MakeManager();
+    auto& fake = AddFake(0);
+    fake.reportsShown = true;
+    BusRecorder bus(AdMessages());
+    std::vector<AdResult> heard;
+    const auto throwing = [&](AdResult r) {
+        heard.push_back(r);
+        if (r == AdResult::Shown) throw std::runtime_error("the caller's bug");
+    };
+    EXPECT_TRUE(AdvertisementManager::ShowInterstitial(0, InterstitialCallback::Entry(throwing),
+                                                       InterstitialKind::Any));
+    EXPECT_EQ(heard, std::vector<AdResult>{AdResult::Shown});
+    EXPECT_EQ(bus.posts, std::vector<std::string>{AdvertisementManager::PauseMusicMessageID});
+    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Error,
+                                 std::string(AdvertisementManager::CallbackFailedLog) + "the caller's bug"));
+    heard.clear();
+    EXPECT_TRUE(AdvertisementManager::ShowRewardedVideo(
+        RewardedAdCallback::Entry([&](AdResult r, const std::string&, double) { throwing(r); })));
+    EXPECT_EQ(heard, std::vector<AdResult>{AdResult::Shown});
+    EXPECT_EQ(bus.Count(AdvertisementManager::PauseMusicMessageID), 2);
+    EXPECT_EQ(bus.Count(AdvertisementManager::UnpauseMusicMessageID), 0);
+}
+
+TEST_F(AdvertisementManagerTest, TheRequestCounterStopsAtItsLimit) {
+    MakeManager();
+    settings.fromLevel = 3;
+    SaveVault::SetInt(AdvertisementManager::LevelsKey, std::numeric_limits<int>::max());
+    AdvertisementManager::ShowInterstitial(0, {}, InterstitialKind::Any);
+    EXPECT_EQ(SaveVault::GetInt(AdvertisementManager::LevelsKey), std::numeric_limits<int>::max());
 }
 
 TEST_F(AdvertisementManagerTest, OnlyFinishedInterstitialsReachAnalytics) {

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <limits>
 
 using namespace AnalyticsTest;
 using Engine::LogLevel;
@@ -43,6 +44,20 @@ TEST_F(AnalyticsManagerTest, HundredthInterstitialIsTheMilestoneInRelease) {
     FinishInterstitial(); // 101st
     EXPECT_EQ(recorder->calls.size(), 1u);
     EXPECT_EQ(SaveVault::GetInt(AnalyticsManager::InterstitialsKey), 101);
+}
+
+TEST_F(AnalyticsManagerTest, CountersStopAtTheirLimit) {
+    WriteAnalytics({});
+    Launch();
+    const int top = std::numeric_limits<int>::max();
+    SaveVault::SetInt(AnalyticsManager::InterstitialsKey, top);
+    SaveVault::SetInt(AnalyticsManager::RewardedKey, top);
+    FinishInterstitial();
+    Post(AnalyticsManager::TrackRewardedVideoMessageID);
+    fx.Frames(1);
+    EXPECT_EQ(SaveVault::GetInt(AnalyticsManager::InterstitialsKey), top);
+    EXPECT_EQ(SaveVault::GetInt(AnalyticsManager::RewardedKey), top);
+    EXPECT_TRUE(recorder->calls.empty());
 }
 
 TEST_F(AnalyticsManagerTest, DevelopmentBuildsDivideMilestonesByTen) {

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+
 using Orsel::RateManager;
 using Orsel::SaveVault;
 
@@ -227,6 +230,57 @@ TEST_F(RateManagerTest, AMissingDialogTemplateIsLoggedAndNotReported) {
     EXPECT_FALSE(RateManager::TryToShowRate(nullptr));
     EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Warning, std::string(RateManager::DialogFailedLog)));
     EXPECT_TRUE(posted.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RateManagerTest, AStoredPlayTimeThatIsNoUsableNumberCountsAsMissing) {
+    for (const float stored :
+         {1e30f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -5.0f}) {
+        SaveVault::ResetForTests();
+        SaveVault::SetFloat(RateManager::GameTimeKey, stored);
+        fx.log->Clear();
+        auto& manager = Start();
+        EXPECT_EQ(manager.gameTime(), 0.0f) << stored;
+        EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Warning).size(), 1u) << stored;
+        EXPECT_FALSE(RateManager::TryToShowRate(nullptr)) << stored;
+        EXPECT_EQ(manager.nextInterval(), 90) << stored;
+        fx.world().DestroyImmediate(manager.gameObject().Parent());
+    }
+}
+
+TEST_F(RateManagerTest, TheLongestUsablePlayTimeStillMovesTheTriggerForward) {
+    SaveVault::SetFloat(RateManager::GameTimeKey, RateManager::MaxPlaySeconds);
+    auto& manager = Start();
+    ASSERT_TRUE(RateManager::TryToShowRate(nullptr));
+    EXPECT_GT(manager.nextInterval(), 90);
+    EXPECT_EQ(SaveVault::GetInt(RateManager::NextIntervalKey), manager.nextInterval());
+    // Closing the dialog leaves the prompt waiting, not due at once again.
+    manager.dialog()->GetComponentInChildren<Engine::Button>()->Press();
+    fx.world().Step(0);
+    EXPECT_FALSE(RateManager::TryToShowRate(nullptr));
+}
+
+TEST_F(RateManagerTest, OneDialogAtATimeAndEachShownCanBeClosed) {
+    SaveVault::SetFloat(RateManager::GameTimeKey, 95 * 60);
+    auto& manager = Start();
+    ASSERT_TRUE(RateManager::TryToShowRate(nullptr));
+    Engine::GameObject* first = manager.dialog();
+    ASSERT_NE(first, nullptr);
+    // Still due by play time, but the open dialog is the one the player has to answer.
+    PlayFor(25 * 60);
+    EXPECT_FALSE(RateManager::TryToShowRate(nullptr));
+    EXPECT_EQ(manager.dialog(), first);
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), RateManager::TrackShowRatePopupMessageID), 1);
+    std::vector<Engine::Button*> buttons;
+    first->GetComponentsInChildren<Engine::Button>(buttons);
+    ASSERT_FALSE(buttons.empty());
+    buttons.back()->Press();
+    fx.world().Step(0);
+    EXPECT_EQ(manager.dialog(), nullptr);
+    EXPECT_EQ(fx.world().FindObject("RateDialog"), nullptr);
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "tests/game/MenuFixture.h"
 
 namespace {
-constexpr float kContentWidth = 5232; // the strip's content in the menu scene
+constexpr float kContentWidth = 5800; // the strip's content in the menu scene
 
 class LevelSelectionTest : public MenuFixture {
 protected:
@@ -101,3 +101,18 @@ TEST_F(LevelSelectionTest, AStretchedStripScrollsByItsLaidOutWidth) {
     fx.Frames(1);
     EXPECT_FLOAT_EQ(ScrollPosition(), 188 / kContentWidth);
 }
+
+class CurrentLevelInView : public LevelSelectionTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CurrentLevelInView, TheStripShowsTheCurrentLevelWhenItOpens) {
+    const int level = GetParam();
+    if (level > 1) Engine::KeyValueStore::SetInt("complete" + std::to_string(level), 1);
+    OpenLevels();
+    fx.Frames(1); // the scroll view places its content after the frame's updates
+    const Engine::Rect view = Object("Menu/Levels/Strip").GetComponent<Engine::RectTransform>()->ScreenRect();
+    const Engine::Rect tile = Object(Level(level)).GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_GE(tile.x, view.x) << "level " << level;
+    EXPECT_LE(tile.x + tile.width, view.x + view.width) << "level " << level;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, CurrentLevelInView, ::testing::Range(1, 21));

@@ -3,10 +3,15 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/CanvasGroup.h"
+#include "framework/ads/AdvertisementManager.h"
+#include "framework/ads/IAdManager.h"
+#include "framework/core/Dispatcher.h"
 #include "game/WeaponsInfo.h"
 #include "game/menu/LevelSelection.h"
 #include "game/menu/MenuPopup.h"
 #include "tests/game/MenuFixture.h"
+
+#include <limits>
 
 namespace {
 class MainMenuNewTest : public MenuFixture {
@@ -258,3 +263,66 @@ TEST_F(MainMenuNewTest, TheRateDialogIsGoneOnceItHasFadedOut) {
     fx.Seconds(MenuPopup::AnimDuration + 0.05f);
     EXPECT_FALSE(shown);
 }
+namespace {
+
+// A network that keeps the rewarded video's callback until the test says how the video ended.
+class HeldVideo : public Engine::Component, public Orsel::IAdManager {
+public:
+    Orsel::RewardedAdCallback report;
+    int Order() const override { return 0; }
+    bool isInterstitialReady() override { return false; }
+    bool IsRewardedVideoReady() override { return true; }
+    bool IsBannerReady() override { return false; }
+    void ShowInterstitialByKind(Orsel::InterstitialKind, Orsel::InterstitialCallback) override {}
+    void ShowRewardedVideo(Orsel::RewardedAdCallback callback) override { report = callback; }
+    void ShowMediationTest() override {}
+    void ShowConsentWindow() override {}
+    void ShowBanner(Orsel::BannerPosition) override {}
+    void HideBanner() override {}
+};
+
+TEST_F(MainMenuNewTest, AVideoThatEndsAfterTheMenuIsGoneStillPays) {
+    LoadMenu();
+    Orsel::OrselSettings settings;
+    settings.videoRewardAmount = 50;
+    auto& ads = fx.world().CreateObject("Advertising");
+    fx.world().DontDestroyOnLoad(ads);
+    ads.AddComponent<Orsel::Dispatcher>();
+    auto& manager = ads.AddComponent<Orsel::AdvertisementManager>();
+    manager.settings = &settings;
+    auto& network = ads.AddComponent<HeldVideo>();
+    manager.RegisterAdManager(&network);
+    fx.Frames(1);
+    Profile().SetCurrentCash(5);
+    ASSERT_TRUE(Tap("Menu/MainPanel/FreeCash"));
+    // The player starts level 1 while the video still plays.
+    fx.world().LoadScene(2);
+    fx.Frames(2);
+    ASSERT_EQ(fx.world().FindObjectOfType<MainMenuNew>(), nullptr);
+    network.report(Orsel::AdResult::Rewarded, "virtual_currency", 1.0);
+    network.report(Orsel::AdResult::Closed, "virtual_currency", 1.0);
+    fx.Frames(1);
+    EXPECT_EQ(Profile().CurrentCash(), 55);
+    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Info, "ZQ: rewarding coins 50"));
+}
+
+TEST_F(MainMenuNewTest, CashStopsAtItsLimit) {
+    LoadMenu();
+    Profile().SetCurrentCash(std::numeric_limits<int>::max() - 5);
+    menu->RewardCoins(100);
+    EXPECT_EQ(Profile().CurrentCash(), std::numeric_limits<int>::max());
+}
+
+TEST_F(MainMenuNewTest, OpeningAnotherScreenClosesTheSettingsPanel) {
+    LoadMenu();
+    for (const char* screen : {"Menu/MainPanel/Play", "Menu/MainPanel/Weapons"}) {
+        menu->backToMainPanel();
+        Tap("Menu/MainPanel/Settings");
+        ASSERT_TRUE(menu->settingsPanel->ActiveSelf()) << screen;
+        Tap(screen);
+        fx.Frames(1);
+        EXPECT_FALSE(menu->settingsPanel->ActiveSelf()) << screen;
+    }
+}
+
+} // namespace
