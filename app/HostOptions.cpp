@@ -80,6 +80,7 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             if (!value(o.contentDir)) return false;
         } else if (arg == "--script") {
             if (!value(o.scriptFile)) return false;
+            if (o.scriptFile.empty()) return error = "--script needs a file name", false;
         } else if (arg == "--seed") {
             if (!value(v)) return false;
             if (!ParseNumber(v, o.seed))
@@ -98,8 +99,10 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             o.seconds = s;
         } else if (arg == "--step") {
             if (!value(v)) return false;
-            if (!ParseDouble(v, o.step) || o.step <= 0 || o.step > 1)
-                return error = "--step needs a number in (0, 1], not '" + v + "'", false;
+            // A step under a microsecond vanishes in the frame clock's single precision: the clock
+            // would never move and the run never end.
+            if (!ParseDouble(v, o.step) || o.step < 1e-6 || o.step > 1)
+                return error = "--step needs a number of seconds from 0.000001 to 1, not '" + v + "'", false;
         } else if (arg == "--window") {
             if (!value(v)) return false;
             if (!ParseSize(v, o.windowWidth, o.windowHeight))

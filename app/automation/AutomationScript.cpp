@@ -10,7 +10,10 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -66,6 +69,9 @@ bool ParseNumber(const std::string& text, double& out) {
         return false;
     }
 }
+
+// The most frames a script may wait for: a count that the frame counter can hold.
+constexpr double MaxFrames = 9.0e18;
 
 void Collect(Engine::GameObject& object, std::vector<Engine::GameObject*>& out) {
     out.push_back(&object);
@@ -337,6 +343,8 @@ bool ParseLine(const std::string& raw, int number, Command& c, std::string& erro
         c.text = rest;
     } else if (word == "wait" || word == "frames") {
         if (!ParseNumber(rest, c.amount)) return bad(word + " needs a number that is not negative");
+        if (word == "frames" && c.amount > MaxFrames)
+            return bad("frames needs a count that fits a frame counter");
         c.op = word == "wait" ? Op::Wait : Op::Frames;
     } else if (word == "pause" || word == "resume" || word == "dump" || word == "quit") {
         if (!rest.empty()) return bad(word + " takes no argument");
@@ -353,11 +361,26 @@ bool ParseLine(const std::string& raw, int number, Command& c, std::string& erro
 } // namespace
 
 std::unique_ptr<AutomationScript> AutomationScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;
+    // A folder opens as a stream on some systems and reads as an empty script that passes.
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read script " + path + ": it is a folder";
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
         error = "cannot read script " + path;
         return nullptr;
     }
+    return Parse(text, error);
+}
+
+std::unique_ptr<AutomationScript> AutomationScript::Parse(std::string_view text, std::string& error) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::istringstream in{std::string(text)};
     std::vector<Command> commands;
     std::string line;
     int number = 0;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Engine {
 class World;
@@ -14,6 +15,8 @@ public:
 
     // nullptr and a message when the file cannot be read or holds an unknown command.
     static std::unique_ptr<AutomationScript> Load(const std::string& path, std::string& error);
+    // The same from the script's text.
+    static std::unique_ptr<AutomationScript> Parse(std::string_view text, std::string& error);
     virtual ~AutomationScript() = default;
 
     // Called by the headless host before every frame: runs commands until one needs simulated

@@ -36,8 +36,11 @@ TEST(Boot, BadOptionIsRefusedWithUsage) {
         {{"--frames", "many"}, "--frames needs a non-negative integer"},
         {{"--seconds", "nan"}, "--seconds needs a non-negative number"},
         {{"--seconds", "-1"}, "--seconds needs a non-negative number"},
-        {{"--step", "nan"}, "--step needs a number in (0, 1]"},
-        {{"--step", "0"}, "--step needs a number in (0, 1]"},
+        {{"--step", "nan"}, "--step needs a number of seconds from 0.000001 to 1"},
+        {{"--step", "0"}, "--step needs a number of seconds from 0.000001 to 1"},
+        // Would be 0 in the frame clock: the run would never end.
+        {{"--step", "1e-300"}, "--step needs a number of seconds from 0.000001 to 1"},
+        {{"--script", ""}, "--script needs a file name"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--fly"}, "unknown option --fly"},
     };

@@ -246,6 +246,7 @@ TEST(MenuFlow, MalformedLinesAreRefusedBeforeTheGameStarts) {
     const std::pair<const char*, const char*> cases[] = {
         {"wait -1", "wait needs a number that is not negative"},
         {"wait inf", "wait needs a number that is not negative"},
+        {"frames 1e300", "frames needs a count that fits a frame counter"},
         {"frames", "frames needs a number that is not negative"},
         {"tap", "tap needs a name"},
         {"expect Cash glowing", "unknown expectation glowing"},
@@ -298,4 +299,19 @@ expect Cash text 100
     // The script ends without quit: the host quits as well, which writes the file.
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(Has(Vault(data, {"list"}).output, "Cash\tint\t100"));
+}
+
+TEST(MenuFlow, AScriptThatIsAFolderIsRefused) {
+    TempDir data;
+    const auto r =
+        TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--script", data.Path()});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("cannot read script " + data.Path() + ": it is a folder"), std::string::npos)
+        << r.output;
+}
+
+TEST(MenuFlow, AScriptWithAByteOrderMarkRuns) {
+    TempDir data;
+    const auto r = RunScript(data, "\xEF\xBB\xBFwait 4\nexpect Play active\nquit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
 }
