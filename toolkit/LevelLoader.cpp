@@ -1,5 +1,6 @@
 #include "toolkit/LevelLoader.h"
 
+#include "engine/core/AssetFields.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -13,6 +14,11 @@ namespace Toolkit {
 namespace {
 
 constexpr int kMaxSide = 256;
+// The widest body (a Brute) must pass through a one-cell corridor. Above the largest size a
+// 256-cell map grows past the couple of kilometres in which Box2D keeps its precision, and a
+// walking player's steps are lost to float rounding.
+constexpr int kMinCellSize = 1;
+constexpr int kMaxCellSize = 8;
 
 // The first problem found in a level file; reading stops there.
 struct LevelError {
@@ -30,18 +36,19 @@ float Number(const nlohmann::json& json, const char* key, float fallback, const 
     const auto* field = Field(json, key);
     if (!field) return fallback;
     if (!field->is_number()) Fail(where + " '" + key + "' is not a number");
-    const auto value = field->get<double>();
-    if (!std::isfinite(value)) Fail(where + " '" + key + "' is not finite");
-    return static_cast<float>(value);
+    // Beyond a float's range the value would turn into infinity in the level.
+    float value = 0;
+    if (!Engine::ReadJsonValue(*field, value)) Fail(where + " '" + key + "' is out of range");
+    return value;
 }
 
 int Integer(const nlohmann::json& json, const char* key, int fallback, const std::string& where) {
     const auto* field = Field(json, key);
     if (!field) return fallback;
     if (!field->is_number_integer()) Fail(where + " '" + key + "' is not an integer");
-    const auto value = field->get<long long>();
-    if (value < INT32_MIN || value > INT32_MAX) Fail(where + " '" + key + "' is out of range");
-    return static_cast<int>(value);
+    int value = 0;
+    if (!Engine::ReadJsonValue(*field, value)) Fail(where + " '" + key + "' is out of range");
+    return value;
 }
 
 GridCell Cell(const nlohmann::json& json, const char* key, const std::string& where) {
@@ -50,10 +57,11 @@ GridCell Cell(const nlohmann::json& json, const char* key, const std::string& wh
     if (!field->is_array() || field->size() != 2 || !(*field)[0].is_number_integer() ||
         !(*field)[1].is_number_integer())
         Fail(where + " '" + key + "' is not a cell [x, z]");
-    const auto x = (*field)[0].get<long long>(), z = (*field)[1].get<long long>();
-    if (x < -kMaxSide || x > kMaxSide || z < -kMaxSide || z > kMaxSide)
+    int x = 0, z = 0;
+    if (!Engine::ReadJsonValue((*field)[0], x) || !Engine::ReadJsonValue((*field)[1], z) || x < -kMaxSide ||
+        x > kMaxSide || z < -kMaxSide || z > kMaxSide)
         Fail(where + " '" + key + "' is off the map");
-    return {static_cast<int>(x), static_cast<int>(z)};
+    return {x, z};
 }
 
 GridCell FloorCell(const GridMap& map, const nlohmann::json& json, const char* key,
@@ -81,6 +89,8 @@ GridMap ReadMap(const nlohmann::json& json) {
     if (rows->size() > kMaxSide) Fail("'map' has more than " + std::to_string(kMaxSide) + " rows");
     const float cellSize = Number(json, "cellSize", 2, "level");
     if (cellSize <= 0) Fail("'cellSize' is not positive");
+    if (cellSize < kMinCellSize || cellSize > kMaxCellSize)
+        Fail("'cellSize' is outside " + std::to_string(kMinCellSize) + " to " + std::to_string(kMaxCellSize));
     std::size_t width = 0;
     for (std::size_t z = 0; z < rows->size(); ++z) {
         const auto& row = (*rows)[z];
@@ -149,6 +159,10 @@ LevelData Read(const nlohmann::json& json, const std::string& name) {
             }
             spawn.strength = Number(entry, "strength", 1, where);
             if (spawn.strength <= 0) Fail(where + " 'strength' is not positive");
+            // An enemy with infinite hit points could never be killed.
+            const EnemyStats stats = EnemyKind::Stats(spawn.kind, spawn.strength);
+            if (!std::isfinite(stats.hitPoints) || !std::isfinite(stats.damage))
+                Fail(where + " 'strength' is too large");
             spawn.heading = Number(entry, "heading", 0, where);
             level.enemies.push_back(std::move(spawn));
         }
