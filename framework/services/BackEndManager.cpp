@@ -64,8 +64,8 @@ std::optional<ScoreList> BackEndManager::ParseScores(const std::string& text) {
 
 std::optional<BestScoreList> BackEndManager::ParseBestScores(const std::string& text) {
     return ParseList<BestScoreList>(text, "best-score list", [](const nlohmann::json& e) {
-        return BestScore{e.at("p").get<std::string>(), e.at("f").get<std::string>(),
-                         e.at("n").get<std::string>(), e.at("s").get<int>()};
+        return BestScore{Required<std::string>(e, "p"), Required<std::string>(e, "f"),
+                         Required<std::string>(e, "n"), Required<int>(e, "s")};
     });
 }
 

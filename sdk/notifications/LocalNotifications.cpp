@@ -1,6 +1,7 @@
 #include "sdk/notifications/LocalNotifications.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/AssetFields.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "sdk/SdkDriver.h"
@@ -225,7 +226,8 @@ bool LocalNotifications::Parse(const std::string& text, std::vector<ScheduledNot
         const auto due = item.is_object() ? item.find("due") : item.end();
         const auto title = item.is_object() ? item.find("title") : item.end();
         const auto body = item.is_object() ? item.find("text") : item.end();
-        const bool usable = item.is_object() && id != item.end() && id->is_number_integer() &&
+        // An identifier beyond an int would wrap onto another reminder's.
+        const bool usable = item.is_object() && id != item.end() && Engine::ReadJsonValue(*id, n.id) &&
                             due != item.end() && due->is_string() &&
                             ParseUtc(due->get<std::string>(), n.due) && title != item.end() &&
                             title->is_string() && body != item.end() && body->is_string();
@@ -233,7 +235,6 @@ bool LocalNotifications::Parse(const std::string& text, std::vector<ScheduledNot
             whole = false;
             continue;
         }
-        n.id = id->get<int>();
         n.title = title->get<std::string>();
         n.text = body->get<std::string>();
         std::erase_if(schedule, [&](const auto& other) { return other.id == n.id; });

@@ -138,6 +138,7 @@ TEST_F(LocalNotificationsTest, TheReadableRemindersOfAPartlyDamagedFileStay) {
         {"id": 1, "due": "2026-12-25T09:00:00Z", "title": "kept", "text": "x"},
         {"id": "two", "due": "2026-12-25T09:00:00Z", "title": "t", "text": "x"},
         {"id": 3, "due": "2026-13-25T09:00:00Z", "title": "t", "text": "x"},
+        {"id": 4294967297, "due": "2026-12-25T09:00:00Z", "title": "wraps onto 1", "text": "x"},
         {"id": 4, "due": "2026-12-26T09:00:00Z", "title": "kept too", "text": "y"}
     ]})";
     auto& manager = Relaunch();

@@ -304,5 +304,12 @@ TEST(BackEndScores, ReadsScoreListsAndRefusesAnythingElse) {
         EXPECT_FALSE(BackEndManager::ParseScores(bad)) << bad;
         EXPECT_TRUE(log->Contains("BackEndManager: the answer is not a score list")) << bad;
     }
-    EXPECT_FALSE(BackEndManager::ParseBestScores(R"({"result": [{"p": 1, "f": "", "n": "", "s": 1}]})"));
+    for (const char* bad : {R"({"result": [{"p": 1, "f": "", "n": "", "s": 1}]})",
+                            R"({"result": [{"p": "", "f": "", "n": "", "s": 2.5}]})",
+                            R"({"result": [{"p": "", "f": "", "n": "", "s": 1e300}]})",
+                            R"({"result": [{"p": "", "f": "", "n": "", "s": 18446744073709551615}]})"}) {
+        log->Clear();
+        EXPECT_FALSE(BackEndManager::ParseBestScores(bad)) << bad;
+        EXPECT_TRUE(log->Contains("BackEndManager: the answer is not a best-score list")) << bad;
+    }
 }
