@@ -89,8 +89,11 @@ void LocalNotifications::Load() {
     // that a second damaged file does not replace the first.
     std::string stamp = FormatUtc(Now());
     std::erase_if(stamp, [](char c) { return c == ':' || c == '-'; });
-    const std::string aside = path + ".damaged-" + stamp;
+    std::string aside = path + ".damaged-" + stamp;
     std::error_code ec;
+    // Within one second the stamp repeats; a rename would then replace the earlier file.
+    for (int copy = 2; std::filesystem::exists(aside, ec); ++copy)
+        aside = path + ".damaged-" + stamp + "-" + std::to_string(copy);
     std::filesystem::rename(path, aside, ec);
     Engine::Log::Warning("LocalNotifications: the schedule file " + path + " is damaged; kept as " + aside +
                          (salvaged.empty() ? std::string() : "; the readable reminders stay scheduled"));

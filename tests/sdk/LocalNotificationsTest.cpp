@@ -133,6 +133,21 @@ TEST_F(LocalNotificationsTest, ADamagedFileIsKeptAsideAndTheScheduleStartsEmpty)
     }
 }
 
+TEST_F(LocalNotificationsTest, TwoDamagedFilesWithinOneSecondAreBothKept) {
+    for (const char* damaged : {"first", "second"}) {
+        std::ofstream(LocalNotifications::ScheduleFilePath(), std::ios::binary) << damaged;
+        Relaunch();
+    }
+    const auto files = FilesBesideTheSchedule();
+    ASSERT_EQ(files, (std::vector<std::string>{"notifications.json.damaged-20261224T090000Z",
+                                               "notifications.json.damaged-20261224T090000Z-2"}));
+    std::string first, second;
+    Engine::ReadFile(data.File(files[0]), first);
+    Engine::ReadFile(data.File(files[1]), second);
+    EXPECT_EQ(first, "first");
+    EXPECT_EQ(second, "second");
+}
+
 TEST_F(LocalNotificationsTest, TheReadableRemindersOfAPartlyDamagedFileStay) {
     std::ofstream(LocalNotifications::ScheduleFilePath()) << R"({"notifications": [
         {"id": 1, "due": "2026-12-25T09:00:00Z", "title": "kept", "text": "x"},
