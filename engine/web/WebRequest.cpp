@@ -72,6 +72,11 @@ public:
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        // A form moved to a new address (http to https, a new host) is posted there again: left
+        // to the old browser habit, a 301 or 302 would arrive as a bare GET, and its answer would be
+        // taken for the answer to the form. A 303 asks for a GET and gets one.
+        curl_easy_setopt(easy, CURLOPT_POSTREDIR,
+                         static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::clamp(options.maxRedirects, 0, 20)));
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds, 20));
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds, 10));

@@ -8,8 +8,9 @@
 //   if (request->result() == WebRequest::Result::Success) Use(request->text());
 //
 // A request runs to its end whether or not anyone still holds it.
-// Only http and https are spoken; certificates are verified, redirects and the time a request may
-// take are bounded, and form bodies are percent-encoded here, so no caller writes its own encoding.
+// Only http and https are spoken; certificates are verified, redirects (a post stays a post,
+// except after a 303) and the time a request may take are bounded, and form bodies are
+// percent-encoded here, so no caller writes its own encoding.
 #include "engine/core/Routine.h"
 
 #include <cstddef>

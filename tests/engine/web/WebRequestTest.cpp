@@ -167,6 +167,23 @@ TEST(WebRequest, RedirectsAreFollowedUpToTheBound) {
     EXPECT_EQ(elsewhere->result(), Result::ConnectionError);
 }
 
+TEST(WebRequest, APostMovedPermanentlyOrTemporarilyArrivesAtTheNewAddressWithItsForm) {
+    TestSupport::LocalHttpServer server;
+    for (int status : {301, 302, 307, 308}) {
+        const std::string from = "/old" + std::to_string(status);
+        server.On(from, [status](const httplib::Request&, httplib::Response& r) {
+            r.set_redirect("/new", status);
+        });
+        auto request = WebRequest::Post(server.Url() + from, {{"playerID", "a b"}}, Short());
+        Finish(request);
+        EXPECT_EQ(request->result(), Result::Success) << status;
+        const auto received = server.Requests().back();
+        EXPECT_EQ(received.path, "/new") << status;
+        EXPECT_EQ(received.method, "POST") << status;
+        EXPECT_EQ(received.fields, (TestSupport::FormFields{{"playerID", "a b"}})) << status;
+    }
+}
+
 TEST(WebRequest, AnUntrustedCertificateIsRefused) {
     TestSupport::TempDir dir;
     const std::string key = dir.File("key.pem"), cert = dir.File("cert.pem");
