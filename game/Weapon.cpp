@@ -1,4 +1,5 @@
 #include "game/Weapon.h"
+#include "engine/core/AssetFields.h"
 
 std::unique_ptr<Weapon> Weapon::FromJson(const nlohmann::json& json, const std::string& path) {
     auto w = std::make_unique<Weapon>();

@@ -1,5 +1,6 @@
 #include "game/WeaponsInfo.h"
 
+#include "engine/core/AssetFields.h"
 #include "engine/core/Log.h"
 
 std::unique_ptr<WeaponsInfo> WeaponsInfo::FromJson(const nlohmann::json& json, const std::string& path) {

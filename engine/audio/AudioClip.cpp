@@ -1,6 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
 #include "engine/audio/WavHeader.h"
+#include "engine/core/AssetFields.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 

@@ -1,6 +1,9 @@
 #include "engine/core/Resources.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/Log.h"
+
+#include <nlohmann/json.hpp>
 
 namespace Engine {
 namespace {
@@ -44,6 +47,37 @@ std::string JsonPreview(const nlohmann::json& value) {
     default:
         return value.dump();
     }
+}
+
+Asset* Resources::LoadAsset(const std::string& path, const char* typeName, Reader read, TypeTest isA) {
+    if (Asset* cached = Cached(path)) {
+        if (isA(*cached)) return cached;
+        Log::Warning("Resource " + path + " is already loaded as another type than '" + typeName + "'");
+        return nullptr;
+    }
+    auto json = ReadJson(path);
+    if (!json) return nullptr;
+    const auto typeField = json->find("type");
+    const std::string type =
+        typeField != json->end() && typeField->is_string() ? typeField->get<std::string>() : "";
+    if (type != typeName) {
+        Log::Warning("Resource " + path + " is a '" + type + "', not a '" + typeName + "'");
+        return nullptr;
+    }
+    std::unique_ptr<Asset> asset;
+    try {
+        asset = read(*json, path);
+    } catch (const std::exception& e) {
+        Log::Warning("Resource " + path + " could not be read: " + e.what());
+        return nullptr;
+    } catch (...) {
+        Log::Warning("Resource " + path + " could not be read");
+        return nullptr;
+    }
+    if (!asset) return nullptr;
+    Asset* raw = asset.get();
+    Store(path, std::move(asset));
+    return raw;
 }
 
 void Resources::Unload() { State().cache.clear(); }

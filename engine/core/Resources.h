@@ -5,11 +5,9 @@
 //   static std::unique_ptr<T> FromJson(const nlohmann::json&, const std::string& path);
 // Loaded assets are cached and shared by every reader; Load returns nullptr when the file is
 // missing, malformed (with a warning) or of another type.
-#include "engine/core/AssetFields.h"
-#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <map>
 #include <memory>
@@ -33,38 +31,10 @@ public:
     static void SetContentRoot(std::string root);
     static const std::string& ContentRoot();
 
+    // The asset's JSON is read behind LoadAsset, so that readers of assets need only the JSON
+    // library's declarations; the asset classes' .cpp files include the parser.
     template <class T> static T* Load(const std::string& path) {
-        if (Asset* cached = Cached(path)) {
-            T* typed = dynamic_cast<T*>(cached);
-            if (!typed)
-                Log::Warning("Resource " + path + " is already loaded as another type than '" + T::TypeName +
-                             "'");
-            return typed;
-        }
-        auto json = ReadJson(path);
-        if (!json) return nullptr;
-        const auto typeField = json->find("type");
-        const std::string type =
-            typeField != json->end() && typeField->is_string() ? typeField->get<std::string>() : "";
-        if (type != T::TypeName) {
-            if (Log::IsEnabled(LogLevel::Warning))
-                Log::Warning("Resource " + path + " is a '" + type + "', not a '" + T::TypeName + "'");
-            return nullptr;
-        }
-        std::unique_ptr<T> asset;
-        try {
-            asset = T::FromJson(*json, path);
-        } catch (const std::exception& e) {
-            Log::Warning("Resource " + path + " could not be read: " + e.what());
-            return nullptr;
-        } catch (...) {
-            Log::Warning("Resource " + path + " could not be read");
-            return nullptr;
-        }
-        if (!asset) return nullptr;
-        T* raw = asset.get();
-        Store(path, std::move(asset));
-        return raw;
+        return static_cast<T*>(LoadAsset(path, T::TypeName, &ReadAs<T>, &IsA<T>));
     }
 
     // The parsed JSON of "<content>/<path>.json"; nullopt when missing or malformed (warning).
@@ -73,6 +43,16 @@ public:
     static void Unload();
 
 private:
+    using Reader = std::unique_ptr<Asset> (*)(const nlohmann::json& json, const std::string& path);
+    using TypeTest = bool (*)(const Asset& asset);
+    template <class T>
+    static std::unique_ptr<Asset> ReadAs(const nlohmann::json& json, const std::string& path) {
+        return T::FromJson(json, path);
+    }
+    template <class T> static bool IsA(const Asset& asset) {
+        return dynamic_cast<const T*>(&asset) != nullptr;
+    }
+    static Asset* LoadAsset(const std::string& path, const char* typeName, Reader read, TypeTest isA);
     static Asset* Cached(const std::string& path);
     static void Store(const std::string& path, std::unique_ptr<Asset> asset);
 };

@@ -1,4 +1,5 @@
 #include "engine/ui/Sprite.h"
+#include "engine/core/AssetFields.h"
 
 namespace Engine {
 

@@ -1,5 +1,6 @@
 #include "framework/analytics/AnalyticsSettings.h"
 
+#include "engine/core/AssetFields.h"
 #include "engine/core/Log.h"
 
 namespace Orsel {

@@ -1,5 +1,6 @@
 #include "framework/core/OrselSettings.h"
 
+#include "engine/core/AssetFields.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>

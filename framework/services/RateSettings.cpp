@@ -1,4 +1,5 @@
 #include "framework/services/RateSettings.h"
+#include "engine/core/AssetFields.h"
 
 namespace Orsel {
 std::unique_ptr<RateSettings> RateSettings::FromJson(const nlohmann::json& json, const std::string& path) {

@@ -1,5 +1,6 @@
 #include "sdk/ads/AdMediationConfig.h"
 
+#include "engine/core/AssetFields.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include "toolkit/FlowField.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 namespace {
 const char* const kGood = R"({

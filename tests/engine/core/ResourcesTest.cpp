@@ -1,4 +1,5 @@
 #include "engine/core/Resources.h"
+#include "engine/core/AssetFields.h"
 #include "engine/core/AssetRef.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/ui/Sprite.h"

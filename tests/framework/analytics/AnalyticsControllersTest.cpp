@@ -6,6 +6,7 @@
 #include "tests/framework/analytics/AnalyticsFixture.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 using namespace AnalyticsTest;
 using Engine::LogLevel;

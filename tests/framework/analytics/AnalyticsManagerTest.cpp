@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 using namespace AnalyticsTest;
 using Engine::LogLevel;
