@@ -82,15 +82,19 @@ void BM_InterstitialRequest(benchmark::State& state) {
     // The listeners a running game has: the music and analytics.
     auto& bus = MessageManager::main();
     const MessageObserver observer(&Heard);
-    for (const char* id :
-         {AdvertisementManager::PauseMusicMessageID, AdvertisementManager::UnpauseMusicMessageID,
-          AdvertisementManager::TrackInterstitialMessageID})
+    const char* const listened[] = {AdvertisementManager::PauseMusicMessageID,
+                                    AdvertisementManager::UnpauseMusicMessageID,
+                                    AdvertisementManager::TrackInterstitialMessageID};
+    for (const char* id : listened)
         bus.AddObserver(id, observer);
     const InterstitialCallback callback(&HeardResult);
     for (auto _ : state)
         benchmark::DoNotOptimize(
             AdvertisementManager::ShowInterstitial(0, callback, InterstitialKind::WinZone));
     benchmark::DoNotOptimize(g_heard);
+    // The bus outlives the run: observers left behind would add to every later repetition's posts.
+    for (const char* id : listened)
+        bus.RemoveObserver(id, observer);
 }
 
 BENCHMARK(BM_BusPost);
