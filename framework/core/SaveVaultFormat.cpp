@@ -234,14 +234,12 @@ template <class Record> void ForEachRecord(std::string_view input, Record record
 } // namespace
 
 bool SaveVaultFormat::IsWellFormed(std::string_view input) {
-    bool whole = true, known = false;
+    bool whole = true, any = false;
     ForEachRecord(input, [&](const std::string_view(&parts)[3], int count) {
-        if (count < 3 || parts[2].find_first_of(";:") != std::string_view::npos)
-            whole = false;
-        else if (IsKnownType(parts[2]))
-            known = true;
+        any = true;
+        if (count < 3 || parts[2].find_first_of(";:") != std::string_view::npos) whole = false;
     });
-    return whole && known;
+    return whole && any;
 }
 
 SaveVaultFormat::ParseReport SaveVaultFormat::Deserialize(std::string_view input, SaveVaultTable& table) {

@@ -75,8 +75,9 @@ public:
     // Reads records into `table` (later duplicates replace earlier ones), logging what it had to
     // repair. Never throws on bad input.
     static ParseReport Deserialize(std::string_view input, SaveVaultTable& table);
-    // True when every record of `input` has its three parts and at least one has a known type
-    // name: what any text written by Serialize looks like, and random bytes practically never do.
+    // True when `input` holds records and every one has its three parts and a usable type name:
+    // what any text written by Serialize looks like, and random bytes practically never do (each
+    // record needs two " : " in it).
     static bool IsWellFormed(std::string_view input);
     static std::string Serialize(const SaveVaultTable& table);
 };

@@ -540,6 +540,20 @@ TEST_F(SaveVaultTest, BytesThatAreNotUtf8LoadAgainInBothModes) {
     }
 }
 
+TEST_F(SaveVaultTest, AnEncipheredSaveThatIsNotUtf8KeepsARecordOfAnUnknownType) {
+    // A record this build cannot read (a later version's type) is written back as it was, and must
+    // load again even when it is the only one and not UTF-8.
+    Write(Plain(), std::string("N\xff : 1 : System.Decimal"));
+    SaveVault::EnableEncryption(true);
+    SaveVault::DeleteKey("nothing");
+    ASSERT_TRUE(SaveVault::Flush());
+    Reload();
+    const auto records = SaveVault::Records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].key, std::string("N\xff"));
+    EXPECT_EQ(records[0].typeName, "System.Decimal");
+}
+
 TEST_F(SaveVaultTest, AForeignKeyThatHappensToPassThePaddingIsStillRefused) {
     // Find a foreign key whose deciphering passes the padding check and yields bytes that are not
     // UTF-8, as one key in a few hundred does.
