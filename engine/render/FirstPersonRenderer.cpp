@@ -93,16 +93,17 @@ void FirstPersonRenderer::ShadeRows(const FirstPersonView& view, const Bitmap& t
 
 void FirstPersonRenderer::ComposeRows(Bitmap& target, int begin, int end) const {
     const int w = target.width;
+    const std::int32_t* tops = wallTop_.data();
+    const std::int32_t* heights = wallHeight_.data();
     for (int y = begin; y < end; ++y) {
         std::uint32_t* row = target.Row(y);
-        const std::uint32_t background = rowColours_[static_cast<std::size_t>(y)];
+        std::fill(row, row + w, rowColours_[static_cast<std::size_t>(y)]);
         for (int x = 0; x < w; ++x) {
+            // One unsigned compare tells whether this row lies in the column's wall.
+            const auto into = static_cast<std::uint32_t>(y - tops[x]);
+            if (into >= static_cast<std::uint32_t>(heights[x])) continue;
             const Column& c = columns_[static_cast<std::size_t>(x)];
-            if (y < c.y0 || y >= c.y1) {
-                row[x] = background;
-                continue;
-            }
-            const int texel = std::min(c.lastRow, static_cast<int>((c.v0 + c.step * (y - c.y0)) >> 16));
+            const int texel = std::min(c.lastRow, static_cast<int>((c.v0 + c.step * into) >> 16));
             row[x] = Scale(c.texels[texel], c.light);
         }
     }
@@ -111,6 +112,8 @@ void FirstPersonRenderer::ComposeRows(Bitmap& target, int begin, int end) const 
 void FirstPersonRenderer::CastColumns(const FirstPersonView& view, const Bitmap& target) {
     const int w = target.width, h = target.height;
     columns_.assign(static_cast<std::size_t>(w), Column{});
+    wallTop_.assign(static_cast<std::size_t>(w), 0);
+    wallHeight_.assign(static_cast<std::size_t>(w), 0);
     if (view.gridWidth <= 0 || view.gridHeight <= 0 || view.cellSize <= 0) return;
     const float horizon = static_cast<float>(h) / 2;
     const float cell = view.cellSize;
@@ -167,6 +170,8 @@ void FirstPersonRenderer::CastColumns(const FirstPersonView& view, const Bitmap&
         c.texels = texels;
         c.y0 = y0;
         c.y1 = y1;
+        wallTop_[static_cast<std::size_t>(col)] = y0;
+        wallHeight_[static_cast<std::size_t>(col)] = y1 - y0;
         c.step = static_cast<std::int64_t>(rowsPerPixel * 65536);
         c.v0 = static_cast<std::int64_t>((static_cast<float>(y0) + 0.5f - top) * rowsPerPixel * 65536);
         c.lastRow = tex.height - 1;

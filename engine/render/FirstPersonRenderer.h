@@ -42,6 +42,8 @@ private:
     Texture blank_;
     std::vector<float> depth_; // per column: the distance to the wall drawn there
     std::vector<Column> columns_;
+    // The wall rows of each column again, packed, since every row of the frame scans them all.
+    std::vector<std::int32_t> wallTop_, wallHeight_;
     std::vector<std::uint32_t> rowColours_; // per row: the ceiling's or the floor's colour there
     std::vector<const Texture*> wallTextures_;
     std::vector<std::size_t> order_;
