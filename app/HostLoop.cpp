@@ -43,6 +43,8 @@ bool HostLoop::Start(const HostOptions& options, std::string& error) {
     return true;
 }
 
+bool HostLoop::Signalled() { return quitSignal != 0; }
+
 bool HostLoop::BeforeFrame(Engine::World& world) {
     if (Engine::Application::quitRequested()) return false;
     if (const int signal = quitSignal) {

@@ -22,6 +22,8 @@ public:
     // Before each frame: false when the loop ends (quit asked, interrupted, a limit reached, the
     // script finished or failed).
     bool BeforeFrame(Engine::World& world);
+    // A quit signal arrived (hosts that wait without frames, such as a minimised window, ask).
+    static bool Signalled();
     // Sends the quit notifications and returns the process's exit code.
     int Finish(Engine::World& world);
 

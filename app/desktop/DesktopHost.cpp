@@ -96,6 +96,7 @@ public:
                 SDL_WaitEventTimeout(nullptr, 100);
                 clock.Reset();
                 if (Engine::Application::quitRequested()) break;
+                if (HostLoop::Signalled() && !loop_.BeforeFrame(world)) break;
                 continue;
             }
             if (!loop_.BeforeFrame(world)) break;

@@ -65,7 +65,7 @@ void DrawObject(Painter& painter, const GameObject& object, const Rect& parentRe
     if (rt) {
         rect = rt->RectIn(parentRect);
         const Vector3& s = object.transform.localScale;
-        const float angle = rt->rotation + object.transform.localEulerAngles.z;
+        const float angle = rt->rotation;
         if (s.x != 1 || s.y != 1 || angle != 0) {
             const float px = rect.x + rect.width * rt->pivot.x, py = rect.y + rect.height * rt->pivot.y;
             map = map * Affine2::Translate(px, py) * Affine2::Rotate(angle) * Affine2::Scale(s.x, s.y) *

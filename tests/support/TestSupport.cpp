@@ -54,10 +54,18 @@ static std::string Quote(const std::string& s) {
     return out + "'";
 }
 
+std::string BinaryPath(const std::string& executable) { return std::string(SHOOTER_BIN_DIR) + "/" + executable; }
+
 RunResult Run(const std::string& executable, const std::vector<std::string>& args) {
-    std::string command = Quote(std::string(SHOOTER_BIN_DIR) + "/" + executable);
-    for (const auto& a : args)
-        command += " " + Quote(a);
+    std::vector<std::string> command{BinaryPath(executable)};
+    command.insert(command.end(), args.begin(), args.end());
+    return RunCommand(command);
+}
+
+RunResult RunCommand(const std::vector<std::string>& argv) {
+    std::string command;
+    for (const auto& a : argv)
+        command += (command.empty() ? "" : " ") + Quote(a);
     command += " 2>&1";
     RunResult result;
     FILE* pipe = ::popen(command.c_str(), "r");

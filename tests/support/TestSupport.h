@@ -46,6 +46,10 @@ struct RunResult {
 };
 // Runs an executable of the build's app folder (for example "shooter") with arguments.
 RunResult Run(const std::string& executable, const std::vector<std::string>& args);
+// Runs any command (a program found on the path and its arguments), output as for Run.
+RunResult RunCommand(const std::vector<std::string>& argv);
+// Where the build put an executable of the app folder.
+std::string BinaryPath(const std::string& executable);
 std::string ContentDir();
 
 } // namespace TestSupport
