@@ -143,6 +143,7 @@ public:
     ~Script() override { Engine::Log::RemoveSink(log_); }
 
     void SetScreenshotTaker(ScreenshotTaker taker) override { screenshot_ = std::move(taker); }
+    void SetTapSender(TapSender sender) override { tapSender_ = std::move(sender); }
 
     Status BeforeFrame(Engine::World& world) override {
         if (waiting_) {
@@ -274,6 +275,10 @@ private:
             return Fail(c, top ? "covered by " + Describe(*top)
                                : "its centre is off the screen or shows nothing");
         }
+        if (tapSender_) {
+            tapSender_(centre);
+            return Step::Yield;
+        }
         world.QueuePointerEvent({Engine::PointerEvent::Kind::Down, kScriptPointer, centre});
         world.QueuePointerEvent({Engine::PointerEvent::Kind::Up, kScriptPointer, centre});
         return Step::Yield;
@@ -292,6 +297,7 @@ private:
     std::size_t next_ = 0;
     std::shared_ptr<Engine::CaptureSink> log_;
     ScreenshotTaker screenshot_;
+    TapSender tapSender_;
     bool waiting_ = false;
     long long waitFrames_ = 0;
     double waitUntil_ = 0;

@@ -1,5 +1,7 @@
 #pragma once
 // A headless automation script: one command a line, run against the live world between frames.
+#include "engine/math/Vector.h"
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,4 +30,9 @@ public:
     // install one; without it `screenshot` fails.
     using ScreenshotTaker = std::function<bool(const std::string& path, std::string& error)>;
     virtual void SetScreenshotTaker(ScreenshotTaker taker) = 0;
+
+    // Delivers a tap at a screen position. The window host sends it through its own input events,
+    // as a player's click travels; without one the script queues the pointer events itself.
+    using TapSender = std::function<void(Engine::Vector2 position)>;
+    virtual void SetTapSender(TapSender sender) = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/HostLoop.h"
 #include "app/PlatformTemplates.h"
 #include "app/desktop/SdlAudio.h"
+#include "app/desktop/SdlInput.h"
 #include "app/desktop/SdlVideo.h"
 #include "app/render/FrameRenderer.h"
 #include "engine/core/Application.h"
@@ -87,6 +88,8 @@ public:
                 message = "cannot write " + path;
                 return false;
             });
+        if (auto* script = loop_.script())
+            script->SetTapSender([this](Engine::Vector2 position) { input_.PushTap(position); });
 
         Clock clock;
         while (true) {
@@ -119,6 +122,7 @@ private:
         const Engine::CanvasFit fit = Engine::UiRenderer::Fit(w, h);
         Engine::Screen::SetSize(fit.width, fit.height);
         fit_ = fit;
+        input_.SetCanvas(fit);
     }
 
     void WaitForTick(const Clock& clock) {
@@ -137,11 +141,14 @@ private:
                 break;
             case SDL_WINDOWEVENT:
                 OnWindowEvent(world, event.window);
+                input_.Handle(world, event);
                 break;
             default:
+                input_.Handle(world, event);
                 break;
             }
         }
+        input_.EndEvents(world);
     }
 
     void OnWindowEvent(Engine::World& world, const SDL_WindowEvent& e) {
@@ -169,6 +176,7 @@ private:
     HostLoop loop_;
     SdlVideo video_;
     SdlAudio audio_;
+    SdlInput input_{video_};
     FrameRenderer renderer_;
     Engine::Bitmap frame_;
     Engine::CanvasFit fit_;

@@ -90,6 +90,7 @@ public:
     // pointer (engine/ui/PointerRouter.h has the rules).
     void QueuePointerEvent(const PointerEvent& event);
     PointerRouter& pointers() { return *pointers_; }
+    const PointerRouter& pointers() const { return *pointers_; }
     void SendQuit();
 
     // --- time: advanced by Step; only the time scale is set from outside.

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
 #include "engine/ui/ScrollRect.h"
@@ -19,8 +20,9 @@
 namespace Engine {
 namespace {
 
-// Looks of a button's own image: dimmed and faded when it cannot be pressed.
+// Looks of a button's own image: dimmed and faded when it cannot be pressed, darker while held.
 constexpr Color kDisabledTint{0.6f, 0.6f, 0.6f, 0.6f};
+constexpr Color kPressedTint{0.72f, 0.72f, 0.72f, 1};
 
 Color Multiply(Color c, const Color& by) { return {c.r * by.r, c.g * by.g, c.b * by.b, c.a * by.a}; }
 
@@ -37,7 +39,10 @@ Rect Fitted(const Rect& r, const Bitmap& picture) {
 void DrawImage(Painter& painter, const Affine2& map, const Rect& rect, const Image& image, float alpha,
                const Button* button) {
     Color color = image.color;
-    if (button && !button->IsInteractable()) color = Multiply(color, kDisabledTint);
+    if (button && !button->IsInteractable())
+        color = Multiply(color, kDisabledTint);
+    else if (button && image.gameObject().world().pointers().IsHolding(*button))
+        color = Multiply(color, kPressedTint);
     color.a *= alpha;
     Rect area = rect;
     if (image.fillAmount < 1) area.width *= std::clamp(image.fillAmount, 0.0f, 1.0f);

@@ -112,6 +112,11 @@ bool PointerRouter::IsDown(int pointerId) const {
                        [&](const Press& p) { return p.pointerId == pointerId; });
 }
 
+bool PointerRouter::IsHolding(const Component& clickTarget) const {
+    return std::any_of(presses_.begin(), presses_.end(),
+                       [&](const Press& p) { return p.click.Get() == &clickTarget; });
+}
+
 PointerRouter::Press* PointerRouter::Find(int pointerId) {
     for (Press& p : presses_)
         if (p.pointerId == pointerId) return &p;

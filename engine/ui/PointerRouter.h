@@ -44,6 +44,8 @@ public:
     // whether there was anything to dispatch.
     bool Dispatch();
     bool IsDown(int pointerId) const;
+    // Whether a pointer that went down on this click target is still down (a button held).
+    bool IsHolding(const Component& clickTarget) const;
 
     // The element a pointer at this screen position lands on, or nullptr (nothing there, or the
     // position is off the screen).

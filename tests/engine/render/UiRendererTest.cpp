@@ -1,5 +1,6 @@
 #include "engine/render/UiRenderer.h"
 
+#include "engine/input/PointerEvent.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/TextRasterizer.h"
@@ -92,6 +93,21 @@ TEST_F(UiRendererTest, InactiveObjectsGroupOpacityAndDisabledButtonsChangeWhatSh
     const float disabled = At(frame, 520, 180).r;
     EXPECT_GT(disabled, 0.05f);
     EXPECT_LT(disabled, 0.9f) << "a button that cannot be pressed is dimmed";
+}
+
+TEST_F(UiRendererTest, AButtonHeldDownLooksDarkerUntilItIsLetGo) {
+    auto& root = Element("Root", nullptr, {}, {1280, 720}, Color{0, 0, 0, 1});
+    auto& button = Element("Button", &root, {}, {200, 100}, Color{1, 1, 1, 1});
+    button.AddComponent<Engine::Button>();
+    fixture.Frames(1);
+    const float idle = At(Draw(), 320, 180).r;
+    fixture.world().QueuePointerEvent({Engine::PointerEvent::Kind::Down, 0, {640, 360}});
+    fixture.Frames(1);
+    const float held = At(Draw(), 320, 180).r;
+    fixture.world().QueuePointerEvent({Engine::PointerEvent::Kind::Up, 0, {640, 360}});
+    fixture.Frames(1);
+    EXPECT_LT(held, idle - 0.1f);
+    EXPECT_EQ(At(Draw(), 320, 180).r, idle);
 }
 
 TEST_F(UiRendererTest, ScrollViewsClipTheirContentAndFollowTheNormalisedPosition) {
