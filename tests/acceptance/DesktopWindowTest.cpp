@@ -24,11 +24,11 @@ TEST(DesktopWindow, OpensAWindowTakesRealClicksAndShowsTheShop) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
     TempDir data;
     const std::string script = data.File("script.txt");
-    std::ofstream(script) << "wait 4\ntap Weapons\nframes 3\nexpect Shop active\nscreenshot " << data.File("shop.png")
-                          << "\nquit\n";
-    const auto r = TestSupport::RunCommand({"xvfb-run", "-a", "-s", "-screen 0 1024x768x24",
-                                            TestSupport::BinaryPath("shooter"), "--window", "640x360", "--data-dir",
-                                            data.Path(), "--device-id", "window-test", "--script", script});
+    std::ofstream(script) << "wait 4\ntap Weapons\nframes 3\nexpect Shop active\nscreenshot "
+                          << data.File("shop.png") << "\nquit\n";
+    const auto r = TestSupport::RunCommand(
+        {"xvfb-run", "-a", "-s", "-screen 0 1024x768x24", TestSupport::BinaryPath("shooter"), "--window",
+         "640x360", "--data-dir", data.Path(), "--device-id", "window-test", "--script", script});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("Window: 640x360"), std::string::npos) << "it ran in a window: " << r.output;
 

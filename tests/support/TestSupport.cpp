@@ -54,7 +54,9 @@ static std::string Quote(const std::string& s) {
     return out + "'";
 }
 
-std::string BinaryPath(const std::string& executable) { return std::string(SHOOTER_BIN_DIR) + "/" + executable; }
+std::string BinaryPath(const std::string& executable) {
+    return std::string(SHOOTER_BIN_DIR) + "/" + executable;
+}
 
 RunResult Run(const std::string& executable, const std::vector<std::string>& args) {
     std::vector<std::string> command{BinaryPath(executable)};
