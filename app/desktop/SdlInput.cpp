@@ -39,7 +39,7 @@ Engine::Vector2 SdlInput::CanvasFromTouch(float x, float y) const {
 }
 
 bool SdlInput::LevelRunning(const Engine::World& world) {
-    return Toolkit::LevelWorld::Find() != nullptr && world.timeScale > 0;
+    return Toolkit::LevelWorld::Find() != nullptr && world.timeScale() > 0;
 }
 
 void SdlInput::SetCaptured(bool captured) {
