@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 
 #include <csignal>
+#include <cstdio>
 #include <initializer_list>
 #include <string>
 
@@ -40,6 +41,8 @@ bool HostLoop::Start(const HostOptions& options, std::string& error) {
         if (!script_) return false;
     }
     InstallQuitSignals();
+    if (options.autoplay)
+        bot_ = std::make_unique<AutoplayBot>(options.levels.value_or(AutoplayBot::AllLevels));
     return true;
 }
 
@@ -65,12 +68,22 @@ bool HostLoop::BeforeFrame(Engine::World& world) {
             return false;
         }
     }
+    if (bot_ && bot_->BeforeFrame(world)) {
+        Engine::Application::Quit(bot_->ExitCode());
+        return false;
+    }
     if (options_.frames && world.frameCount() >= *options_.frames) return false;
     if (options_.seconds && world.realTime() + 1e-9 >= *options_.seconds) return false;
     return !Engine::Application::quitRequested();
 }
 
 int HostLoop::Finish(Engine::World& world) {
+    if (bot_) {
+        bot_->Finish(world);
+        std::fputs(bot_->Report().Summary().c_str(), stdout);
+        std::fflush(stdout);
+        bot_->Report().WriteCsv(Engine::Application::persistentDataPath() + "/" + AutoplayReport::FileName);
+    }
     world.SendQuit();
     if (scriptFailed_) return 1;
     if (scriptCut_) return 128 + quitSignal;

@@ -1,9 +1,10 @@
 #pragma once
-// What both hosts do around each frame: the automation script, the frame and time limits, and
-// the quit signals (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT), which quit through the quit notifications
-// like a closed window. A script cut short by a signal exits 128 + the signal.
+// What both hosts do around each frame: the automation script or the autoplay bot, the frame and
+// time limits, and the quit signals (Ctrl-C, SIGTERM, SIGHUP, SIGQUIT), which quit through the
+// quit notifications like a closed window. A script cut short by a signal exits 128 + the signal.
 #include "app/HostOptions.h"
 #include "app/automation/AutomationScript.h"
+#include "app/autoplay/AutoplayBot.h"
 
 #include <memory>
 #include <string>
@@ -18,18 +19,21 @@ public:
     // cannot be used (exit code 2).
     bool Start(const HostOptions& options, std::string& error);
     AutomationScript* script() { return script_.get(); }
+    const AutoplayBot* bot() const { return bot_.get(); }
 
     // Before each frame: false when the loop ends (quit asked, interrupted, a limit reached, the
     // script finished or failed).
     bool BeforeFrame(Engine::World& world);
     // A quit signal arrived (hosts that wait without frames, such as a minimised window, ask).
     static bool Signalled();
-    // Sends the quit notifications and returns the process's exit code.
+    // Prints the bot's summary and writes its CSV when it played, sends the quit notifications and
+    // returns the process's exit code.
     int Finish(Engine::World& world);
 
 private:
     HostOptions options_;
     std::unique_ptr<AutomationScript> script_;
+    std::unique_ptr<AutoplayBot> bot_;
     bool scriptFailed_ = false;
     bool scriptCut_ = false;
 };

@@ -49,6 +49,8 @@ const char* HostUsage() {
            "  --step DT           headless time step in seconds (default 1/60)\n"
            "  --script FILE       run an automation script (docs/automation.md)\n"
            "  --ad-fill MODE      ad networks fill 'always' or 'never' (default: configured)\n"
+           "  --autoplay          a bot plays through the levels (headless)\n"
+           "  --levels N          with --autoplay: stop after N levels won (default: all 20)\n"
            "  --help              this text\n";
 }
 
@@ -70,6 +72,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             o.fullscreen = true;
         else if (arg == "--development")
             o.development = true;
+        else if (arg == "--autoplay")
+            o.autoplay = true;
         else if (arg == "--help" || arg == "-h")
             o.help = true;
         else if (arg == "--data-dir") {
@@ -112,10 +116,19 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             if (!value(o.adFill)) return false;
             if (o.adFill != "always" && o.adFill != "never")
                 return error = "--ad-fill takes 'always' or 'never', not '" + o.adFill + "'", false;
+        } else if (arg == "--levels") {
+            int n = 0;
+            if (!value(v)) return false;
+            if (!ParseNumber(v, n) || n < 1)
+                return error = "--levels needs a positive integer, not '" + v + "'", false;
+            o.levels = n;
         } else {
             error = "unknown option " + arg;
             return false;
         }
     }
+    if (o.levels && !o.autoplay) return error = "--levels goes with --autoplay", false;
+    if (o.autoplay && !o.scriptFile.empty())
+        return error = "--autoplay and --script do not go together", false;
     return true;
 }

@@ -18,6 +18,8 @@ struct HostOptions {
     int windowWidth = 1280; // the window, and the frame that headless screenshots draw
     int windowHeight = 720;
     bool fullscreen = false;
+    bool autoplay = false;
+    std::optional<int> levels; // autoplay: stop after this many levels won
     bool help = false;
 };
 

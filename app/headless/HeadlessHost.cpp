@@ -2,12 +2,15 @@
 
 #include "app/HostLoop.h"
 #include "app/PlatformTemplates.h"
+#include "app/autoplay/AutoplayBot.h"
 #include "app/render/FrameRenderer.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/render/UiRenderer.h"
 #include "engine/ui/Screen.h"
 #include "game/GameScenes.h"
 
+#include <chrono>
 #include <cstdio>
 #include <unistd.h>
 
@@ -17,20 +20,31 @@ namespace {
 class StatusLine {
 public:
     StatusLine() : enabled_(::isatty(STDOUT_FILENO) == 1) {}
-    void Update(const Engine::World& world) {
+    void Update(const Engine::World& world, const AutoplayBot* bot) {
         if (!enabled_ || world.frameCount() % 30 != 0) return;
-        std::printf("\r\033[K[%s] frame %lld, %.1f s", world.ActiveScene().name.c_str(), world.frameCount(),
-                    world.gameTime());
+        // Headless frames run far faster than a person reads: ten redraws a second are plenty.
+        const auto now = std::chrono::steady_clock::now();
+        if (drawn_ && now - lastDrawn_ < std::chrono::milliseconds(100)) return;
+        lastDrawn_ = now;
+        if (bot)
+            std::printf("\r\033[K%s", bot->StatusText().c_str());
+        else
+            std::printf("\r\033[K[%s] frame %lld, %.1f s", world.ActiveScene().name.c_str(), world.frameCount(),
+                        world.gameTime());
         std::fflush(stdout);
         drawn_ = true;
     }
-    ~StatusLine() {
+    // Ends the status row, so that what follows (the bot's summary) starts on a line of its own.
+    void Close() {
         if (drawn_) std::printf("\n");
+        drawn_ = false;
     }
+    ~StatusLine() { Close(); }
 
 private:
     bool enabled_;
     bool drawn_ = false;
+    std::chrono::steady_clock::time_point lastDrawn_;
 };
 
 } // namespace
@@ -60,9 +74,12 @@ int RunHeadless(const HostOptions& options) {
 
     StatusLine status;
     const float step = static_cast<float>(options.step);
-    while (loop.BeforeFrame(world)) {
+    while (true) {
+        Engine::Input::BeginFrame();
+        if (!loop.BeforeFrame(world)) break;
         world.Step(step);
-        status.Update(world);
+        status.Update(world, loop.bot());
     }
+    status.Close();
     return loop.Finish(world);
 }

@@ -1,64 +1,96 @@
-// Placeholder level scenes: level N at build index N + 1, named "Level" + N.
+// The level scenes: level N at build index N + 1, named "Level" + N, built from its level file.
+#include "game/scenes/LevelScenes.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "game/audio/BulletSound.h"
+#include "game/audio/SlamSound.h"
+#include "game/level/GameController.h"
 #include "game/menu/LevelSelection.h"
+#include "game/menu/MainMenuNew.h"
 #include "game/menu/MessageCanvas.h"
+#include "game/minimap/MapMarker.h"
+#include "game/scenes/LevelControls.h"
+#include "game/scenes/LevelPanels.h"
 #include "game/scenes/MenuScene.h"
-#include "game/scenes/PlaceholderLevel.h"
 #include "game/scenes/UiBuilder.h"
+#include "toolkit/Enemy.h"
+#include "toolkit/LevelBuilder.h"
+#include "toolkit/LevelLoader.h"
+#include "toolkit/PlayerCharacter.h"
+#include "toolkit/WeaponHooks.h"
 
 using namespace UiBuilder;
 using Engine::GameObject;
-using Engine::Ref;
 using Engine::World;
 
 namespace {
 
-void BuildLevel(World& world, int level) {
-    auto& root = Panel(world, "Level", nullptr, {}, {1280, 720});
+constexpr Engine::Vector2 kScreen{1280, 720};
+
+// A level file that cannot be used still gives a scene: its message and the way back to the level
+// list, never a level that is won because it holds no enemies.
+void BuildUnusableLevel(World& world, int level) {
+    auto& root = Panel(world, kLevelUiRootName, nullptr, {}, kScreen);
     root.AddComponent<Engine::Canvas>();
-    auto& placeholder = root.AddComponent<PlaceholderLevel>();
-    placeholder.level = level;
-    placeholder.title = &Label(world, "Title", root, "Level " + std::to_string(level), {0, 300}, 48);
+    Label(world, "Message", root, "LEVEL " + std::to_string(level) + " COULD NOT BE LOADED", {0, 80}, 44);
+    MakeButton(world, "Menu", root, "MENU",
+               [] {
+                   MainMenuNew::isNextPressed = true;
+                   World::Get().LoadScene(kMenuSceneIndex);
+               },
+               {0, -100});
+}
 
-    auto& hud = Panel(world, "HUD", &root, {}, {1280, 720});
-    const Ref<PlaceholderLevel> ref(&placeholder);
-    MakeButton(world, "Menu", hud, "MENU",
-               [ref] {
-                   if (ref) ref->Menu();
-               },
-               {-200, -250});
-    MakeButton(world, "Next", hud, "NEXT",
-               [ref] {
-                   if (ref) ref->Next();
-               },
-               {200, -250});
+// A fallen enemy's object stays in the level, so its marker leaves the radar when it dies.
+void AddEnemyMarker(Toolkit::Enemy& enemy) {
+    const Engine::Ref<MapMarker> marker(&AddRadarMarker(enemy.gameObject()));
+    using Death = Toolkit::Event<Toolkit::Enemy&, const Toolkit::EventArgs&>;
+    enemy.death.Subscribe(Death::Handler([marker](Toolkit::Enemy&, const Toolkit::EventArgs&) {
+        if (auto* m = marker.Get()) World::Get().Destroy(m);
+    }));
+}
 
-    auto& messages = root.AddComponent<MessageCanvas>();
-    messages.HUD = &hud;
-    auto& popup = Panel(world, "Message", &root, {}, {700, 360});
-    Backdrop(popup);
-    messages.msgHeading = &Label(world, "Heading", popup, "", {0, 110}, 44);
-    messages.msgHeading->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 60};
-    messages.msgDescription = &Label(world, "Description", popup, "", {0, 10});
-    messages.msgDescription->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 140};
-    const Ref<MessageCanvas> messagesRef(&messages);
-    MakeButton(world, "OK", popup, "OK",
-               [messagesRef] {
-                   if (messagesRef) messagesRef->OKButton();
-               },
-               {-130, -120}, {200, 80});
-    MakeButton(world, "Weapons", popup, "WEAPONS",
-               [messagesRef] {
-                   if (messagesRef) messagesRef->WeaponsButton();
-               },
-               {130, -120}, {200, 80});
-    popup.SetActive(false);
-    messages.msgPopup = &popup;
+void BuildLevel(World& world, int level) {
+    const auto data = Toolkit::LevelLoader::LoadLevel(level);
+    if (!data) {
+        Engine::Log::Error("Level " + std::to_string(level) + " has no usable level file");
+        BuildUnusableLevel(world, level);
+        return;
+    }
+    BuildLevelScene(world, *data);
 }
 
 } // namespace
 
+void BuildLevelScene(World& world, const Toolkit::LevelData& data) {
+    const Toolkit::LevelObjects objects = Toolkit::LevelBuilder::Build(world, data);
+
+    auto& root = Panel(world, kLevelUiRootName, nullptr, {}, kScreen);
+    root.AddComponent<Engine::Canvas>();
+    auto& controller = root.AddComponent<GameController>();
+    controller.playerComponent = objects.player;
+    controller.winReward = data.winReward;
+    auto& hud = BuildLevelPanels(world, root, controller);
+    BuildRadar(world, hud, &objects.player->gameObject());
+    for (Toolkit::Enemy* enemy : objects.enemies)
+        AddEnemyMarker(*enemy);
+    AddLedgeClimbTriggers(objects);
+    BuildFpsDisplay(world);
+
+    auto& messages = root.AddComponent<MessageCanvas>();
+    BuildTargetMessage(world, root, hud, messages);
+}
+
+void InstallLevelHooks() {
+    Toolkit::WeaponHooks::SetCounters(Toolkit::WeaponHooks::Counters(&GameController::PublishWeaponCounters));
+    Toolkit::WeaponHooks::SetFireStateEntered(
+        Toolkit::WeaponHooks::AnimationState([](Engine::Animator& a) { BulletSound{}.OnStateEnter(a); }));
+    Toolkit::WeaponHooks::SetReloadStateExited(
+        Toolkit::WeaponHooks::AnimationState([](Engine::Animator& a) { SlamSound{}.OnStateExit(a); }));
+}
+
 void RegisterLevelScenes(World& world) {
+    InstallLevelHooks();
     for (int level = 1; level <= LevelSelection::LevelCount; ++level)
         world.RegisterScene(level + 1, "Level" + std::to_string(level),
                             [level](World& w) { BuildLevel(w, level); });

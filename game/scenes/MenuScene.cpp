@@ -15,6 +15,7 @@
 #include "game/menu/MainMenuNew.h"
 #include "game/menu/MenuPopup.h"
 #include "game/scenes/AudioPlayers.h"
+#include "game/scenes/LevelScenes.h"
 #include "game/scenes/UiBuilder.h"
 
 using namespace UiBuilder;

@@ -14,5 +14,5 @@ void RegisterMenuAndLevels(Engine::World& world);
 
 // The builders, for tests that compose a world of their own.
 void BuildMenuScene(Engine::World& world);
-void RegisterLevelScenes(Engine::World& world);
+
 void RegisterMenuTemplates();

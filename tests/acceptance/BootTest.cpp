@@ -43,6 +43,8 @@ TEST(Boot, BadOptionIsRefusedWithUsage) {
         {{"--script", ""}, "--script needs a file name"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--fly"}, "unknown option --fly"},
+        {{"--autoplay", "--levels", "0"}, "--levels needs a positive integer"},
+        {{"--levels", "3"}, "--levels goes with --autoplay"},
     };
     for (const auto& [args, message] : cases) {
         auto r = TestSupport::Run("shooter", args);

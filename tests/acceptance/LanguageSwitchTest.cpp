@@ -67,8 +67,8 @@ frames 1
 expect Start text EMPEZAR
 tap Start
 wait 1
-expect Level/Message/Heading text ¡OBJETIVO!
-expect Level/Message/Description text Encuentra y elimina a todos los enemigos
+expect UI/Message/Heading text ¡OBJETIVO!
+expect UI/Message/Description text Encuentra y elimina a todos los enemigos
 quit
 )");
     ASSERT_EQ(r.exitCode, 0) << r.output;

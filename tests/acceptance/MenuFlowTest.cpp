@@ -14,19 +14,13 @@ namespace {
 
 const char* kDevice = "menu-flow-test";
 
-RunResult RunScript(const TempDir& data, const std::string& script, std::vector<std::string> extra = {}) {
-    const std::string file = data.File("script.txt");
-    std::ofstream(file) << script;
-    std::vector<std::string> args{"--headless", "--data-dir", data.Path(), "--device-id",
-                                  kDevice,      "--script",   file};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return Run("shooter", args);
+RunResult RunScript(const TempDir& data, const std::string& script,
+                    const std::vector<std::string>& extra = {}) {
+    return TestSupport::RunShooterScript(data, kDevice, script, extra);
 }
 
-RunResult Vault(const TempDir& data, std::vector<std::string> command) {
-    std::vector<std::string> args{"--data-dir", data.Path(), "--device-id", kDevice};
-    args.insert(args.end(), command.begin(), command.end());
-    return Run("savevault", args);
+RunResult Vault(const TempDir& data, const std::vector<std::string>& command) {
+    return TestSupport::RunVault(data, kDevice, command);
 }
 
 bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
@@ -61,11 +55,11 @@ tap Level1
 expect Start active
 tap Start
 wait 1
-expect Level/Title text Level 1
 expect-log Scene loaded: Level1 (build index 2)
-expect Level/Message/Heading text TARGET!
+expect UI/Message/Heading text TARGET!
 tap OK
-tap HUD/Menu
+tap HUD/Pause
+tap PausePanel/Menu
 wait 1
 expect MainPanel active
 quit
@@ -191,7 +185,8 @@ tap Level1
 tap Start
 wait 1
 tap OK
-tap HUD/Menu
+tap HUD/Pause
+tap PausePanel/Menu
 wait 1
 expect MainPanel active
 quit

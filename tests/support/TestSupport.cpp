@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <random>
 #include <sys/wait.h>
 
@@ -79,6 +80,23 @@ RunResult RunCommand(const std::vector<std::string>& argv) {
     const int status = ::pclose(pipe);
     result.exitCode = WIFEXITED(status) ? static_cast<signed char>(WEXITSTATUS(status)) : -1000;
     return result;
+}
+
+RunResult RunShooterScript(const TempDir& data, const std::string& deviceId, const std::string& script,
+                           const std::vector<std::string>& extra) {
+    const std::string file = data.File("script.txt");
+    std::ofstream(file) << script;
+    std::vector<std::string> args{"--headless", "--data-dir", data.Path(), "--device-id",
+                                  deviceId,     "--script",   file};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run("shooter", args);
+}
+
+RunResult RunVault(const TempDir& data, const std::string& deviceId,
+                   const std::vector<std::string>& command) {
+    std::vector<std::string> args{"--data-dir", data.Path(), "--device-id", deviceId};
+    args.insert(args.end(), command.begin(), command.end());
+    return Run("savevault", args);
 }
 
 } // namespace TestSupport

@@ -51,5 +51,10 @@ RunResult RunCommand(const std::vector<std::string>& argv);
 // Where the build put an executable of the app folder.
 std::string BinaryPath(const std::string& executable);
 std::string ContentDir();
+// The game headless on a data folder with an automation script (written beside the data).
+RunResult RunShooterScript(const TempDir& data, const std::string& deviceId, const std::string& script,
+                           const std::vector<std::string>& extra = {});
+// The save-file tool on a data folder: "list", "set KEY TYPE VALUE", ...
+RunResult RunVault(const TempDir& data, const std::string& deviceId, const std::vector<std::string>& command);
 
 } // namespace TestSupport

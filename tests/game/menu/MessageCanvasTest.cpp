@@ -16,46 +16,32 @@ protected:
 } // namespace
 
 TEST_F(MessageCanvasTest, TheTargetMessageFreezesTheFirstVisitOnly) {
-    LoadLevel(2);
-    EXPECT_TRUE(Active("Level/Message"));
-    EXPECT_EQ(TextAt("Level/Message/Heading"), "TARGET!");
-    EXPECT_EQ(TextAt("Level/Message/Description"), "Find and Eliminate all the Enemies");
-    EXPECT_FALSE(Active("Level/HUD"));
+    LoadLevel(1);
+    EXPECT_TRUE(Active("UI/Message"));
+    EXPECT_EQ(TextAt("UI/Message/Heading"), "TARGET!");
+    EXPECT_EQ(TextAt("UI/Message/Description"), "Find and Eliminate all the Enemies");
+    EXPECT_FALSE(Active("UI/HUD"));
     EXPECT_EQ(fx.world().timeScale(), 0);
-    EXPECT_EQ(Engine::KeyValueStore::GetInt("shownMsg3"), 1);
-    Tap("Level/Message/OK");
+    EXPECT_EQ(Engine::KeyValueStore::GetInt("shownMsg2"), 1);
+    Tap("UI/Message/OK");
     EXPECT_EQ(fx.world().timeScale(), 1);
-    EXPECT_TRUE(Active("Level/HUD"));
+    EXPECT_TRUE(Active("UI/HUD"));
 
-    fx.world().LoadScene(3);
+    fx.world().LoadScene(2);
     fx.Frames(1);
-    EXPECT_FALSE(Active("Level/Message"));
-    EXPECT_TRUE(Active("Level/HUD"));
+    EXPECT_FALSE(Active("UI/Message"));
+    EXPECT_TRUE(Active("UI/HUD"));
     EXPECT_EQ(fx.world().timeScale(), 1);
 }
 
 TEST_F(MessageCanvasTest, TheWeaponsControlLeadsToTheShop) {
     LoadLevel(1);
-    Tap("Level/Message/Weapons");
+    Tap("UI/Message/Weapons");
     fx.Frames(2);
     EXPECT_EQ(fx.world().ActiveScene().buildIndex, 1);
     EXPECT_TRUE(Active("Menu/Shop"));
     EXPECT_EQ(TextAt("Menu/Shop/WeaponName"), "PISTOL");
     EXPECT_EQ(fx.world().timeScale(), 1);
-}
-
-TEST_F(MessageCanvasTest, NextFromALevelOpensTheLevelListAndMenuTheMainPanel) {
-    LoadLevel(1);
-    Tap("Level/Message/OK");
-    Tap("Level/HUD/Next");
-    fx.Frames(2);
-    EXPECT_TRUE(Active("Menu/Levels"));
-    fx.world().LoadScene(2);
-    fx.Frames(2);
-    Tap("Level/HUD/Menu");
-    fx.Frames(2);
-    EXPECT_TRUE(Active("Menu/MainPanel"));
-    EXPECT_FALSE(Active("Menu/Levels"));
 }
 
 TEST(CodigoDebug, RewritesTheUnlockFlagsInDebugBuildsOnly) {

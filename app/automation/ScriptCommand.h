@@ -1,0 +1,50 @@
+#pragma once
+// One line of an automation script, parsed.
+#include <string>
+
+enum class ScriptOp {
+    Tap,
+    ExpectText,
+    ExpectState,
+    ExpectColor,
+    ExpectLog,
+    ExpectNoLog,
+    ExpectPlayer,
+    WaitFor,
+    Wait,
+    Frames,
+    Pause,
+    Resume,
+    Dump,
+    Screenshot,
+    Player,
+    Hold,
+    Release,
+    Joystick,
+    Turn,
+    KeyDown,
+    KeyUp,
+    Press,
+    Autoplay,
+    Quit,
+};
+enum class ScriptState { Active, Inactive, Interactable, NotInteractable };
+enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
+
+struct ScriptCommand {
+    ScriptOp op = ScriptOp::Quit;
+    int line = 0;
+    std::string source; // the line as written, for messages
+    std::string name;   // object name, colour, player field, key
+    std::string text;
+    ScriptState state = ScriptState::Active;
+    Comparison comparison = Comparison::Equal;
+    int button = 0; // the pad's button number, 1 to 4
+    double amount = 0;
+    double amount2 = 0;
+};
+
+// False and a message naming the line when it is not a command of the language.
+bool ParseScriptLine(const std::string& raw, int number, ScriptCommand& command, std::string& error);
+bool Compare(double found, Comparison comparison, double expected);
+const char* ToString(Comparison comparison);

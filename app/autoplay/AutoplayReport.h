@@ -1,0 +1,38 @@
+#pragma once
+// The bot's balance report: one record per level played, printed as a summary and written as CSV
+// for a level designer.
+#include <string>
+#include <vector>
+
+struct LevelRecord {
+    int level = 0;
+    std::string result; // "won", "lost: <reason>" or "unfinished"
+    double seconds = 0; // game time from the first frame of play to the end
+    int kills = 0;
+    int enemies = 0;
+    int shots = 0;
+    int hits = 0;
+    int health = 0;
+    int reward = 0; // cash paid for this play
+    int cash = 0;   // the profile's cash after it
+    std::string weapon;
+};
+
+class AutoplayReport {
+public:
+    void Add(LevelRecord record) { records_.push_back(std::move(record)); }
+    const std::vector<LevelRecord>& Records() const { return records_; }
+    int LevelsWon() const;
+    int TotalReward() const;
+
+    // The table a person reads at the end of a run.
+    std::string Summary() const;
+    std::string Csv() const;
+    // Written atomically; false (and a log line) when the file cannot be written.
+    bool WriteCsv(const std::string& path) const;
+
+    static constexpr const char* FileName = "autoplay.csv";
+
+private:
+    std::vector<LevelRecord> records_;
+};
