@@ -14,7 +14,10 @@
 #include "game/level/GameController.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -356,31 +359,27 @@ private:
     LevelPilot pilot_;
 };
 
-std::string Trim(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
-    if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(" \t\r");
-    return s.substr(b, e - b + 1);
-}
-
 } // namespace
 
 std::unique_ptr<AutomationScript> AutomationScript::Load(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
+    std::error_code ec;
+    // A folder opens as a stream on some systems and reads as an empty script that passes.
+    if (std::filesystem::is_directory(path, ec)) {
+        error = "cannot read script " + path + ": it is a folder";
+        return nullptr;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text;
+    if (in) text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in && !in.eof()) {
         error = "cannot read script " + path;
         return nullptr;
     }
+    return Parse(text, error);
+}
+
+std::unique_ptr<AutomationScript> AutomationScript::Parse(std::string_view text, std::string& error) {
     std::vector<ScriptCommand> commands;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        const auto trimmed = Trim(line);
-        if (trimmed.empty() || trimmed[0] == '#') continue;
-        ScriptCommand c{};
-        if (!ParseScriptLine(line, number, c, error)) return nullptr;
-        commands.push_back(std::move(c));
-    }
+    if (!ParseScript(text, commands, error)) return nullptr;
     return std::make_unique<Script>(std::move(commands));
 }

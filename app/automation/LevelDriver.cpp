@@ -2,9 +2,12 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Prefs.h"
 #include "game/WeaponsInfo.h"
 #include "game/controls/ButtonPad.h"
+#include "game/controls/Joystick.h"
 #include "game/level/GameController.h"
 #include "toolkit/PlayerCharacter.h"
 
@@ -15,27 +18,61 @@ bool LevelDriver::Attach(Engine::World& world) {
     controller_ = controller;
     player_ = controller->playerComponent;
     pad_ = world.FindObjectOfType<ButtonPad>();
+    joystick_ = world.FindObjectOfType<Joystick>();
+    world_ = &world;
+    stickHeld_ = false;
     return player_ && controller_;
 }
 
 bool LevelDriver::Attached() const { return player_ && controller_; }
 
-// The operations that the pad's buttons bind to their pointer-down and pointer-up.
+namespace {
+// The centre of the pad's button `button` (numbered from 1) on the screen, when it shows.
+bool ButtonCentre(const ButtonPad& pad, int button, Engine::Vector2& centre) {
+    const auto& object = pad.gameObject();
+    if (button < 1 || button > static_cast<int>(object.ChildCount())) return false;
+    const auto& child = object.Child(static_cast<std::size_t>(button - 1));
+    auto* rect = child.GetComponent<Engine::RectTransform>();
+    if (!rect || !child.ActiveInHierarchy()) return false;
+    centre = rect->ScreenRect().Center();
+    return true;
+}
+} // namespace
+
 bool LevelDriver::HoldButton(int button) {
     auto* pad = pad_.Get();
-    if (!pad || !pad->IsActiveAndEnabled()) return false;
-    pad->Press(button);
+    Engine::Vector2 centre;
+    if (!pad || !world_ || !ButtonCentre(*pad, button, centre)) return false;
+    world_->QueuePointerEvent({Engine::PointerEvent::Kind::Down, kButtonPointer + button, centre});
     return true;
 }
 
 bool LevelDriver::ReleaseButton(int button) {
     auto* pad = pad_.Get();
-    if (!pad) return false;
-    pad->Release(button);
+    Engine::Vector2 centre;
+    if (!pad || !world_ || !ButtonCentre(*pad, button, centre)) return false;
+    world_->QueuePointerEvent({Engine::PointerEvent::Kind::Up, kButtonPointer + button, centre});
     return true;
 }
 
-bool LevelDriver::SetJoystick(Engine::Vector2) { return false; }
+bool LevelDriver::SetJoystick(Engine::Vector2 deflection) {
+    auto* stick = joystick_.Get();
+    if (!stick || !world_) return false;
+    const Engine::Vector2 at = stick->ScreenPointFor(deflection);
+    if (deflection.x == 0 && deflection.y == 0) {
+        if (stickHeld_) world_->QueuePointerEvent({Engine::PointerEvent::Kind::Up, kStickPointer, at});
+        stickHeld_ = false;
+        return true;
+    }
+    // A thumb lands on the stick's middle and pushes: a full deflection lies on the stick's very
+    // edge, where a touch would not land on it.
+    if (!stickHeld_)
+        world_->QueuePointerEvent(
+            {Engine::PointerEvent::Kind::Down, kStickPointer, stick->ScreenPointFor({})});
+    world_->QueuePointerEvent({Engine::PointerEvent::Kind::Drag, kStickPointer, at});
+    stickHeld_ = true;
+    return true;
+}
 
 bool LevelDriver::Turn(float degrees) {
     auto* player = player_.Get();

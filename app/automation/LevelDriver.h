@@ -16,6 +16,7 @@ class PlayerCharacter;
 }
 class ButtonPad;
 class GameController;
+class Joystick;
 
 struct PlayerState {
     float health = 0;
@@ -35,7 +36,11 @@ public:
     bool Attach(Engine::World& world);
     bool Attached() const;
 
-    // Button 1 to 4 of the pad goes down or up as under a finger.
+    // Fingers of their own, apart from the script's taps (pointer 0).
+    static constexpr int kStickPointer = 11;
+    static constexpr int kButtonPointer = 12; // + the button's number
+
+    // Button 1 to 4 of the pad goes down or up under a finger (a pointer event at its centre).
     bool HoldButton(int button);
     bool ReleaseButton(int button);
     // Puts a finger on the joystick at that deflection (each component -1 to 1); (0, 0) lifts it.
@@ -56,4 +61,7 @@ private:
     Engine::Ref<Toolkit::PlayerCharacter> player_;
     Engine::Ref<GameController> controller_;
     Engine::Ref<ButtonPad> pad_;
+    Engine::Ref<Joystick> joystick_;
+    Engine::World* world_ = nullptr;
+    bool stickHeld_ = false;
 };

@@ -1,6 +1,8 @@
 #pragma once
 // One line of an automation script, parsed.
 #include <string>
+#include <string_view>
+#include <vector>
 
 enum class ScriptOp {
     Tap,
@@ -46,5 +48,8 @@ struct ScriptCommand {
 
 // False and a message naming the line when it is not a command of the language.
 bool ParseScriptLine(const std::string& raw, int number, ScriptCommand& command, std::string& error);
+// A whole script (blank lines and # comments skipped, a leading byte-order mark dropped); false
+// and a message naming the first bad line.
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, std::string& error);
 bool Compare(double found, Comparison comparison, double expected);
 const char* ToString(Comparison comparison);

@@ -1,6 +1,7 @@
 #include "app/automation/ScriptCommand.h"
 
 #include <cmath>
+#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -108,7 +109,10 @@ const char* ToString(Comparison comparison) {
 bool ParseScriptLine(const std::string& raw, int number, ScriptCommand& c, std::string& error) {
     c.line = number;
     c.source = Trim(raw);
-    const auto [word, rest] = Word(raw);
+    // Named references, not a structured binding: the lambdas below capture them.
+    const auto split = Word(raw);
+    const std::string& word = split.first;
+    const std::string& rest = split.second;
     auto bad = [&](const std::string& why) {
         error = "script line " + std::to_string(number) + ": " + why + ": " + c.source;
         return false;
@@ -215,6 +219,23 @@ bool ParseScriptLine(const std::string& raw, int number, ScriptCommand& c, std::
         return noArgument(ScriptOp::Quit);
     } else {
         return bad("unknown command " + word);
+    }
+    return true;
+}
+
+bool ParseScript(std::string_view text, std::vector<ScriptCommand>& commands, std::string& error) {
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int number = 0;
+    while (std::getline(in, line)) {
+        ++number;
+        const auto trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        ScriptCommand c{};
+        if (!ParseScriptLine(line, number, c, error)) return false;
+        commands.push_back(std::move(c));
     }
     return true;
 }

@@ -29,8 +29,8 @@ public:
         if (bot)
             std::printf("\r\033[K%s", bot->StatusText().c_str());
         else
-            std::printf("\r\033[K[%s] frame %lld, %.1f s", world.ActiveScene().name.c_str(), world.frameCount(),
-                        world.gameTime());
+            std::printf("\r\033[K[%s] frame %lld, %.1f s", world.ActiveScene().name.c_str(),
+                        world.frameCount(), world.gameTime());
         std::fflush(stdout);
         drawn_ = true;
     }

@@ -74,6 +74,7 @@ void BuildLevelScene(World& world, const Toolkit::LevelData& data) {
     BuildRadar(world, hud, &objects.player->gameObject());
     for (Toolkit::Enemy* enemy : objects.enemies)
         AddEnemyMarker(*enemy);
+    ConnectTouchControls(objects.player->GetInputReader(), BuildTouchControls(world, hud));
     AddLedgeClimbTriggers(objects);
     BuildFpsDisplay(world);
 

@@ -22,6 +22,7 @@ tap Level1
 tap Start
 wait 1
 tap OK
+frames 1
 )";
 
 RunResult RunScript(const TempDir& data, const std::string& script,
@@ -121,6 +122,28 @@ expect HUD active
 wait 1.5
 expect GameWin inactive
 wait-for GameWin active 1
+quit
+)");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(LevelPlay, TheTouchControlsWalkAndFireThroughTheInputReader) {
+    TempDir data;
+    // Heading 45 degrees from (5, 5): the stick pushed forward walks along +x and +z.
+    const auto r = RunScript(data, std::string(kToLevelOne) + R"(expect-player x = 5
+joystick 0 1
+wait 1
+joystick 0 0
+frames 2
+expect-player x > 6.5
+expect-player z > 6.5
+player
+hold fire
+wait 0.5
+release fire
+frames 2
+expect-player loaded < 12
+player
 quit
 )");
     ASSERT_EQ(r.exitCode, 0) << r.output;
