@@ -88,6 +88,19 @@ std::unique_ptr<Bitmap> ToBitmap(SDL_Surface* surface) {
     return out;
 }
 
+// The font has no glyph for a tab, and the game spaces columns with them ("CASH REWARD\t\t\t300").
+std::string ExpandTabs(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '\t')
+            out += "    ";
+        else
+            out += c;
+    }
+    return out;
+}
+
 } // namespace
 
 const Bitmap* TextRasterizer::Render(const std::string& text, int pixelSize, int wrapWidth,
@@ -103,7 +116,8 @@ const Bitmap* TextRasterizer::Render(const std::string& text, int pixelSize, int
                                   : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                                       : TTF_WRAPPED_ALIGN_CENTER);
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+    const std::string shown = text.find('\t') == std::string::npos ? text : ExpandTabs(text);
+    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), white,
                                                           static_cast<Uint32>(std::max(0, wrapWidth)));
     std::unique_ptr<Bitmap> picture;
     if (surface) {
