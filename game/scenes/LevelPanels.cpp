@@ -1,5 +1,7 @@
 #include "game/scenes/LevelPanels.h"
 
+#include "framework/ui/SafeArea.h"
+
 #include "game/level/GameController.h"
 #include "game/menu/MessageCanvas.h"
 #include "game/scenes/UiBuilder.h"
@@ -38,6 +40,8 @@ GameObject& Screen(World& world, const char* name, GameObject& root, const char*
 
 GameObject& BuildHud(World& world, GameObject& root, GameController& c) {
     auto& hud = Panel(world, "HUD", &root, {}, kScreen);
+    // The HUD's corners hold the player's state, the radar and the controls: keep them off a notch.
+    hud.AddComponent<Orsel::SafeArea>();
     c.HUD = &hud;
     // Top left: the player's own state; the radar takes the top right, the controls the bottom.
     c.healthText = &Label(world, "Health", hud, "100", {-520, 320}, 40);

@@ -69,6 +69,17 @@ tap Start
 wait 1
 expect UI/Message/Heading text ¡OBJETIVO!
 expect UI/Message/Description text Encuentra y elimina a todos los enemigos
+tap UI/Message/OK
+frames 1
+tap HUD/Pause
+frames 1
+expect UI/PausePanel/Resume text CONTINUAR
+expect UI/PausePanel/Restart text REINICIAR
+tap UI/PausePanel/Resume
+frames 1
+autoplay 60
+wait 2.5
+expect UI/GameWin/Title text NIVEL SUPERADO
 quit
 )");
     ASSERT_EQ(r.exitCode, 0) << r.output;
