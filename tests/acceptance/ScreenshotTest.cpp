@@ -75,6 +75,37 @@ TEST(Screenshot, MenuShopAndAMessageShowWhatThePlayerSees) {
     EXPECT_GT(Detail(message, 220, 110, 420, 140), 40) << "the heading's glyphs";
 }
 
+TEST(Screenshot, ALevelStartAndItsWinPanelShowWhatThePlayerSees) {
+    TempDir data;
+    const std::string script = data.File("script.txt");
+    std::ofstream(script) << "wait 4\ntap Play\nframes 2\ntap Level1\nframes 2\ntap Start\nwait 2\n"
+                             "tap UI/Message/OK\nframes 2\nscreenshot "
+                          << data.File("level.png") << "\nautoplay 60\nwait 2.5\nscreenshot "
+                          << data.File("win.png") << "\nquit\n";
+    const auto r = TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--device-id",
+                                                "screenshot-test", "--script", script});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    const auto level = ReadPng(data.File("level.png"));
+    ASSERT_EQ(level.width, 1280);
+    ASSERT_EQ(level.height, 720);
+    // The first-person view: textured walls fill the middle band.
+    EXPECT_GT(Detail(level, 200, 250, 500, 350, 0.04f), 500) << "wall texture";
+    // The HUD: the health line at the top left, the radar's green disc at the top right, the red
+    // fire button at the bottom right.
+    EXPECT_GT(Detail(level, 60, 20, 180, 60), 40) << "the health line's glyphs";
+    const Engine::Color radar = At(level, 1150, 100);
+    EXPECT_GT(radar.g, radar.r);
+    const Engine::Color fire = At(level, 1085, 600);
+    EXPECT_GT(fire.r, 0.5f);
+    EXPECT_LT(fire.g, 0.35f);
+
+    const auto win = ReadPng(data.File("win.png"));
+    // The win panel covers the view: its title on one line, and the light NEXT button.
+    EXPECT_GT(Detail(win, 370, 110, 910, 165), 400) << "the title's glyphs";
+    EXPECT_GT(Brightness(At(win, 540, 440)), 0.75f);
+}
+
 TEST(Screenshot, WithoutAHostThatDrawsOrAWritableFileTheScriptFails) {
     TempDir data;
     const std::string script = data.File("script.txt");
