@@ -258,8 +258,8 @@ WEAPONS = {
 }
 
 
-def weapon_side(name, spec):
-    body, barrel, stock, mag, scope = spec
+def weapon_side(name, parts):
+    body, barrel, stock, mag, scope = parts
     c = Canvas(400, 200)
     dark = tuple(v * 0.6 for v in body)
     metal = lambda x, y: mix(tuple(v * 1.5 for v in body), dark, (y % 40) / 40)
@@ -296,9 +296,9 @@ def weapon_side(name, spec):
     c.save("UI/Weapons/%s.png" % name)
 
 
-def weapon_hand(name, spec):
+def weapon_hand(name, parts):
     """The weapon held in the view: from behind and to the right, pointing into the screen."""
-    body, barrel, stock, mag, scope = spec
+    body, barrel, stock, mag, scope = parts
     w, h = 320, 240
     c = Canvas(w, h)
     dark = tuple(v * 0.55 for v in body)
@@ -437,9 +437,9 @@ def main():
     crosshair()
     controls()
     radar()
-    for name, spec in WEAPONS.items():
-        weapon_side(name, spec[:4] + (spec[4],))
-        weapon_hand(name, spec[:4] + (spec[4],))
+    for name, parts in WEAPONS.items():
+        weapon_side(name, parts[:4] + (parts[4],))
+        weapon_hand(name, parts[:4] + (parts[4],))
     muzzle_flash()
     # One look per enemy kind of the level files.
     for kind, uniform in [("Soldier", (0.33, 0.4, 0.22)), ("Grunt", (0.45, 0.42, 0.3)), ("Hunter", (0.55, 0.22, 0.16)),

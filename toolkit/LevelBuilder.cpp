@@ -8,7 +8,7 @@
 #include "toolkit/PlayerCharacter.h"
 #include "toolkit/TriggerVolume.h"
 #include "toolkit/Weapon.h"
-#include "toolkit/WeaponSpec.h"
+#include "toolkit/WeaponStats.h"
 
 namespace Toolkit {
 namespace {
@@ -37,7 +37,7 @@ LevelObjects LevelBuilder::Build(Engine::World& world, const LevelData& level) {
     player.Attach(*out.world,
                   out.world->CreateCircleBody(playerObject, start, player.GetWalker().radius, true));
     out.world->SetPlayer(player);
-    const auto& weaponTable = WeaponSpec::All();
+    const auto& weaponTable = WeaponStats::All();
     for (std::size_t i = 0; i < weaponTable.size(); ++i) {
         auto& weaponObject = world.CreateObject(weaponTable[i].name, &playerObject);
         weaponObject.AddComponent<Engine::Animator>();

@@ -5,7 +5,7 @@
 
 #include "engine/core/Random.h"
 #include "toolkit/LevelLoader.h"
-#include "toolkit/WeaponSpec.h"
+#include "toolkit/WeaponStats.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/toolkit/LevelFixture.h"
 
-#include "toolkit/WeaponSpec.h"
+#include "toolkit/WeaponStats.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ Toolkit::LevelData Room() {
 
 TEST(PlayerCharacter, CarriesOneNamedWeaponPerCatalogueEntryInOrder) {
     LevelFixture f(Room());
-    const auto& weaponTable = Toolkit::WeaponSpec::All();
+    const auto& weaponTable = Toolkit::WeaponStats::All();
     ASSERT_EQ(f.player().weaponObjects.size(), weaponTable.size());
     const char* names[] = {"Pistol", "Shotgun", "SMG", "AssaultRifle", "SniperRifle", "MachineGun"};
     for (std::size_t i = 0; i < weaponTable.size(); ++i) {

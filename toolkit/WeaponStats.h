@@ -9,7 +9,7 @@ namespace Toolkit {
 
 class Weapon;
 
-struct WeaponSpec {
+struct WeaponStats {
     std::string name;
     int magazine = 12;
     int reserve = 60;
@@ -19,7 +19,7 @@ struct WeaponSpec {
     float reloadTime = 1.2f;
     int pellets = 1;
 
-    static const std::vector<WeaponSpec>& All();
+    static const std::vector<WeaponStats>& All();
     // Copies the values onto a weapon (loaded rounds = a full magazine).
     void ApplyTo(Weapon& weapon, int weaponNumber) const;
 };
