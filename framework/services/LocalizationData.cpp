@@ -42,16 +42,8 @@ public:
     bool end_object() override { return Leave(); }
     bool start_array(std::size_t) override {
         if (skipping_) return ++skipping_, true;
-        switch (Top()) {
-        case Where::Top:
-            return Fail("the table is not an object");
-        case Where::Items:
-            return Fail("an item is not an object");
-        case Where::Values:
-            return Fail("a translation is not an object");
-        default:
-            return Member(Kind::Array);
-        }
+        // Where an object is wanted, an array is refused like any scalar.
+        return Value(Kind::Array, nullptr);
     }
     bool end_array() override { return Leave(); }
     bool key(string_t& name) override {

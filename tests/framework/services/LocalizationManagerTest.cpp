@@ -4,6 +4,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Text.h"
+#include "framework/services/LocalizationData.h"
 #include "framework/services/LocalizedText.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestSupport.h"
@@ -238,3 +239,27 @@ TEST_F(LocalizationTest, ASecondManagerRemovesItsOwnObject) {
 }
 
 } // namespace
+
+// Arrays where the table wants an object are refused with the place named; an array inside an
+// item's unknown member is skipped whole.
+TEST(LocalizationData, RefusesArraysWhereAnObjectBelongsAndSkipsUnknownArrays) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {R"([])", "the table is not an object"},
+        {R"({"items":[[]]})", "an item is not an object"},
+        {R"({"items":[{"key":"a","localized_values":[[]]}]})", "a translation is not an object"},
+        {R"({"items":[{"key":"a","extra":[[1],{"b":[2]}],"base_value":"A"}]})", ""},
+    };
+    for (const auto& c : cases) {
+        Orsel::LocalizationData data;
+        std::string error;
+        EXPECT_EQ(Orsel::LocalizationData::Parse(c.text, data, error), *c.error == '\0') << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        if (*c.error == '\0') {
+            ASSERT_EQ(data.items.size(), 1u);
+            EXPECT_EQ(data.items[0].base_value, "A");
+        }
+    }
+}
