@@ -22,18 +22,10 @@ template <class T> std::function<void()> On(T& target, void (T::*action)()) {
     };
 }
 
-// A panel's lines run across the panel, wider than a button's caption.
-Engine::Text& Line(World& world, const char* name, GameObject& panel, const char* text, Engine::Vector2 at,
-                   int fontSize) {
-    auto& label = Label(world, name, panel, text, at, fontSize);
-    label.gameObject().GetComponent<Engine::RectTransform>()->sizeDelta = {1000, 70};
-    return label;
-}
-
 GameObject& Screen(World& world, const char* name, GameObject& root, const char* title, const char* key) {
     auto& panel = Panel(world, name, &root, {}, kScreen);
     Backdrop(panel);
-    if (title) Localized(Line(world, "Title", panel, title, {0, 220}, 56), key);
+    if (title) Localized(Line(world, "Title", panel, title, {0, 220}, 56, 1000), key);
     panel.SetActive(false);
     return panel;
 }
@@ -54,7 +46,7 @@ GameObject& BuildHud(World& world, GameObject& root, GameController& c) {
 void BuildGameOver(World& world, GameObject& root, GameController& c) {
     auto& panel = Screen(world, "GameOver", root, "GAME OVER", "GAME_OVER");
     c.gameOver = &panel;
-    c.gameOverText = &Line(world, "Reason", panel, "", {0, 100}, 44);
+    c.gameOverText = &Line(world, "Reason", panel, "", {0, 100}, 44, 1000);
     Localized(MakeButton(world, "Restart", panel, "RETRY", On(c, &GameController::Restart), {-150, -150}),
               "RETRY");
     Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {150, -150}), "MENU");
@@ -63,8 +55,8 @@ void BuildGameOver(World& world, GameObject& root, GameController& c) {
 void BuildGameWin(World& world, GameObject& root, GameController& c) {
     auto& panel = Screen(world, "GameWin", root, "LEVEL COMPLETE", "LEVEL_COMPLETE");
     c.gameWin = &panel;
-    c.winCash = &Line(world, "WinCash", panel, "", {0, 100}, 40);
-    c.totalCash = &Line(world, "TotalCash", panel, "", {0, 30}, 40);
+    c.winCash = &Line(world, "WinCash", panel, "", {0, 100}, 40, 1000);
+    c.totalCash = &Line(world, "TotalCash", panel, "", {0, 30}, 40, 1000);
     Localized(MakeButton(world, "Next", panel, "NEXT", On(c, &GameController::Next), {0, -100}), "NEXT");
     Localized(MakeButton(world, "Restart", panel, "REPLAY", On(c, &GameController::Restart), {-280, -220}),
               "REPLAY");

@@ -32,7 +32,8 @@ constexpr Engine::Vector2 kScreen{1280, 720};
 void BuildUnusableLevel(World& world, int level) {
     auto& root = Panel(world, kLevelUiRootName, nullptr, {}, kScreen);
     root.AddComponent<Engine::Canvas>();
-    Label(world, "Message", root, "LEVEL " + std::to_string(level) + " COULD NOT BE LOADED", {0, 80}, 44);
+    Line(world, "Message", root, "LEVEL " + std::to_string(level) + " COULD NOT BE LOADED", {0, 80}, 44,
+         1000);
     MakeButton(world, "Menu", root, "MENU",
                [] {
                    MainMenuNew::isNextPressed = true;

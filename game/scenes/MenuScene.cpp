@@ -91,7 +91,7 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
     menu.levelCanvas = &canvas;
     auto& selection = canvas.AddComponent<LevelSelection>();
     selection.selectedLvlArrowTemplate = kSelectedLevelArrowTemplate;
-    Localized(Label(world, "Title", canvas, "SELECT LEVEL", {0, 260}, 44), "SELECT_LEVEL");
+    Localized(Line(world, "Title", canvas, "SELECT LEVEL", {0, 260}, 44, 640), "SELECT_LEVEL");
 
     auto& strip = Panel(world, "Strip", &canvas, {0, 0}, {1280, 400});
     auto& scroll = strip.AddComponent<Engine::ScrollRect>();
@@ -130,7 +130,7 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
 void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
     auto& shop = Panel(world, "Shop", &root, {}, {1280, 720});
     menu.weaponCanvas = &shop;
-    Localized(Label(world, "Title", shop, "WEAPON SHOP", {0, 330}, 44), "WEAPON_SHOP");
+    Localized(Line(world, "Title", shop, "WEAPON SHOP", {0, 310}, 44, 640), "WEAPON_SHOP");
     WeaponsInfo* catalogue = WeaponsInfo::Load();
     if (catalogue) {
         for (std::size_t i = 0; i < catalogue->weapons.size(); ++i) {
@@ -158,19 +158,30 @@ void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
     shop.SetActive(false);
 }
 
+// A sound switch is its speaker picture, with its ON/OFF word beside it on the panel.
+Engine::Button& SoundSwitch(World& world, const char* name, GameObject& panel, float y,
+                            std::function<void()> onClick = {}) {
+    auto& button =
+        MakeButton(world, name, panel, MusicController::OnText, std::move(onClick), {60, y}, {80, 80});
+    auto* caption = button.GetComponentInChildren<Engine::Text>(true);
+    caption->color = Engine::Color{};
+    auto* rect = caption->GetComponent<Engine::RectTransform>();
+    rect->anchoredPosition = {110, 0};
+    rect->sizeDelta = {120, 80};
+    return button;
+}
+
 void BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
     auto& panel = Panel(world, "SettingsPanel", &root, {}, {600, 440});
     Backdrop(panel);
     menu.settingsPanel = &panel;
     Localized(Label(world, "MusicLabel", panel, "MUSIC", {-150, 130}), "MUSIC");
-    auto& musicButton = MakeButton(world, "Music", panel, MusicController::OnText,
-                                   [] {
-                                       SoundController::PlayClick();
-                                       if (auto* music = MusicController::Music.Get()) music->changeState();
-                                   },
-                                   {130, 130});
+    auto& musicButton = SoundSwitch(world, "Music", panel, 130, [] {
+        SoundController::PlayClick();
+        if (auto* music = MusicController::Music.Get()) music->changeState();
+    });
     Localized(Label(world, "SoundLabel", panel, "SOUND", {-150, 40}), "SOUND");
-    auto& soundButton = MakeButton(world, "Sound", panel, MusicController::OnText, {}, {130, 40});
+    auto& soundButton = SoundSwitch(world, "Sound", panel, 40);
     auto& toggle = soundButton.gameObject().AddComponent<ToggleVolume>();
     toggle.SoundTxt = soundButton.GetComponentInChildren<Engine::Text>(true);
     toggle.SoundImg = soundButton.GetComponent<Engine::Image>();
@@ -206,7 +217,8 @@ MenuPopup& AddPopup(GameObject& panel, GameObject& content) {
 }
 
 void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
-    auto& exit = Panel(world, "ExitPopup", &root, {}, {600, 300});
+    auto& exit = Panel(world, "ExitPopup", &root);
+    ModalCover(exit);
     auto& window = Panel(world, "Window", &exit, {}, {600, 300});
     Backdrop(window);
     window.AddComponent<Engine::Animator>();
@@ -222,8 +234,11 @@ void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
     exit.SetActive(false);
     menu.exitPopup = &exit;
 
-    auto& message = Panel(world, "Message", &root, {}, {700, 360});
-    Backdrop(message);
+    // The message's texts and button sit on the cover itself (scripts and tests name them
+    // Message/OK and so on), over a window-sized backdrop; the whole message grows in.
+    auto& message = Panel(world, "Message", &root);
+    ModalCover(message);
+    Picture(world, "Backdrop", message, SpriteAt(kPanelSprite), {}, {700, 360});
     menu.msgHeading = &Label(world, "Heading", message, "", {0, 110}, 44);
     menu.msgHeading->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 60};
     menu.msgDescription = &Label(world, "Description", message, "", {0, 10});
@@ -272,8 +287,9 @@ void RegisterMenuTemplates() {
         return arrow;
     });
     World::RegisterTemplate(kRateDialogTemplate, [](World& world, GameObject* parent) -> GameObject& {
-        auto& root = Panel(world, "RateDialog", parent, {}, {1280, 720});
+        auto& root = Panel(world, "RateDialog", parent);
         root.AddComponent<Engine::Canvas>().sortingOrder = 10;
+        ModalCover(root);
         auto& window = Panel(world, "Window", &root, {}, {700, 420});
         Backdrop(window);
         Localized(Label(world, "Heading", window, "ENJOYING THE GAME?", {0, 140}, 44), "RATE_HEADING")

@@ -30,6 +30,15 @@ inline Engine::Text& Label(Engine::World& world, const std::string& name, Engine
     return label;
 }
 
+// A line of text across a panel (a title, a message), wider than a button's caption, so that it
+// stays on one line.
+inline Engine::Text& Line(Engine::World& world, const std::string& name, Engine::GameObject& parent,
+                          const std::string& text, Engine::Vector2 position, int fontSize, float width) {
+    auto& label = Label(world, name, parent, text, position, fontSize);
+    label.GetComponent<Engine::RectTransform>()->sizeDelta = {width, 70};
+    return label;
+}
+
 inline Engine::Image& Picture(Engine::World& world, const std::string& name, Engine::GameObject& parent,
                               Engine::Sprite* sprite = nullptr, Engine::Vector2 position = {},
                               Engine::Vector2 size = {100, 100}) {
@@ -42,6 +51,7 @@ inline Engine::Image& Picture(Engine::World& world, const std::string& name, Eng
 // Dark captions on the light button picture; scenes recolour the button's image (the shop marks
 // the weapon on display red), which tints the picture.
 inline constexpr Engine::Color kCaptionColor{0.1f, 0.12f, 0.18f, 1};
+inline constexpr Engine::Color kModalDimColor{0, 0, 0, 0.5f};
 inline constexpr const char* kButtonSprite = "UI/Button";
 inline constexpr const char* kPanelSprite = "UI/Panel";
 
@@ -50,6 +60,20 @@ inline Engine::Image& Backdrop(Engine::GameObject& panel, const char* sprite = k
     auto& image = panel.AddComponent<Engine::Image>();
     image.sprite = Engine::Resources::Load<Engine::Sprite>(sprite);
     return image;
+}
+
+// Makes a pop-up modal: its object covers the whole of its parent (or the screen, for a root) with
+// a dim layer that takes every touch, so that nothing behind the pop-up can be pressed while it is
+// up, as on a phone. The pop-up's fade dims the screen with it.
+inline Engine::Image& ModalCover(Engine::GameObject& popup) {
+    auto& rect = *popup.GetComponent<Engine::RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.anchoredPosition = {};
+    rect.sizeDelta = {};
+    auto& dim = popup.AddComponent<Engine::Image>();
+    dim.color = kModalDimColor;
+    return dim;
 }
 
 // A button with a background image and, when `caption` is not empty, a child "Text".

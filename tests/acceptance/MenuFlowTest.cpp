@@ -230,6 +230,30 @@ TEST(MenuFlow, FailedExpectationUnknownNameAndCoveredControlPrintWhatWasFound) {
         << r.output;
 }
 
+TEST(MenuFlow, APopupKeepsTapsFromEverythingBehindIt) {
+    // Controls beside the pop-up's window, not only under it, are out of reach until it closes.
+    struct Case {
+        const char* script;
+        const char* covered;
+    };
+    for (const Case& c : {
+             Case{"wait 4\ntap Quit\nwait 1\ntap FreeCash\n",
+                  "tap FreeCash: covered by Menu/ExitPopup (active"},
+             Case{"wait 4\ntap Quit\nwait 1\ntap Rate\n", "tap Rate: covered by Menu/ExitPopup (active"},
+             Case{"wait 4\ntap FreeCash\nwait 40\ntap Quit\n", "tap Quit: covered by Menu/Message (active"},
+         }) {
+        TempDir data;
+        const auto r = RunScript(data, c.script);
+        EXPECT_EQ(r.exitCode, 1) << c.script;
+        EXPECT_TRUE(Has(r.output, c.covered)) << r.output;
+    }
+    // Once the question is answered, the menu takes taps again.
+    TempDir data;
+    const auto r = RunScript(data, "wait 4\ntap Quit\nwait 1\ntap ExitPopup/Window/No\nwait 1\ntap "
+                                   "FreeCash\nwait 40\nexpect Message/Heading text CONGRATULATIONS!\nquit\n");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
 TEST(MenuFlow, UnknownCommandIsRefusedBeforeTheGameStarts) {
     TempDir data;
     const auto r = RunScript(data, "wait 1\njump high\n");
