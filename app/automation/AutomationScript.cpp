@@ -179,6 +179,30 @@ private:
         return Step::Yield;
     }
 
+    // A finger goes down on the object's centre, moves by (dx, dy) canvas units in even steps and
+    // lifts, all in the next frame: what scrolls a list on a phone.
+    Step Swipe(const ScriptCommand& c, Engine::World& world) {
+        const auto found = Find(world, c.name);
+        if (found.empty()) return Fail(c, "no object named " + c.name + " in the scene");
+        Engine::GameObject* object = nullptr;
+        for (auto* o : found)
+            if (o->ActiveInHierarchy() && o->GetComponent<Engine::RectTransform>())
+                object = object ? object : o;
+        if (!object) return Fail(c, "no active object on the screen; found " + DescribeAll(found));
+        const Engine::Vector2 from = object->GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+        Engine::GameObject* top = Engine::PointerRouter::TopmostAt(world, from);
+        if (!top) return Fail(c, "its centre is off the screen or shows nothing");
+        if (top != object && !top->IsDescendantOf(*object)) return Fail(c, "covered by " + Describe(*top));
+        const Engine::Vector2 by{static_cast<float>(c.amount), static_cast<float>(c.amount2)};
+        constexpr int kSteps = 8;
+        world.QueuePointerEvent({Engine::PointerEvent::Kind::Down, kScriptPointer, from});
+        for (int i = 1; i <= kSteps; ++i)
+            world.QueuePointerEvent({Engine::PointerEvent::Kind::Drag, kScriptPointer,
+                                     from + by * (static_cast<float>(i) / kSteps)});
+        world.QueuePointerEvent({Engine::PointerEvent::Kind::Up, kScriptPointer, from + by});
+        return Step::Yield;
+    }
+
     LevelDriver* Driver(Engine::World& world) { return driver_.Attach(world) ? &driver_ : nullptr; }
 
     Step Run(const ScriptCommand& c, Engine::World& world) {
@@ -191,6 +215,8 @@ private:
                     return Tap(c, world, *b);
             return Fail(c, "no active, interactable button; found " + DescribeAll(found));
         }
+        case ScriptOp::Swipe:
+            return Swipe(c, world);
         case ScriptOp::ExpectText:
         case ScriptOp::ExpectColor: {
             const auto found = Find(world, c.name);

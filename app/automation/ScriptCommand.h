@@ -6,6 +6,7 @@
 
 enum class ScriptOp {
     Tap,
+    Swipe,
     ExpectText,
     ExpectState,
     ExpectColor,

@@ -65,6 +65,8 @@ bool ParseState(const std::string& word, ScriptState& out) {
 
 // The most frames a script may wait for: a count that the frame counter can hold.
 constexpr double kMaxFrames = 9.0e18;
+// A swipe longer than the largest window would leave the screen.
+constexpr double kMaxSwipe = 8192;
 
 const char* const kPlayerFields[] = {"health", "loaded", "reserve", "kills", "enemies", "x", "z", "yaw"};
 
@@ -126,6 +128,14 @@ bool ParseScriptLine(const std::string& raw, int number, ScriptCommand& c, std::
         if (rest.empty()) return bad("tap needs a name");
         c.op = ScriptOp::Tap;
         c.name = rest;
+    } else if (word == "swipe") {
+        const auto [name, what] = Word(rest);
+        const auto [dx, dy] = Word(what);
+        if (name.empty() || !ParseNumber(dx, c.amount, true) || !ParseNumber(dy, c.amount2, true) ||
+            std::abs(c.amount) > kMaxSwipe || std::abs(c.amount2) > kMaxSwipe)
+            return bad("swipe needs a name and two distances from -8192 to 8192");
+        c.op = ScriptOp::Swipe;
+        c.name = name;
     } else if (word == "expect") {
         const auto [name, what] = Word(rest);
         const auto [kind, value] = Word(what);

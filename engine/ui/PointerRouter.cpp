@@ -148,6 +148,7 @@ void PointerRouter::Drag(const PointerEvent& event) {
     const PointerData data{event.pointerId, event.position, press->pressPosition,
                            event.position - press->last};
     press->last = event.position;
+    if (press->drag && (event.position - press->pressPosition).Length() > kClickSlop) press->dragged = true;
     const Ref<Component> target = press->drag; // the handler may lift or add pointers
     Send(target, "OnPointerDrag", &PointerDragHandler::OnPointerDrag, data);
 }
@@ -163,7 +164,7 @@ void PointerRouter::Up(const PointerEvent& event) {
 void PointerRouter::Lift(const Press& press, Vector2 position, bool mayClick) {
     const PointerData data{press.pointerId, position, press.pressPosition, position - press.last};
     Send(press.up, "OnPointerUp", &PointerUpHandler::OnPointerUp, data);
-    if (!mayClick || !press.click) return;
+    if (!mayClick || !press.click || press.dragged) return;
     // The up handler may have changed the scene, so the element under the pointer is found now.
     if (HandlerFor<PointerClickHandler>(TopmostAt(world_, position)) == press.click.Get())
         Send(press.click, "OnPointerClick", &PointerClickHandler::OnPointerClick, data);

@@ -19,6 +19,8 @@
 //     Up, later, go to the drag and up handlers found the same way at the Down, wherever the
 //     pointer is by then; Click goes to the click handler found at the Down when the Up lands on
 //     an element with the same click handler. Buttons are click handlers.
+//   - A press that has a drag handler and moves more than kClickSlop from where it went down is
+//     a drag (a swipe over a scroll view's buttons, say), not a tap: its Up clicks nothing.
 //   - Drag and Up of a pointer that is not down are ignored; a second Down of a pointer that is
 //     still down first lifts it (an Up without a click), since the host lost its Up.
 //
@@ -37,6 +39,9 @@ class World;
 
 class PointerRouter {
 public:
+    // In canvas units: about a finger's jitter on a phone.
+    static constexpr float kClickSlop = 12;
+
     explicit PointerRouter(World& world) : world_(world) {}
 
     void Queue(const PointerEvent& event) { queued_.push_back(event); }
@@ -58,6 +63,7 @@ private:
         int pointerId = 0;
         Ref<Component> down, drag, up, click;
         Vector2 pressPosition, last;
+        bool dragged = false; // moved past the slop with a drag handler: no click
     };
     void Down(const PointerEvent& event);
     void Drag(const PointerEvent& event);

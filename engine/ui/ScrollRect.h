@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/ui/PointerHandlers.h"
 #include "engine/ui/RectTransform.h"
 
 namespace Engine {
@@ -7,7 +8,10 @@ namespace Engine {
 // A horizontal (or vertical) scroll view over a content rectangle. The normalised position is
 // what scripts and drags change; after each frame's updates the content is placed from it, its
 // left (or bottom) edge moving from the view's edge (0) to where its far edge meets the view's (1).
-class ScrollRect : public Component {
+// A finger dragged anywhere over the view (its elements, or a raycast target of its own that
+// fills the gaps between them) moves the content with it; such a press is a drag, so the button
+// it started on is not clicked.
+class ScrollRect : public Component, public PointerDragHandler {
 public:
     bool horizontal = true;
     bool vertical = false;
@@ -18,6 +22,7 @@ public:
     // Moves the content by a drag of `delta` canvas units (positive: the content follows a
     // finger moving right or up).
     void ScrollBy(Vector2 delta);
+    void OnPointerDrag(const PointerData& pointer) override { ScrollBy(pointer.delta); }
     void OnLateUpdate() override;
 
 private:

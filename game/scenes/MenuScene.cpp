@@ -95,6 +95,8 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
 
     auto& strip = Panel(world, "Strip", &canvas, {0, 0}, {1280, 400});
     auto& scroll = strip.AddComponent<Engine::ScrollRect>();
+    // Invisible, but it takes the finger between the tiles, so the whole strip can be swiped.
+    strip.AddComponent<Engine::Image>().color = Engine::Color{1, 1, 1, 0};
     // The strip scrolls to position / content width, which puts a level at position x at
     // x * view width / content width + padding from the view's left edge. This width and padding
     // keep every level's whole tile inside the view when the strip scrolls to it, from level 1

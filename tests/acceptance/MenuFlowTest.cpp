@@ -254,6 +254,24 @@ TEST(MenuFlow, APopupKeepsTapsFromEverythingBehindIt) {
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
+TEST(MenuFlow, TheLevelStripIsSwipedToAnEarlierLevel) {
+    // Development builds open every level, and the list starts at the last one.
+    TempDir data;
+    const auto r = RunScript(data, R"(wait 4
+tap Play
+wait 1
+swipe Levels/Strip/Content/Level18 5000 0
+frames 1
+expect Start inactive
+tap Levels/Strip/Content/Level2
+frames 1
+expect Start active
+quit
+)",
+                             {"--development"});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+}
+
 TEST(MenuFlow, UnknownCommandIsRefusedBeforeTheGameStarts) {
     TempDir data;
     const auto r = RunScript(data, "wait 1\njump high\n");
@@ -271,6 +289,8 @@ TEST(MenuFlow, MalformedLinesAreRefusedBeforeTheGameStarts) {
         {"expect Cash glowing", "unknown expectation glowing"},
         {"expect Cash active now", "unexpected words after active"},
         {"quit now", "quit takes no argument"},
+        {"swipe Levels/Strip 100", "swipe needs a name and two distances from -8192 to 8192"},
+        {"swipe Levels/Strip 9000 0", "swipe needs a name and two distances from -8192 to 8192"},
     };
     for (const auto& [line, why] : cases) {
         TempDir data;

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Screen.h"
+#include "engine/ui/ScrollRect.h"
 #include "tests/engine/core/Recorder.h"
 #include "tests/support/TestSupport.h"
 
@@ -243,6 +244,40 @@ TEST_F(Pointers, AClickNeedsTheUpOnTheSameElementAndALostUpIsMadeGood) {
     ASSERT_EQ(stick.journal.size(), 3u);
     EXPECT_EQ(stick.journal[1].substr(0, 4), "up 1");
     EXPECT_TRUE(world.pointers().IsDown(1));
+}
+
+TEST_F(Pointers, ASwipeOverAScrollViewScrollsItAndClicksNothing) {
+    auto& canvas = Canvas("Menu");
+    auto& view = Box("Strip", canvas, {0, 0}, {400, 200});
+    auto& scroll = view.AddComponent<ScrollRect>();
+    auto& content = world.CreateObject("Content", &view);
+    auto& contentRect = content.AddComponent<RectTransform>();
+    contentRect.sizeDelta = {1400, 200}; // 1000 units of travel
+    scroll.content = &contentRect;
+    scroll.horizontalNormalizedPosition = 0.5f;
+    ButtonAt("Level", content, {0, 0});
+    fx.Frames(1);
+    // A finger that jitters a little still taps; one that travels scrolls, wherever it lands.
+    world.QueuePointerEvent({Kind::Down, 0, Screen({0, 0})});
+    world.QueuePointerEvent({Kind::Drag, 0, Screen({5, 3})});
+    world.QueuePointerEvent({Kind::Up, 0, Screen({5, 3})});
+    fx.Frames(1);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Level"}));
+    world.QueuePointerEvent({Kind::Down, 0, Screen({0, 0})});
+    world.QueuePointerEvent({Kind::Drag, 0, Screen({-100, 0})});
+    world.QueuePointerEvent({Kind::Drag, 0, Screen({-200, 0})});
+    world.QueuePointerEvent({Kind::Drag, 0, Screen({0, 0})}); // and back over the button
+    world.QueuePointerEvent({Kind::Drag, 0, Screen({-100, 0})});
+    world.QueuePointerEvent({Kind::Up, 0, Screen({-100, 0})});
+    fx.Frames(1);
+    EXPECT_EQ(clicks.size(), 1u) << "a swipe is not a tap";
+    EXPECT_NEAR(scroll.horizontalNormalizedPosition, 0.5f + (100 - 5) / 1000.0f, 1e-4f);
+    // The gaps between the buttons scroll as well when the view takes touches itself.
+    world.QueuePointerEvent({Kind::Down, 0, Screen({150, 0})});
+    world.QueuePointerEvent({Kind::Drag, 0, Screen({1150, 0})});
+    world.QueuePointerEvent({Kind::Up, 0, Screen({1150, 0})});
+    fx.Frames(1);
+    EXPECT_EQ(scroll.horizontalNormalizedPosition, 0.0f) << "clamped at the content's edge";
 }
 
 TEST_F(Pointers, HandlersThatAreGoneOrDisabledHearNothing) {
