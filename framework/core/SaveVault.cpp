@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -24,6 +25,10 @@ struct VaultState {
     SaveVaultTable entries;
     bool hashTableChanged = false;
     bool securityModeEnabled = false;
+    // The file holds exactly the table, in the form `fileEnciphered`, since a Flush that completed
+    // in this run: quitting flushes once per manager, and those repeats must not write again.
+    bool fileCurrent = false;
+    bool fileEnciphered = false;
     std::string serializedOutput;
     std::string serializedInput;
     std::string fileName;
@@ -207,11 +212,34 @@ VaultState& State() {
     return s;
 }
 
+// Whether two values write the same record. Floats compare by their bits, since 0 and -0 are
+// written differently and NaN is not equal to itself.
+bool SameRecord(const SaveVaultValue& a, const SaveVaultValue& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* x = std::get_if<float>(&a))
+        return std::bit_cast<uint32_t>(*x) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+void MarkChanged(VaultState& s) {
+    s.hashTableChanged = true;
+    s.fileCurrent = false;
+}
+
 void Put(const std::string& key, SaveVaultValue value) {
     auto& s = State();
     s.typeWarned.erase(key); // a new value may be wrong again, and that is worth saying again
-    s.entries.insert_or_assign(key, std::move(value));
+    // Storing the value a key already holds leaves the file as it is, so it is no reason to write
+    // it again; it still counts for the first Flush of the run, which writes what was loaded in the
+    // form chosen now.
     s.hashTableChanged = true;
+    auto [it, inserted] = s.entries.try_emplace(key, std::move(value));
+    if (inserted) {
+        s.fileCurrent = false;
+    } else if (!SameRecord(it->second, value)) {
+        it->second = std::move(value);
+        s.fileCurrent = false;
+    }
 }
 
 std::string TypeErrorText(const std::string& key, const SaveVaultValue& stored, const char* wanted) {
@@ -339,14 +367,14 @@ void SaveVault::DeleteKey(const std::string& key) {
     auto& s = State();
     s.typeWarned.erase(key);
     s.entries.erase(key);
-    s.hashTableChanged = true;
+    MarkChanged(s); // even for a missing key, as callers use it to ask for a write
 }
 
 void SaveVault::DeleteAll() {
     auto& s = State();
     s.typeWarned.clear();
     s.entries.clear();
-    s.hashTableChanged = true;
+    MarkChanged(s);
 }
 
 void SaveVault::EnableEncryption(bool enabled) { State().securityModeEnabled = enabled; }
@@ -354,6 +382,7 @@ void SaveVault::EnableEncryption(bool enabled) { State().securityModeEnabled = e
 bool SaveVault::Flush() {
     auto& s = State();
     if (!s.hashTableChanged) return true;
+    if (s.fileCurrent && s.fileEnciphered == s.securityModeEnabled) return true;
     s.serializedOutput = SaveVaultFormat::Serialize(s.entries);
     const std::string text =
         s.securityModeEnabled ? SaveVaultCipher::Encipher(s.serializedOutput, s.bytes) : s.serializedOutput;
@@ -373,11 +402,17 @@ bool SaveVault::Flush() {
                              (error.empty() ? "" : " (" + error + ")"));
         return false;
     }
+    s.serializedOutput.clear();
     if (Engine::FileExists(other)) {
         fs::remove(other, ec);
-        if (ec) Engine::Log::Warning("SaveVault::Flush() could not delete " + other + ": " + ec.message());
+        if (ec) {
+            // The other file would win or linger at the next start, so the next Flush tries again.
+            Engine::Log::Warning("SaveVault::Flush() could not delete " + other + ": " + ec.message());
+            return true;
+        }
     }
-    s.serializedOutput.clear();
+    s.fileCurrent = true;
+    s.fileEnciphered = s.securityModeEnabled;
     return true;
 }
 

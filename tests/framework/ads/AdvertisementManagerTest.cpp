@@ -437,10 +437,11 @@ TEST_F(AdvertisementManagerTest, PauseResumeAndQuitFlushTheSaveFile) {
         {"resume", [&] { world().SendPause(false); }},
         {"quit", [&] { world().SendQuit(); }},
     };
+    int probe = 0;
     for (const auto& [name, send] : cases) {
         std::filesystem::remove(SaveVault::fileName());
         std::filesystem::remove(SaveVault::secureFileName());
-        SaveVault::SetInt("probe", 1);
+        SaveVault::SetInt("probe", ++probe); // a change, or there would be nothing to write
         send();
         EXPECT_TRUE(Engine::FileExists(SaveVault::fileName()) ||
                     Engine::FileExists(SaveVault::secureFileName()))

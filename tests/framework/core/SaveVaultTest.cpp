@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <limits>
 #include <locale>
 #include <sstream>
@@ -358,6 +359,106 @@ TEST_F(SaveVaultTest, NothingIsWrittenWhileUnchanged) {
     ASSERT_TRUE(SaveVault::Flush());
     EXPECT_TRUE(Engine::FileExists(Plain()));
     EXPECT_FALSE(Engine::FileExists(Secure()));
+}
+
+// A Flush that writes replaces the file, so a marker put in its place shows whether it wrote.
+constexpr const char* NotRewritten = "not rewritten";
+
+TEST_F(SaveVaultTest, AFlushWithNothingChangedSinceTheLastOneWritesNothing) {
+    for (const bool encrypted : {false, true}) {
+        Reload();
+        SaveVault::EnableEncryption(encrypted);
+        const std::string file = encrypted ? Secure() : Plain();
+        SaveVault::SetInt("A", 1);
+        ASSERT_TRUE(SaveVault::Flush());
+        Write(file, NotRewritten);
+        // Quitting flushes once per manager.
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(SaveVault::Flush());
+        EXPECT_EQ(Read(file), NotRewritten) << "encrypted " << encrypted;
+        EXPECT_TRUE(SaveVault::hashTableChanged());
+
+        SaveVault::SetInt("A", 2);
+        ASSERT_TRUE(SaveVault::Flush());
+        Reload();
+        EXPECT_EQ(SaveVault::GetInt("A"), 2) << "encrypted " << encrypted;
+    }
+}
+
+TEST_F(SaveVaultTest, WhatMakesTheNextFlushWrite) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool writes;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [] {}, false},
+        {"reading held keys", [] { (void)SaveVault::GetInt("A", 9), (void)SaveVault::GetString("S"); },
+         false},
+        {"reading a missing key without a default", [] { (void)SaveVault::GetInt("Missing"); }, false},
+        {"the same int", [] { SaveVault::SetInt("A", 1); }, false},
+        {"the same string", [] { SaveVault::SetString("S", "s"); }, false},
+        {"the same float", [] { SaveVault::SetFloat("F", 0.0f); }, false},
+        {"the same encryption", [] { SaveVault::EnableEncryption(false); }, false},
+        {"another int", [] { SaveVault::SetInt("A", 2); }, true},
+        {"the same number as another type", [] { SaveVault::SetLong("A", 1); }, true},
+        {"the same number as a string", [] { SaveVault::SetString("A", "1"); }, true},
+        {"negative zero", [] { SaveVault::SetFloat("F", -0.0f); }, true},
+        {"a value set and set back", [] { SaveVault::SetInt("A", 2), SaveVault::SetInt("A", 1); }, true},
+        {"a new key", [] { SaveVault::SetBool("B", true); }, true},
+        {"a default added by a getter", [] { (void)SaveVault::GetInt("New", 3); }, true},
+        {"a key taken over from the engine's store", [] { (void)SaveVault::GetInt("Engine"); }, true},
+        {"deleting a held key", [] { SaveVault::DeleteKey("A"); }, true},
+        {"deleting a missing key", [] { SaveVault::DeleteKey("Missing"); }, true},
+        {"deleting everything", [] { SaveVault::DeleteAll(); }, true},
+        {"another encryption", [] { SaveVault::EnableEncryption(true); }, true},
+    };
+    for (const auto& c : cases) {
+        Reload();
+        fs::remove(Plain());
+        fs::remove(Secure());
+        Engine::KeyValueStore::SetInt("Engine", 5);
+        SaveVault::SetInt("A", 1);
+        SaveVault::SetString("S", "s");
+        SaveVault::SetFloat("F", 0.0f);
+        ASSERT_TRUE(SaveVault::Flush());
+        Write(Plain(), NotRewritten);
+        c.act();
+        ASSERT_TRUE(SaveVault::Flush()) << c.what;
+        if (!c.writes) {
+            EXPECT_EQ(Read(Plain()), NotRewritten) << c.what;
+            continue;
+        }
+        // Written whole: what the file holds is the table.
+        const bool encrypted = SaveVault::securityModeEnabled();
+        EXPECT_EQ(Engine::FileExists(Plain()), !encrypted) << c.what;
+        std::vector<std::string> expected;
+        for (const auto& r : SaveVault::Records())
+            expected.push_back(r.key + " " + r.typeName + " " + r.valueText);
+        Reload();
+        std::vector<std::string> loaded;
+        for (const auto& r : SaveVault::Records())
+            loaded.push_back(r.key + " " + r.typeName + " " + r.valueText);
+        EXPECT_EQ(loaded, expected) << c.what;
+    }
+}
+
+TEST_F(SaveVaultTest, AFailedFlushIsNotCompleteSoTheNextOneWrites) {
+    SaveVault::SetInt("A", 1);
+    ASSERT_TRUE(SaveVault::Flush());
+    SaveVault::SetInt("A", 2);
+    // A folder where the file should go makes the write fail.
+    fs::remove(Plain());
+    fs::create_directories(Plain());
+    EXPECT_FALSE(SaveVault::Flush());
+    EXPECT_FALSE(SaveVault::Flush());
+    fs::remove(Plain());
+    ASSERT_TRUE(SaveVault::Flush());
+    EXPECT_EQ(Read(Plain()), "A : 2 : System.Int32");
+    // Now complete: the next one has nothing to do.
+    Write(Plain(), NotRewritten);
+    ASSERT_TRUE(SaveVault::Flush());
+    EXPECT_EQ(Read(Plain()), NotRewritten);
 }
 
 TEST_F(SaveVaultTest, DeletingMarksTheTableChangedEvenForAMissingKey) {
