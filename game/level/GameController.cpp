@@ -6,6 +6,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/Saturating.h"
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/services/LocalizationManager.h"
 #include "game/Prefs.h"
@@ -19,6 +20,7 @@
 #include "toolkit/Weapon.h"
 
 #include <cmath>
+#include <limits>
 
 int GameController::bulletsLeft = 0;
 int GameController::ammoLeft = 0;
@@ -35,8 +37,12 @@ void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
     if (auto* o = object.Get()) o->SetActive(shown);
 }
 
+// Toward zero, and within the integer's range: a catalogue may hold a damage far beyond it.
 int Truncated(float value) {
     if (!std::isfinite(value)) return 0;
+    constexpr float kAbove = 2147483648.0f; // 2^31, exact in a float
+    if (value >= kAbove) return std::numeric_limits<int>::max();
+    if (value < -kAbove) return std::numeric_limits<int>::min();
     return static_cast<int>(std::trunc(value));
 }
 } // namespace
@@ -196,7 +202,8 @@ void GameController::LevelComplete() {
         winCash->text = Orsel::LocalizationManager::GetLocalizedValueOr(CashRewardText, CashRewardText) +
                         "\t\t\t" + std::to_string(winReward);
     if (auto* profile = Prefs::Instance()) {
-        profile->SetCurrentCash(profile->CurrentCash() + winReward);
+        // Cash at its limit (a long career, an edited save) stays there instead of turning negative.
+        profile->SetCurrentCash(Engine::SaturatingAdd(profile->CurrentCash(), winReward));
         if (totalCash) totalCash->text = std::to_string(profile->CurrentCash());
     }
     Show(gameWin, true);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 namespace {
 std::unique_ptr<Weapon> MakeWeapon(float damage, int ammo, int magazine, float inaccuracy) {
@@ -106,4 +107,22 @@ TEST(WeaponsInfo, ADeeplyNestedEntryIsReportedBrieflyAndTheRestLoads) {
                               "WeaponsInfo W/List: weapon a list of 1 items could not be loaded"));
     EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning,
                               "Weapon W/Good: field 'ammo' has an unusable value; the default is kept"));
+}
+
+TEST(Weapon, NegativePricesAndRoundCountsKeepTheirDefaultsWithAWarning) {
+    Engine::ScopedLogCapture log;
+    const auto weapon = Weapon::FromJson(
+        nlohmann::json::parse(
+            R"({"price": -500, "ammo": -10, "magazineSize": -3, "damage": -2.5, "inaccuracy": 0.1})"),
+        "W/Odd");
+    EXPECT_EQ(weapon->price, 0) << "buying must never pay the player";
+    EXPECT_EQ(weapon->ammo, 0);
+    EXPECT_EQ(weapon->magazineSize, 0);
+    EXPECT_FLOAT_EQ(weapon->damage, -2.5f) << "the toolkit ignores damage that is not positive";
+    for (const char* field : {"price", "ammo", "magazineSize"})
+        EXPECT_TRUE(
+            log->Contains(Engine::LogLevel::Warning, std::string("Weapon W/Odd: field '") + field +
+                                                         "' has an unusable value; the default is kept"))
+            << field;
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 3u);
 }

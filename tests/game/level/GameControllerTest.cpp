@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/input/Input.h"
+#include "game/WeaponsInfo.h"
 #include "game/audio/MusicController.h"
 #include "game/menu/LevelSelection.h"
 #include "game/menu/MainMenuNew.h"
@@ -17,6 +18,7 @@
 #include "toolkit/Weapon.h"
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -202,6 +204,30 @@ TEST_F(GameControllerTest, WinningUnlocksTheNextLevelAndPaysTheRewardEveryTime) 
     fx.Seconds(2.1f);
     EXPECT_EQ(Prefs::Instance()->CurrentCash(), 600);
     EXPECT_EQ(Engine::KeyValueStore::GetInt("complete4"), 1);
+}
+
+TEST_F(GameControllerTest, AWinAtTheLimitOfCashKeepsTheLargestCash) {
+    Prefs::Instance()->SetCurrentCash(std::numeric_limits<int>::max() - 100);
+    Open();
+    KillAllEnemies();
+    fx.Seconds(2.1f);
+    ASSERT_TRUE(Shown(controller->gameWin));
+    EXPECT_EQ(Prefs::Instance()->CurrentCash(), std::numeric_limits<int>::max());
+    EXPECT_EQ(controller->totalCash->text, std::to_string(std::numeric_limits<int>::max()));
+}
+
+TEST_F(GameControllerTest, TheCataloguesDamageIsTruncatedWithinTheIntegersRange) {
+    struct Case {
+        float damage;
+        int expected;
+    };
+    for (const Case c : {Case{7.9f, 7}, Case{-7.9f, -7}, Case{1e30f, std::numeric_limits<int>::max()},
+                         Case{-1e30f, std::numeric_limits<int>::min()}}) {
+        Prefs::Instance()->SetSelectedWeapon(1);
+        WeaponsInfo::Load()->At(1)->damage = c.damage;
+        Open();
+        EXPECT_EQ(controller->FindWeapon("Shotgun")->damage, c.expected) << c.damage;
+    }
 }
 
 TEST_F(GameControllerTest, DyingInTheFrameOfTheLastKillLoses) {
