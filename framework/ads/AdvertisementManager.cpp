@@ -219,7 +219,8 @@ void AdvertisementManager::RegisterAdManager(IAdManager* adManager) {
 
 IAdManager* AdvertisementManager::FindReady(int start, bool (IAdManager::*ready)(), int& position) {
     const int count = static_cast<int>(_adManagers.size());
-    int index = start < count ? start : 0;
+    // A start outside the list (the fields are public, a scene may set them) scans from the first.
+    int index = start >= 0 && start < count ? start : 0;
     for (int tried = 0; tried < count; ++tried) {
         IAdManager* adapter = _adManagers[index].Get();
         if (adapter && (adapter->*ready)()) {
@@ -249,8 +250,8 @@ void AdvertisementManager::MoveIndex(int& index) {
         index = 0;
         break;
     case MediationType::Sequential:
-        index += 1;
-        if (index >= count) index = 0;
+        // Compared before the addition, which would overflow at the largest start.
+        index = index >= count - 1 ? 0 : index + 1;
         break;
     case MediationType::Random:
         index = count > 0 ? Sdk::RandomIndex(count) : 0;

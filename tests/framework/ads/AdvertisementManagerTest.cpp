@@ -171,6 +171,23 @@ TEST_F(AdvertisementManagerTest, RandomMediationStaysInTheList) {
     }
 }
 
+TEST_F(AdvertisementManagerTest, AStartOutsideTheListScansFromTheFirst) {
+    MakeManager();
+    manager->mediationType = AdvertisementManager::MediationType::Sequential;
+    auto& first = AddFake(0);
+    AddFake(1);
+    for (const int start : {2, 7, -1, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        manager->nextIndexForInterstitial = start;
+        manager->nextIndexForRewarded = start;
+        manager->nextIndexForBanner = start;
+        const int before = first.interstitialShows + first.rewardedShows + first.bannerShows;
+        EXPECT_TRUE(AdvertisementManager::ShowInterstitial(0, {}, InterstitialKind::Any)) << start;
+        EXPECT_TRUE(AdvertisementManager::ShowRewardedVideo({})) << start;
+        EXPECT_TRUE(AdvertisementManager::ShowBanner()) << start;
+        EXPECT_EQ(first.interstitialShows + first.rewardedShows + first.bannerShows, before + 3) << start;
+    }
+}
+
 TEST_F(AdvertisementManagerTest, ScanSkipsUnreadyAndUsesFallbackLast) {
     MakeManager();
     auto& first = AddFake(0);

@@ -194,16 +194,22 @@ TEST_F(LocalizationTest, ALabelTakesItsTextAndFontWhenItStarts) {
     EXPECT_EQ(unkeyed.font, "DejaVuSerif");
 }
 
-TEST_F(LocalizationTest, ALabelThatStartsBeforeTheTableIsReadyStaysEmpty) {
-    Manager();
-    auto& object = fx.world().CreateObject("Label");
-    auto& text = object.AddComponent<Engine::Text>();
-    text.text = "authored";
-    object.AddComponent<Orsel::LocalizedText>().key = "PLAY";
-    fx.Frames(1);
-    Loaded(kPlayTable, "Spanish");
-    fx.Frames(1);
-    EXPECT_EQ(text.text, "");
+TEST_F(LocalizationTest, ALabelThatStartsWithoutAReadyTableKeepsItsAuthoredText) {
+    // Before any load, and after a load that failed, the label reads as authored and is not
+    // refreshed by a later load.
+    for (const bool damaged : {false, true}) {
+        if (damaged) Loaded("{\"items\": 5}", "Spanish");
+        Manager();
+        auto& object = fx.world().CreateObject("Label");
+        auto& text = object.AddComponent<Engine::Text>();
+        text.text = "authored";
+        object.AddComponent<Orsel::LocalizedText>().key = "PLAY";
+        fx.Frames(1);
+        EXPECT_EQ(text.text, "authored") << (damaged ? "after a failed load" : "before any load");
+        Loaded(kPlayTable, "Spanish");
+        fx.Frames(1);
+        EXPECT_EQ(text.text, "authored");
+    }
 }
 
 TEST_F(LocalizationTest, LoadsAtStartInThePlayersChoiceThatASwitchKeeps) {
