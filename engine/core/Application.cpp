@@ -72,6 +72,7 @@ void Application::SetDebugBuild(bool debug) { State().debug = debug; }
 const std::string& Application::productName() { return WithSettings().product; }
 const std::string& Application::identifier() { return WithSettings().identifier; }
 const std::string& Application::platform() { return State().platform; }
+void Application::SetPlatform(std::string platform) { State().platform = std::move(platform); }
 
 const std::string& Application::deviceUniqueIdentifier() {
     auto& s = State();

@@ -17,7 +17,10 @@ public:
     static void SetDebugBuild(bool debug);
     static const std::string& productName();
     static const std::string& identifier();
+    // "Linux" unless the host says otherwise ("Android" and "iOS" choose those platforms' store
+    // pages and event names).
     static const std::string& platform();
+    static void SetPlatform(std::string platform);
     static const std::string& deviceUniqueIdentifier();
     static void SetDeviceUniqueIdentifier(std::string id);
 

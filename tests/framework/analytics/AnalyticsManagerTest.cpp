@@ -162,6 +162,24 @@ TEST_F(AnalyticsManagerTest, DayZeroIsDueOnTheNextLaunch) {
     EXPECT_EQ(recorder->calls, std::vector<std::string>{"TrackEvent Retention_Day_0_"});
 }
 
+TEST_F(AnalyticsManagerTest, RetentionEventsNameTheirPlatform) {
+    WriteAnalytics({{"dayToTrackRetention", {0}}});
+    const std::pair<const char*, const char*> cases[] = {
+        {"Android", "TrackEvent Retention_Day_0_android"},
+        {"iOS", "TrackEvent Retention_Day_0_ios"},
+        {"Linux", "TrackEvent Retention_Day_0_"},
+    };
+    for (const auto& [platform, event] : cases) {
+        Engine::Application::SetPlatform(platform);
+        SaveVault::DeleteAll();
+        Launch();
+        fx.Seconds(11.0f);
+        Launch();
+        fx.Seconds(11.0f);
+        EXPECT_EQ(recorder->calls, std::vector<std::string>{event}) << platform;
+    }
+}
+
 TEST_F(AnalyticsManagerTest, DayAddedAfterTheFirstLaunchIsNeverReported) {
     WriteAnalytics({{"dayToTrackRetention", {3}}});
     Launch();

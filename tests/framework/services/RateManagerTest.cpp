@@ -140,12 +140,17 @@ TEST_F(RateManagerTest, ButtonRateActionRatesWithoutADialog) {
 }
 
 struct StoreCase {
+    const char* platform;
     bool amazon;
     const char* url;
 };
-class RateStore : public RateManagerTest, public ::testing::WithParamInterface<StoreCase> {};
+class RateStore : public RateManagerTest, public ::testing::WithParamInterface<StoreCase> {
+protected:
+    void TearDown() override { Engine::Application::SetPlatform("Linux"); }
+};
 
 TEST_P(RateStore, TheRateActionOpensTheStorePageOfTheBuild) {
+    Engine::Application::SetPlatform(GetParam().platform);
     Start();
     settings.rateSettings.Get()->isAmazonStore = GetParam().amazon;
     RateManager::ButtonRateAction(nullptr);
@@ -153,12 +158,18 @@ TEST_P(RateStore, TheRateActionOpensTheStorePageOfTheBuild) {
         fx.log->Contains(Engine::LogLevel::Info, std::string("Application.OpenURL: ") + GetParam().url));
 }
 
+constexpr const char* kGooglePlay = "https://play.google.com/store/apps/details?id=com.orsel.strike";
+constexpr const char* kAmazon = "https://www.amazon.com/gp/mas/dl/android?p=com.orsel.strike";
+constexpr const char* kAppStore = "https://apps.apple.com/app/id1450000000";
+
+// On iOS the iOS page replaces either Android store.
 INSTANTIATE_TEST_SUITE_P(
     RateManager, RateStore,
-    ::testing::Values(StoreCase{false, "https://play.google.com/store/apps/details?id=com.orsel.strike"},
-                      StoreCase{true, "https://www.amazon.com/gp/mas/dl/android?p=com.orsel.strike"}),
+    ::testing::Values(StoreCase{"Linux", false, kGooglePlay}, StoreCase{"Android", false, kGooglePlay},
+                      StoreCase{"Android", true, kAmazon}, StoreCase{"iOS", false, kAppStore},
+                      StoreCase{"iOS", true, kAppStore}),
     [](const ::testing::TestParamInfo<StoreCase>& info) {
-        return info.param.amazon ? std::string("Amazon") : std::string("GooglePlay");
+        return std::string(info.param.platform) + (info.param.amazon ? "Amazon" : "Store");
     });
 
 TEST_F(RateManagerTest, DevelopmentBuildUsesItsOwnTriggerAndIgnoresRating) {
