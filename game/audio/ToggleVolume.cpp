@@ -16,7 +16,9 @@ void ToggleVolume::Apply(bool on) {
 void ToggleVolume::OnStart() { Apply(Engine::KeyValueStore::GetInt(isVolumeOff, 0) == 0); }
 
 void ToggleVolume::toggleVolume() {
-    if (Engine::KeyValueStore::GetInt(isVolumeOff, 0) == 1) {
+    // Any non-zero value shows as OFF at start (a hand-edited store may hold 2), so the tap that
+    // follows switches on: the switch always turns to the other state the player sees.
+    if (Engine::KeyValueStore::GetInt(isVolumeOff, 0) != 0) {
         Engine::KeyValueStore::SetInt(isVolumeOff, 0);
         Apply(true);
     } else {

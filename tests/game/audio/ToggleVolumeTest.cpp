@@ -25,3 +25,16 @@ TEST_F(MenuFixture, SoundSwitchSilencesEffectsButNotMusic) {
     EXPECT_EQ(Object("Menu/SettingsPanel/Sound").GetComponent<Engine::Image>()->sprite,
               Object("Menu/SettingsPanel/Sound").GetComponent<ToggleVolume>()->volumeOff);
 }
+
+TEST_F(MenuFixture, AStoredSoundSwitchOtherThanZeroOrOneShowsOffAndTheNextTapSwitchesOn) {
+    Engine::KeyValueStore::SetInt("isVolumeOff", 2);
+    LoadMenu();
+    Tap("Menu/MainPanel/Settings");
+    fx.Frames(1);
+    EXPECT_EQ(TextAt("Menu/SettingsPanel/Sound"), "OFF");
+    EXPECT_FLOAT_EQ(Engine::AudioListener::volume(), 0);
+    Tap("Menu/SettingsPanel/Sound");
+    EXPECT_EQ(TextAt("Menu/SettingsPanel/Sound"), "ON");
+    EXPECT_FLOAT_EQ(Engine::AudioListener::volume(), 1);
+    EXPECT_EQ(Engine::KeyValueStore::GetInt("isVolumeOff", 9), 0);
+}
