@@ -11,6 +11,7 @@
 #include "game/menu/MainMenuNew.h"
 #include "game/minimap/MapMarker.h"
 #include "game/scenes/LevelScenes.h"
+#include "tests/framework/ads/AdsFixture.h"
 #include "tests/game/MenuFixture.h"
 #include "toolkit/Enemy.h"
 #include "toolkit/LevelData.h"
@@ -256,6 +257,35 @@ TEST_F(GameControllerTest, AsksForTheInterstitialOfItsEndOneAndAHalfSecondsAfter
     KillAllEnemies();
     fx.Seconds(3.6f);
     EXPECT_TRUE(Logged(win));
+}
+
+TEST_F(GameControllerTest, TheAdNetworkIsAskedForTheKindOfEachEnd) {
+    // A live ad manager over one network that records what it is asked to show.
+    Orsel::OrselSettings settings;
+    auto& ads = fx.world().CreateObject("Advertising");
+    fx.world().DontDestroyOnLoad(ads);
+    auto& manager = ads.AddComponent<Orsel::AdvertisementManager>();
+    manager.settings = &settings;
+    auto& network = ads.AddComponent<AdsTest::FakeAdapter>();
+    manager.RegisterAdManager(&network);
+    fx.Frames(1);
+
+    using Orsel::InterstitialKind;
+    Open();
+    player->SetHitPoints(0);
+    fx.Seconds(3.6f);
+    EXPECT_EQ(network.interstitialShows, 1);
+    EXPECT_EQ(network.lastKind, InterstitialKind::LoseZone);
+
+    Open();
+    KillAllEnemies();
+    fx.Seconds(3.6f);
+    EXPECT_EQ(network.interstitialShows, 2);
+    EXPECT_EQ(network.lastKind, InterstitialKind::WinZone);
+
+    controller->ShowVideoAd();
+    EXPECT_EQ(network.interstitialShows, 3);
+    EXPECT_EQ(network.lastKind, InterstitialKind::Video);
 }
 
 TEST_F(GameControllerTest, PausingDuringTheDelayPostponesThePanel) {
