@@ -150,7 +150,10 @@ void MainMenuNew::WeaponBtn_OnClick(Weapon* weapon) {
 }
 
 void MainMenuNew::defaultWeapon() {
-    if (!weaponsInfo_ || !Prefs::Instance()) return;
+    if (!weaponsInfo_ || !Prefs::Instance()) {
+        SelectWeapon(nullptr);
+        return;
+    }
     Weapon* equipped = weaponsInfo_->At(Prefs::Instance()->SelectedWeapon());
     // A stored number outside the catalogue (an older, longer catalogue) shows the free weapon.
     if (!equipped) equipped = weaponsInfo_->At(0);
@@ -161,7 +164,13 @@ void MainMenuNew::defaultWeapon() {
 void MainMenuNew::SelectWeapon(Weapon* weapon) {
     for (auto& image : buttonImages)
         if (image) image->color = kWhite;
-    if (!weapon || !weaponsInfo_) return;
+    if (!weapon || !weaponsInfo_) {
+        // No weapon to show (no catalogue, or its entry did not load): nothing to buy or equip.
+        Show(buyButton, false);
+        Show(weaponPrice, false);
+        Show(equipBtn, false);
+        return;
+    }
     selectedWeapon_ = weapon;
     if (displayImage) displayImage->sprite = weapon->weaponImage.Get();
     if (weaponName) weaponName->text = weapon->weaponName;

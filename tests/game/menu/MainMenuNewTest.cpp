@@ -55,6 +55,22 @@ TEST_F(MainMenuNewTest, TheShopShowsTheEquippedWeaponAndMarksItsButton) {
               CatalogueWeapon(2)->weaponImage.Get());
 }
 
+TEST_F(MainMenuNewTest, AShopWithoutAWeaponToShowOffersNeitherBuyNorEquip) {
+    LoadMenu();
+    // The equipped weapon's entry, and the free weapon's that stands in for it, did not load.
+    Profile().SetSelectedWeapon(2);
+    menu->weaponsInfo()->weapons[0] = nullptr;
+    menu->weaponsInfo()->weapons[2] = nullptr;
+    OpenShop();
+    EXPECT_EQ(menu->selectedWeapon(), nullptr);
+    EXPECT_FALSE(Active("Menu/Shop/Buy"));
+    EXPECT_FALSE(Active("Menu/Shop/Price"));
+    EXPECT_FALSE(Active("Menu/Shop/Equip"));
+    // Another weapon still shows as ever.
+    Tap("Menu/Shop/Weapon1");
+    EXPECT_TRUE(Active("Menu/Shop/Buy"));
+}
+
 TEST_F(MainMenuNewTest, CashEqualToThePriceBuysButDoesNotEquip) {
     LoadMenu();
     const int price = WeaponsInfo::Load()->weapons[1]->price;
