@@ -112,6 +112,16 @@ public:
         const auto it = json_.find(key);
         if (it != json_.end() && !it->is_null() && !ReadJsonValue(*it, field)) Unusable(key);
     }
+    // A count, price or delay, where a value below zero has no meaning: such a value keeps the
+    // default, with the same warning as a value of the wrong type.
+    void ReadCount(const char* key, int& field) const {
+        int value = field;
+        Read(key, value);
+        if (value >= 0)
+            field = value;
+        else
+            Unusable(key);
+    }
     const nlohmann::json& Json() const { return json_; }
     void Unusable(const char* key) const {
         Log::Warning(owner_ + ": field '" + key + "' has an unusable value; the default is kept");

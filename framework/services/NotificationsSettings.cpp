@@ -33,6 +33,11 @@ std::unique_ptr<NotificationsSettings> NotificationsSettings::FromJson(const nlo
             fields.Unusable("ReminderNotifications");
             continue;
         }
+        // A reminder due before it is scheduled would greet the player at every launch.
+        if (n.Hours < 0) {
+            fields.Unusable("ReminderNotifications");
+            continue;
+        }
         s->ReminderNotifications.push_back(std::move(n));
     }
     return s;

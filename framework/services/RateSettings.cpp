@@ -9,10 +9,11 @@ std::unique_ptr<RateSettings> RateSettings::FromJson(const nlohmann::json& json,
     fields.Read("rateIOSURL", s->rateIOSURL);
     fields.Read("rateAmazonURL", s->rateAmazonURL);
     fields.Read("isAmazonStore", s->isAmazonStore);
-    fields.Read("firstTriggerInMinutes", s->firstTriggerInMinutes);
-    fields.Read("intervalMinutes", s->intervalMinutes);
+    // A negative interval would make the prompt due at every offered moment.
+    fields.ReadCount("firstTriggerInMinutes", s->firstTriggerInMinutes);
+    fields.ReadCount("intervalMinutes", s->intervalMinutes);
     fields.Read("afterLevel", s->afterLevel);
-    fields.Read("debugTriggerInMinutes", s->debugTriggerInMinutes);
+    fields.ReadCount("debugTriggerInMinutes", s->debugTriggerInMinutes);
     fields.Read("rateDialog", s->rateDialog);
     fields.Read("activateCrosspromo", s->activateCrosspromo);
     return s;

@@ -88,6 +88,23 @@ TEST(AssetFields, AnUnusableFieldWarnsAndKeepsItsDefault) {
               std::vector<std::string>{"Thing T: field 'count' has an unusable value; the default is kept"});
 }
 
+TEST(AssetFields, ACountBelowZeroWarnsAndKeepsItsDefault) {
+    Engine::ScopedLogCapture log;
+    const auto json = nlohmann::json::parse(R"({"zero": 0, "some": 7, "below": -1, "text": "x"})");
+    const Engine::AssetFields fields(json, "Thing T");
+    int zero = 3, some = 3, below = 3, text = 3, missing = 3;
+    for (auto [key, field] : {std::pair{"zero", &zero},
+                              {"some", &some},
+                              {"below", &below},
+                              {"text", &text},
+                              {"missing", &missing}})
+        fields.ReadCount(key, *field);
+    EXPECT_EQ(std::vector<int>({zero, some, below, text, missing}), std::vector<int>({0, 7, 3, 3, 3}));
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning),
+              (std::vector<std::string>{"Thing T: field 'below' has an unusable value; the default is kept",
+                                        "Thing T: field 'text' has an unusable value; the default is kept"}));
+}
+
 TEST(AssetFields, APreviewIsShortWhateverTheValue) {
     nlohmann::json deep = 1;
     for (int i = 0; i < 200000; ++i)

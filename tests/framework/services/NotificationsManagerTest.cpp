@@ -180,7 +180,8 @@ TEST(NotificationsSettings, ReadsRemindersAndKeepsTheDefaultsWhenAbsent) {
     Engine::ScopedLogCapture log;
     auto read = Orsel::NotificationsSettings::FromJson(nlohmann::json::parse(R"({"ReminderNotifications": [
             {"ID": "a", "Title": "T", "Text": "x", "Hours": 2}, {"ID": 5}, {"ID": "b", "Hours": 1},
-            {"ID": "c", "Hours": 2.5}, {"ID": "d", "Hours": 1e20}, "e", {"ID": "f", "Hours": 3.0}]})"),
+            {"ID": "c", "Hours": 2.5}, {"ID": "d", "Hours": 1e20}, "e", {"ID": "f", "Hours": 3.0},
+            {"ID": "g", "Hours": -3}]})"),
                                                        "t");
     ASSERT_EQ(read->ReminderNotifications.size(), 3u);
     EXPECT_EQ(read->ReminderNotifications[0].Title, "T");
@@ -188,5 +189,5 @@ TEST(NotificationsSettings, ReadsRemindersAndKeepsTheDefaultsWhenAbsent) {
     EXPECT_EQ(read->ReminderNotifications[1].Title, "");
     EXPECT_EQ(read->ReminderNotifications[2].ID, "f");
     EXPECT_EQ(read->ReminderNotifications[2].Hours, 3);
-    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 4u);
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 5u);
 }

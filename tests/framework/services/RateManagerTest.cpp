@@ -5,9 +5,11 @@
 #include "framework/core/Dispatcher.h"
 #include "framework/core/MessageManager.h"
 #include "framework/core/SaveVault.h"
+#include "framework/services/RateSettings.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <limits>
@@ -292,6 +294,19 @@ TEST_F(RateManagerTest, OneDialogAtATimeAndEachShownCanBeClosed) {
     fx.world().Step(0);
     EXPECT_EQ(manager.dialog(), nullptr);
     EXPECT_EQ(fx.world().FindObject("RateDialog"), nullptr);
+}
+
+TEST(RateSettings, NegativeMinutesKeepTheirDefaults) {
+    Engine::ScopedLogCapture log;
+    const auto read = Orsel::RateSettings::FromJson(
+        nlohmann::json::parse(
+            R"({"firstTriggerInMinutes": -90, "intervalMinutes": -5, "debugTriggerInMinutes": -1})"),
+        "R");
+    const Orsel::RateSettings defaults;
+    EXPECT_EQ(read->firstTriggerInMinutes, defaults.firstTriggerInMinutes);
+    EXPECT_EQ(read->intervalMinutes, defaults.intervalMinutes);
+    EXPECT_EQ(read->debugTriggerInMinutes, defaults.debugTriggerInMinutes);
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 3u);
 }
 
 } // namespace
