@@ -167,3 +167,20 @@ TEST_F(LogoSceneManagerTest, WithoutAnEditorReferenceTheSettingsResourceIsUsedOn
     EXPECT_EQ(manager->sceneToLoad(), "Menu");
     EXPECT_FALSE(Engine::Application::quitRequested());
 }
+
+TEST_F(LogoSceneManagerTest, LogoPicturesAndSoundMissingFromTheContentAreNamedAndTheLogoWaitGoesOn) {
+    settings->logoBackgroundSprite.path = "Logo/NoBackground";
+    settings->logoCorporationSprite.path = "Logo/NoCorporation";
+    settings->logoSoundClip.path = "Logo/NoSound";
+    Boot();
+    EXPECT_EQ(manager->backgroundImage->sprite, nullptr);
+    EXPECT_EQ(manager->logoImage->sprite, nullptr);
+    EXPECT_EQ(manager->audioSource->clip, nullptr);
+    for (const char* line : {"LogoSceneManager: logoBackgroundSprite 'Logo/NoBackground' was not found",
+                             "LogoSceneManager: logoCorporationSprite 'Logo/NoCorporation' was not found",
+                             "LogoSceneManager: logoSoundClip 'Logo/NoSound' was not found"})
+        EXPECT_TRUE(fixture.log->Contains(Engine::LogLevel::Warning, line)) << line;
+    fixture.Seconds(2.1f);
+    fixture.Frames(1);
+    EXPECT_EQ(Scene(), "First");
+}
