@@ -1,6 +1,7 @@
 #include "game/audio/MusicController.h"
 
 #include "engine/core/KeyValueStore.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "framework/services/LocalizationManager.h"
 
@@ -64,7 +65,12 @@ void MusicController::MusicOFF() {
 }
 
 void MusicController::BG_menu() {
-    if (!audiosource || MusicClips.empty()) return;
+    if (!audiosource) return;
+    if (MusicClips.empty() || !MusicClips[0]) {
+        // A content mistake (the track's file is missing); the menu goes on in silence.
+        Engine::Log::Warning("MusicController: no background track", this);
+        return;
+    }
     audiosource->clip = MusicClips[0];
     audiosource->Play();
 }

@@ -3,6 +3,9 @@
 #include "engine/core/KeyValueStore.h"
 #include "tests/game/MenuFixture.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 class MusicControllerTest : public MenuFixture {
 protected:
@@ -61,3 +64,15 @@ TEST_F(MusicControllerTest, MuteActsOnlyWhileMusicIsSwitchedOff) {
 }
 
 TEST(MusicController, MuteWithoutAPlayerDoesNothing) { MusicController::Mute(true); }
+
+TEST_F(MusicControllerTest, AMissingBackgroundTrackIsNamedAndTheMenuGoesOnInSilence) {
+    LoadMenu();
+    for (auto clips : {std::vector<Engine::AudioClip*>{}, std::vector<Engine::AudioClip*>{nullptr}}) {
+        Source().Stop();
+        MusicController::Music->MusicClips = clips;
+        MusicController::Music->BG_menu();
+        EXPECT_FALSE(Source().isPlaying());
+    }
+    const auto warnings = fx.log->Texts(Engine::LogLevel::Warning);
+    EXPECT_EQ(std::count(warnings.begin(), warnings.end(), "MusicController: no background track"), 2);
+}
