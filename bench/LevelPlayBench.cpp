@@ -2,13 +2,15 @@
 // - a frame of a level with 30 enemies chasing a player who walks in circles: the whole level
 //   scene (toolkit world, level controller, HUD, panels, radar with 30 markers) against the
 //   toolkit's world alone with the same input; the difference is the game's part of the frame
-//   ("frame_share_pct" is the part of a 16.7 ms frame);
+//   ("frame_share_pct" is the part of a 16.7 ms frame; "allocs_per_iter" and "bytes_per_iter"
+//   the heap allocations of one frame, where the aim is none);
 // - the bot playing level 1 (restarted whenever it ends) against the same level with nobody at
 //   the controls; "sim_s_per_s" is simulated seconds per wall-clock second (aim: 300 or more);
 // - loading a level scene from its file against reading the file alone ("ms" per load; aim:
 //   under 5 ms).
 #include "app/automation/LevelDriver.h"
 #include "app/autoplay/LevelPilot.h"
+#include "bench/support/AllocationMeter.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/KeyValueStore.h"
@@ -89,12 +91,19 @@ template <class Build> void MeasureCrowdFrame(benchmark::State& state, Build bui
         return;
     }
     Engine::Input::SetKey("w", true);
+    // The level's start steps and its first frames are behind it, as in a level being played.
+    for (int i = 0; i < 60; ++i) {
+        WalkInCircles(*level->Player());
+        world.Step(kStep);
+    }
+    BenchSupport::AllocationMeter allocations;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         WalkInCircles(*level->Player());
         world.Step(kStep);
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    allocations.Report(state);
     Engine::Input::SetKey("w", false);
     const double perFrame = state.iterations() ? spent.count() / static_cast<double>(state.iterations()) : 0;
     state.counters["frame_share_pct"] = perFrame / kFrameSeconds * 100.0;

@@ -1,6 +1,9 @@
 // A frame of the menu with every manager of the bootstrap scene, against an empty frame of the
 // same engine. "frame_share_pct" is the part of a 16.7 ms frame (60 frames a second) one menu
-// frame takes; it should stay below 1. The ratio to the empty frame is printed at the end.
+// frame takes; it should stay below 1. "allocs_per_iter" and "bytes_per_iter" are the heap
+// allocations of one steady-state frame; the aim is none. The ratio to the empty frame is printed
+// at the end.
+#include "bench/support/AllocationMeter.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Application.h"
 #include "engine/core/KeyValueStore.h"
@@ -38,10 +41,12 @@ template <class Setup> void MeasureFrames(benchmark::State& state, Setup setup) 
         state.SkipWithError("the menu did not load");
         return;
     }
+    BenchSupport::AllocationMeter allocations;
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
         world.Step(static_cast<float>(kFrameSeconds));
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+    allocations.Report(state);
     const double perFrame = state.iterations() ? spent.count() / static_cast<double>(state.iterations()) : 0;
     state.counters["frame_share_pct"] = perFrame / kFrameSeconds * 100.0;
 }
