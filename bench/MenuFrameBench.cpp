@@ -59,8 +59,9 @@ void BM_MenuFrame(benchmark::State& state) {
     MeasureFrames(state, [](Engine::World& world) {
         RegisterGame(world);
         world.LoadSceneNow(kBootstrapSceneIndex);
-        // The logo wait, then a few frames so that every start step of the menu has run.
-        for (int i = 0; i < 60 * 5; ++i)
+        // The logo wait, the analytics' retention check ten seconds in (once a launch), then a
+        // few frames so that every start step of the menu has run.
+        for (int i = 0; i < 60 * 12; ++i)
             world.Step(static_cast<float>(kFrameSeconds));
         return world.ActiveScene().name == "Menu";
     });

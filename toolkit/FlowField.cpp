@@ -30,14 +30,14 @@ void FlowField::Compute(const GridMap& map, GridCell target) {
 
     // Breadth-first over unit steps: diagonals count as one step, which keeps the field cheap and
     // the chase direct enough for a grid of rooms and corridors.
-    std::vector<int> queue;
-    queue.reserve(count);
+    queue_.clear();
+    queue_.reserve(count);
     const int start = map.Index(target);
     distance_[start] = 0;
     next_[start] = start;
-    queue.push_back(start);
-    for (std::size_t head = 0; head < queue.size(); ++head) {
-        const int index = queue[head];
+    queue_.push_back(start);
+    for (std::size_t head = 0; head < queue_.size(); ++head) {
+        const int index = queue_[head];
         const GridCell cell = map.CellOf(index);
         for (const Step s : kSteps) {
             // Steps are symmetric, so a cell reached from here may step back here.
@@ -46,7 +46,7 @@ void FlowField::Compute(const GridMap& map, GridCell target) {
             if (distance_[neighbour] != kUnreachable) continue;
             distance_[neighbour] = distance_[index] + 1;
             next_[neighbour] = index;
-            queue.push_back(neighbour);
+            queue_.push_back(neighbour);
         }
     }
 }

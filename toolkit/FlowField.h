@@ -32,6 +32,9 @@ private:
     GridCell target_;
     std::vector<int> distance_;
     std::vector<int> next_; // index of the next cell, -1 when none
+    // The breadth-first queue, kept so that recomputing the field each time the player changes
+    // cell allocates nothing.
+    std::vector<int> queue_;
 };
 
 } // namespace Toolkit

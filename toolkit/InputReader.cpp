@@ -2,8 +2,8 @@
 
 #include "engine/input/Input.h"
 
+#include <algorithm>
 #include <cmath>
-#include <set>
 
 namespace Toolkit {
 namespace {
@@ -75,9 +75,9 @@ void InputReader::ReadKeyboard(float deltaTime) {
 
 void InputReader::ReadLookTouches() {
     const int stickPointer = joystick_ ? joystick_.Get()->PointerId() : -1;
-    std::set<int> seen;
+    seen_.clear();
     for (const auto& touch : Input::touches()) {
-        seen.insert(touch.fingerId);
+        seen_.push_back(touch.fingerId);
         auto [it, isNew] = touches_.try_emplace(touch.fingerId);
         LookTouch& look = it->second;
         if (isNew) look.ignored = isOverUi_ && isOverUi_(touch.position);
@@ -86,10 +86,11 @@ void InputReader::ReadLookTouches() {
         if (!isNew && !look.ignored)
             frame_.lookDegrees += (touch.position.x - look.last.x) * touchDegreesPerPixel;
         look.last = touch.position;
-        if (touch.phase == Engine::Touch::Phase::Ended) seen.erase(touch.fingerId);
+        if (touch.phase == Engine::Touch::Phase::Ended) std::erase(seen_, touch.fingerId);
     }
     for (auto it = touches_.begin(); it != touches_.end();)
-        it = seen.count(it->first) ? std::next(it) : touches_.erase(it);
+        it = std::find(seen_.begin(), seen_.end(), it->first) != seen_.end() ? std::next(it)
+                                                                             : touches_.erase(it);
 }
 
 } // namespace Toolkit

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 namespace Toolkit {
 
@@ -73,6 +74,7 @@ private:
         bool ignored = false; // the stick's, or it began over UI
     };
     std::map<int, LookTouch> touches_;
+    std::vector<int> seen_; // fingers still down this frame; kept so that a frame allocates nothing
 };
 
 } // namespace Toolkit

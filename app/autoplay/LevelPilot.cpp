@@ -103,9 +103,15 @@ void LevelPilot::Step(Engine::World& world, LevelDriver& driver, const PlayerSta
     bool walk = !inSight || distance > kStandDistance;
     if (!inSight) {
         const Toolkit::GridMap& map = level->Map();
-        const auto path = level->PlayerField().PathFrom(map.CellAt(aimPoint));
-        // The path runs from the enemy to the player: the cell before the last is the next step.
-        if (path.size() >= 2) lookAt = map.CellCentre(path[path.size() - 2]);
+        const Toolkit::FlowField& field = level->PlayerField();
+        // The path runs from the enemy to the player: its cell next to the player's is the next
+        // step. Followed cell by cell, so that a frame of the bot allocates nothing.
+        Toolkit::GridCell cell = map.CellAt(aimPoint);
+        if (const int steps = field.Distance(cell); steps >= 1) {
+            for (int s = steps; s > 1; --s)
+                cell = field.Next(cell);
+            lookAt = map.CellCentre(cell);
+        }
     }
     const float error = Wrap180(HeadingTo(position, lookAt) - player->Yaw());
     const float turn = std::clamp(error, -maxTurn, maxTurn);

@@ -98,24 +98,36 @@ void World::OnComponentAttached(Component& c) {
 
 void World::RefreshActivation(GameObject& object) {
     if (building_ || object.dying_ || object.dead_) return;
-    // Snapshots: entry points may add, remove, move or destroy components and children.
-    std::vector<Ref<Component>> components;
-    components.reserve(object.components_.size());
+    // Snapshots: entry points may add, remove, move or destroy components and children. Each call
+    // takes its snapshot at the end of the kept stacks and gives it back on return, so calls made
+    // from its entry points (children, a SetActive in an OnEnable) stack above it, and switching
+    // an object on or off allocates nothing once the stacks have grown. The stacks may move while
+    // an entry point runs, so they are read by position.
+    const std::size_t firstComponent = activationComponents_.size();
+    const std::size_t firstChild = activationChildren_.size();
+    struct Release {
+        World& world;
+        std::size_t components, children;
+        ~Release() {
+            world.activationComponents_.resize(components);
+            world.activationChildren_.resize(children);
+        }
+    } release{*this, firstComponent, firstChild};
     for (const auto& c : object.components_)
-        components.emplace_back(c.get());
-    std::vector<Ref<GameObject>> children;
-    children.reserve(object.children_.size());
+        activationComponents_.emplace_back(c.get());
     for (const auto& child : object.children_)
-        children.emplace_back(child.get());
+        activationChildren_.emplace_back(child.get());
+    const std::size_t endComponent = activationComponents_.size();
+    const std::size_t endChild = activationChildren_.size();
     const Ref<GameObject> alive(&object);
-    for (auto& c : components) {
+    for (std::size_t i = firstComponent; i < endComponent; ++i) {
         if (!alive) return;
-        if (Component* component = c.Get(); component && component->owner_ == &object)
+        if (Component* component = activationComponents_[i].Get(); component && component->owner_ == &object)
             RefreshActivation(*component);
     }
-    for (auto& child : children) {
+    for (std::size_t i = firstChild; i < endChild; ++i) {
         if (!alive) return;
-        if (GameObject* o = child.Get(); o && o->parent_ == &object) RefreshActivation(*o);
+        if (GameObject* o = activationChildren_[i].Get(); o && o->parent_ == &object) RefreshActivation(*o);
     }
 }
 

@@ -155,6 +155,9 @@ private:
     int pendingLoad_ = -1;
     int building_ = 0; // a scene or template builder is running: creation steps wait
     std::vector<Ref<GameObject>> built_;
+    // The snapshots of the RefreshActivation calls under way, one range per call (Lifecycle.cpp).
+    std::vector<Ref<Component>> activationComponents_;
+    std::vector<Ref<GameObject>> activationChildren_;
     std::size_t holes_ = 0;
     bool closing_ = false; // the world is being destroyed
     float deltaTime_ = 0;

@@ -8,7 +8,6 @@
 #include "sdk/ads/AdMediationConfig.h"
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <memory>
 
@@ -30,6 +29,8 @@ namespace {
 
 enum class LoadPhase { Off, Loading, Ready };
 
+using ReportCall = std::function<void(AdMediationListener&)>;
+
 struct FormatState {
     AdType type;
     LoadPhase phase = LoadPhase::Off;
@@ -49,12 +50,25 @@ struct State {
     BannerSettings bannerSettings;
     std::string lastZone;
     bool testScreen = false;
-    std::deque<std::function<void(AdMediationListener&)>> reports;
+    std::vector<ReportCall> reports;
 };
 
 State& S() {
     static State state;
     return state;
+}
+
+// The batch being delivered. It is swapped with the queue and kept, so that a tick allocates
+// nothing once both have grown; it lives outside State so that a Reset from a listener call does
+// not pull it from under the delivery.
+struct Delivery {
+    std::vector<ReportCall> batch;
+    bool running = false;
+};
+
+Delivery& D() {
+    static Delivery delivery;
+    return delivery;
 }
 
 FormatState& Format(AdType type) {
@@ -81,7 +95,7 @@ void Trace(const std::string& text) {
         Engine::Log::Info("AdMediation: " + text);
 }
 
-void Report(std::function<void(AdMediationListener&)> report) { S().reports.push_back(std::move(report)); }
+void Report(ReportCall report) { S().reports.push_back(std::move(report)); }
 
 void StartLoading(FormatState& format, float delay) {
     format.phase = LoadPhase::Loading;
@@ -138,11 +152,7 @@ AdMediationListener* LiveListener() {
     return s.listener;
 }
 
-void Deliver() {
-    auto& s = S();
-    // Reports raised by a listener call wait for the next tick, as they would on a device.
-    auto batch = std::move(s.reports);
-    s.reports.clear();
+void DeliverBatch(std::vector<ReportCall>& batch) {
     for (auto& report : batch) {
         AdMediationListener* listener = LiveListener();
         if (!listener) break;
@@ -152,6 +162,29 @@ void Deliver() {
             Engine::Log::Error(std::string("AdMediation: listener failed: ") + e.what());
         }
     }
+}
+
+void Deliver() {
+    // Reports raised by a listener call wait for the next tick, as they would on a device.
+    auto& delivery = D();
+    if (delivery.running) {
+        // A listener call ticked the SDK: the kept batch is still being walked.
+        std::vector<ReportCall> batch;
+        batch.swap(S().reports);
+        DeliverBatch(batch);
+        return;
+    }
+    // Emptied however the walk ends; a listener that stops the walk drops the rest of the batch.
+    struct Running {
+        Delivery& delivery;
+        explicit Running(Delivery& d) : delivery(d) { delivery.running = true; }
+        ~Running() {
+            delivery.batch.clear();
+            delivery.running = false;
+        }
+    } running(delivery);
+    delivery.batch.swap(S().reports);
+    DeliverBatch(delivery.batch);
 }
 
 // The start of every show request: the zone is remembered, and nothing shows before Init.

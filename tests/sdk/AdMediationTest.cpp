@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,68 @@ TEST_F(AdMediationTest, TestScreenAndUnknownFormats) {
     AdMediation::StartTestMode("key");
     EXPECT_TRUE(AdMediation::IsTestScreenOpen());
     EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Info, "AdMediation: test screen for application key key"));
+}
+
+// A listener that acts on the SDK from inside its report calls, as adapters do.
+class ActingRecorder : public Recorder {
+public:
+    std::function<void()> onInit;
+    void OnMediationInit(bool init) override {
+        Recorder::OnMediationInit(init);
+        if (onInit) onInit();
+    }
+    std::function<void()> onShow;
+    void OnShow(AdType t, const std::string& p, const std::string& z) override {
+        Recorder::OnShow(t, p, z);
+        if (onShow) onShow();
+    }
+};
+
+TEST_F(AdMediationTest, ReportsRaisedDuringADeliveryWaitForTheNextTick) {
+    ActingRecorder acting;
+    acting.onShow = [] { AdMediation::ShowInterstitial("Pause"); }; // a second show while one plays
+    AdMediation::Init("key", &acting, {AdMediation::kInterstitialFormat});
+    fx.Seconds(1.5f);
+    acting.reports.clear();
+    AdMediation::ShowInterstitial("Winner");
+    AdMediation::ClickCurrentAd();
+    AdMediation::Tick(0);
+    EXPECT_EQ(acting.reports, (std::vector<std::string>{"show Winner", "click Winner"}));
+    AdMediation::Tick(0);
+    EXPECT_EQ(acting.reports,
+              (std::vector<std::string>{"show Winner", "click Winner",
+                                        "error Another ad is already showing INTERSTITIAL Pause"}));
+}
+
+TEST_F(AdMediationTest, ATickFromInsideAListenerCallDeliversWhatWaitsAndTheBatchGoesOn) {
+    config->interstitial.loadDelaySeconds = 0; // "init" and "loaded" arrive in one batch
+    ActingRecorder acting;
+    acting.onInit = [] {
+        AdMediation::ShowBanner("game_banner", Sdk::BannerSettings::SmartTop());
+        AdMediation::Tick(0);
+    };
+    AdMediation::Init("key", &acting, {AdMediation::kInterstitialFormat});
+    AdMediation::Tick(0);
+    EXPECT_EQ(acting.reports, (std::vector<std::string>{"init", "error No banner loaded BANNER game_banner",
+                                                        "loaded INTERSTITIAL"}));
+    acting.reports.clear();
+    AdMediation::ShowInterstitial("Winner");
+    AdMediation::Tick(0); // the kept batch serves the next delivery
+    EXPECT_EQ(acting.reports, std::vector<std::string>{"show Winner"});
+}
+
+TEST_F(AdMediationTest, AResetFromInsideAListenerCallDropsTheRestOfTheBatch) {
+    config->interstitial.loadDelaySeconds = 0;
+    ActingRecorder acting;
+    acting.onInit = [] { AdMediation::Reset(); };
+    AdMediation::Init("key", &acting, {AdMediation::kInterstitialFormat});
+    AdMediation::Tick(0);
+    EXPECT_EQ(acting.reports, std::vector<std::string>{"init"});
+    EXPECT_FALSE(AdMediation::IsInitialized());
+    acting.onInit = nullptr;
+    AdMediation::Init("key", &acting, {AdMediation::kInterstitialFormat});
+    AdMediation::Tick(0);
+    EXPECT_EQ(acting.reports, (std::vector<std::string>{"init", "init", "loaded INTERSTITIAL"}));
 }
 
 TEST(AdMediationConfig, DamagedValuesAreClamped) {

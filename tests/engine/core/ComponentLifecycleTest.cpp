@@ -166,6 +166,49 @@ TEST_F(ComponentLifecycle, PauseResumeAndQuitReachActiveAndEnabledComponents) {
     EXPECT_EQ(journal, (Journal{"Pause:On", "Resume:On", "Quit:On"}));
 }
 
+// An OnEnable that switches a large other subtree on runs that whole activation inside its own
+// object's, which then goes on with its remaining components and children as they were when it
+// began; one that switches a sibling off before its turn keeps that sibling asleep.
+TEST_F(ComponentLifecycle, ActivationStartedFromAnEnableStepRunsInsideAndTheOuterOneGoesOn) {
+    auto& other = world().CreateObject("Other");
+    other.SetActive(false);
+    Journal expected{"Create:A", "Enable:A"};
+    for (int i = 0; i < 40; ++i) { // enough to move the activation's kept snapshots
+        const std::string name = "O" + std::to_string(i);
+        world().CreateObject(name, &other).AddComponent<Recorder>(journal);
+        expected.insert(expected.end(), {"Create:" + name, "Enable:" + name});
+    }
+    expected.insert(expected.end(), {"Create:B", "Enable:B", "Create:C1", "Enable:C1"});
+
+    auto& root = world().CreateObject("Root");
+    root.SetActive(false);
+    root.AddComponent<Recorder>(journal, "A").onEnable = [&](Recorder&) { other.SetActive(true); };
+    auto& c1 = world().CreateObject("C1", &root);
+    c1.AddComponent<Recorder>(journal);
+    auto& c2 = world().CreateObject("C2", &root);
+    c2.AddComponent<Recorder>(journal);
+    root.AddComponent<Recorder>(journal, "B").onEnable = [&](Recorder&) { c2.SetActive(false); };
+    journal.clear();
+
+    root.SetActive(true);
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(ComponentLifecycle, AnEnableStepThatSwitchesItsOwnObjectOffEndsTheActivation) {
+    auto& object = world().CreateObject("Thing");
+    object.SetActive(false);
+    object.AddComponent<Recorder>(journal, "A").onEnable = [&](Recorder&) { object.SetActive(false); };
+    object.AddComponent<Recorder>(journal, "B");
+    world().CreateObject("Child", &object).AddComponent<Recorder>(journal);
+    journal.clear();
+
+    object.SetActive(true);
+    EXPECT_EQ(journal, (Journal{"Create:A", "Enable:A", "Disable:A"}));
+    journal.clear();
+    object.SetActive(true); // the same snapshots serve the next activation
+    EXPECT_EQ(journal, (Journal{"Enable:A", "Disable:A"}));
+}
+
 // Only the per-frame steps that a component type overrides are called; one inherited from an
 // intermediate class counts as overridden.
 class LateOnly : public Component {
