@@ -88,6 +88,17 @@ TEST_F(InputReaderTest, TouchesLookExceptTheSticksPointerAndTouchesOverUi) {
     EXPECT_EQ(Read().lookDegrees, 0) << "a lifted finger that comes down elsewhere does not jump";
 }
 
+TEST_F(InputReaderTest, AFingerReportedAsEndedIsForgottenWhileTheOthersGoOn) {
+    using Phase = Engine::Touch::Phase;
+    const float k = reader.touchDegreesPerPixel;
+    Engine::Input::SetTouches({{1, {100, 100}, Phase::Began}, {2, {500, 100}, Phase::Began}});
+    EXPECT_EQ(Read().lookDegrees, 0);
+    Engine::Input::SetTouches({{1, {120, 100}, Phase::Ended}, {2, {510, 100}, Phase::Moved}});
+    EXPECT_FLOAT_EQ(Read().lookDegrees, 30 * k) << "the lifting finger's last move still turns";
+    Engine::Input::SetTouches({{1, {300, 100}, Phase::Began}, {2, {515, 100}, Phase::Moved}});
+    EXPECT_FLOAT_EQ(Read().lookDegrees, 5 * k) << "the same id down again starts afresh";
+}
+
 TEST_F(InputReaderTest, KeyboardMouseAndQueuedLook) {
     Engine::Input::SetMousePosition({200, 200});
     Read(); // baseline
