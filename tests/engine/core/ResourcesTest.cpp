@@ -102,6 +102,11 @@ TEST_F(ResourceLoading, AssetReferencesResolveByPath) {
     EXPECT_EQ(none.Get(), nullptr);
     EXPECT_TRUE(missing);
     EXPECT_EQ(missing.Get(), nullptr);
+    EXPECT_EQ(missing.Get(), nullptr);
+    // Said once per reference, however often it is read.
+    EXPECT_EQ(
+        log->Texts(LogLevel::Warning),
+        std::vector<std::string>{"Resource Weapons/Nothing is missing or unusable; going on without it"});
 }
 
 TEST(ResourcesShipped, TheSettingsAssetIsARealDataFile) {
