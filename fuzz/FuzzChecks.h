@@ -1,9 +1,11 @@
 #pragma once
 // What both save-file fuzz targets check about a parsed table: writing it and reading it back
-// gives the same table (floats only keep their type, since seven digits need not be exact).
+// gives the same table (floats only keep their type, since seven digits need not be exact), and
+// the written text stays within its length bound.
 #include "framework/core/SaveVaultFormat.h"
 
 #include <cstdlib>
+#include <string>
 #include <variant>
 
 namespace FuzzChecks {
@@ -11,7 +13,10 @@ namespace FuzzChecks {
 inline void ExpectRoundTrip(const Orsel::SaveVaultTable& table) {
     using namespace Orsel;
     SaveVaultTable again;
-    const auto report = SaveVaultFormat::Deserialize(SaveVaultFormat::Serialize(table), again);
+    const std::string text = SaveVaultFormat::Serialize(table);
+    // The enciphered flush writes into a string reserved to the bound and must never outgrow it.
+    if (SaveVaultFormat::SerializedLengthBound(table) < text.size()) std::abort();
+    const auto report = SaveVaultFormat::Deserialize(text, again);
     if (report.damagedRecords != 0 || report.duplicateKeys != 0 || again.size() != table.size()) std::abort();
     for (const auto& [key, value] : table) {
         const auto it = again.find(key);

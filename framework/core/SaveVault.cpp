@@ -1,6 +1,7 @@
 #include "framework/core/SaveVault.h"
 
 #include "framework/core/SaveVaultCipher.h"
+#include "framework/core/SaveVaultEncipherer.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
@@ -46,12 +47,12 @@ VaultState& Raw() {
 bool IsValidUtf8(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size()) {
-        // Save files are mostly ASCII: skip 8 such bytes at a time.
-        if (i + 8 <= text.size()) {
-            uint64_t word;
-            std::memcpy(&word, text.data() + i, 8);
-            if ((word & 0x8080808080808080ULL) == 0) {
-                i += 8;
+        // Save files are mostly ASCII: skip 32 such bytes at a time.
+        if (i + 32 <= text.size()) {
+            uint64_t words[4];
+            std::memcpy(words, text.data() + i, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & 0x8080808080808080ULL) == 0) {
+                i += 32;
                 continue;
             }
         }
@@ -377,15 +378,39 @@ void SaveVault::DeleteAll() {
     MarkChanged(s);
 }
 
+namespace {
+
+// Builds serializedOutput and enciphers it while it is being built.
+std::string SerializeEnciphered(VaultState& s) {
+    struct Follow : SaveVaultFormat::Progress {
+        explicit Follow(SaveVaultEncipherer& encipherer) : encipherer(encipherer) {}
+        void Written(std::size_t length) override { encipherer.Written(length); }
+        SaveVaultEncipherer& encipherer;
+    };
+    std::string& text = s.serializedOutput;
+    text.clear();
+    // Reserved to the bound, the text is never moved while the encipherer reads it.
+    text.reserve(SaveVaultFormat::SerializedLengthBound(s.entries));
+    SaveVaultEncipherer encipherer(text.data(), text.capacity(), s.bytes);
+    Follow follow(encipherer);
+    SaveVaultFormat::SerializeInto(s.entries, text, follow);
+    return encipherer.Finish(text.size());
+}
+
+} // namespace
+
 void SaveVault::EnableEncryption(bool enabled) { State().securityModeEnabled = enabled; }
 
 bool SaveVault::Flush() {
     auto& s = State();
     if (!s.hashTableChanged) return true;
     if (s.fileCurrent && s.fileEnciphered == s.securityModeEnabled) return true;
-    s.serializedOutput = SaveVaultFormat::Serialize(s.entries);
-    const std::string text =
-        s.securityModeEnabled ? SaveVaultCipher::Encipher(s.serializedOutput, s.bytes) : s.serializedOutput;
+    std::string enciphered;
+    if (s.securityModeEnabled)
+        enciphered = SerializeEnciphered(s);
+    else
+        s.serializedOutput = SaveVaultFormat::Serialize(s.entries);
+    const std::string_view text = s.securityModeEnabled ? std::string_view(enciphered) : s.serializedOutput;
     const std::string& target = s.securityModeEnabled ? s.secureFileName : s.fileName;
     const std::string& other = s.securityModeEnabled ? s.fileName : s.secureFileName;
 
