@@ -20,6 +20,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Resources.h"
+#include "fuzz/NettleReference.h"
 
 #include <benchmark/benchmark.h>
 #include <nettle/base64.h>
@@ -197,34 +198,6 @@ const std::string& LargeSaveBase64() {
     return text;
 }
 
-// The check that used to run before Nettle's decoder, which alone would skip white space and take
-// padding inside the text.
-bool AlphabetCheck(std::string_view text) {
-    if (text.size() % 4 != 0) return false;
-    std::size_t padding = 0;
-    if (!text.empty() && text.back() == '=')
-        padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
-    for (std::size_t i = 0; i < text.size() - padding; ++i) {
-        const char c = text[i];
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
-              c == '/'))
-            return false;
-    }
-    return true;
-}
-
-bool LibraryDecode(std::string_view text, std::string& out) {
-    out.resize(BASE64_DECODE_LENGTH(text.size()));
-    base64_decode_ctx ctx;
-    base64_decode_init(&ctx);
-    std::size_t length = out.size();
-    const bool ok = base64_decode_update(&ctx, &length, reinterpret_cast<uint8_t*>(out.data()), text.size(),
-                                         text.data()) &&
-                    base64_decode_final(&ctx);
-    out.resize(length);
-    return ok;
-}
-
 void SetBase64Bytes(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(LargeSaveBase64().size()));
 }
@@ -233,7 +206,7 @@ void BM_Base64CheckAndLibrary(benchmark::State& state) {
     const std::string& text = LargeSaveBase64();
     std::string out;
     for (auto _ : state) {
-        const bool ok = AlphabetCheck(text) && LibraryDecode(text, out);
+        const bool ok = NettleReference::AlphabetCheck(text) && NettleReference::LibraryDecode(text, out);
         benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(out.data());
     }
@@ -243,7 +216,7 @@ void BM_Base64CheckAndLibrary(benchmark::State& state) {
 void BM_Base64CheckOnly(benchmark::State& state) {
     const std::string& text = LargeSaveBase64();
     for (auto _ : state)
-        benchmark::DoNotOptimize(AlphabetCheck(text));
+        benchmark::DoNotOptimize(NettleReference::AlphabetCheck(text));
     SetBase64Bytes(state);
 }
 
@@ -251,7 +224,7 @@ void BM_Base64LibraryOnly(benchmark::State& state) {
     const std::string& text = LargeSaveBase64();
     std::string out;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(LibraryDecode(text, out));
+        benchmark::DoNotOptimize(NettleReference::LibraryDecode(text, out));
         benchmark::DoNotOptimize(out.data());
     }
     SetBase64Bytes(state);

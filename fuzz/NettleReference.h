@@ -18,8 +18,10 @@ namespace NettleReference {
 
 using Orsel::SaveVaultCipher;
 
-inline std::optional<std::string> Base64Decode(std::string_view text) {
-    if (text.size() % 4 != 0) return std::nullopt;
+// The check: standard alphabet, padding only at the very end. Nettle's decoder alone would also
+// skip white space and take padding inside the text.
+inline bool AlphabetCheck(std::string_view text) {
+    if (text.size() % 4 != 0) return false;
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=')
         padding = text.size() >= 2 && text[text.size() - 2] == '=' ? 2 : 1;
@@ -27,17 +29,27 @@ inline std::optional<std::string> Base64Decode(std::string_view text) {
         const char c = text[i];
         if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' ||
               c == '/'))
-            return std::nullopt;
+            return false;
     }
-    std::string out(BASE64_DECODE_LENGTH(text.size()), '\0');
+    return true;
+}
+
+// Nettle's decoder; `out` is resized to what it gives.
+inline bool LibraryDecode(std::string_view text, std::string& out) {
+    out.resize(BASE64_DECODE_LENGTH(text.size()));
     base64_decode_ctx ctx;
     base64_decode_init(&ctx);
     std::size_t length = out.size();
-    if (!base64_decode_update(&ctx, &length, reinterpret_cast<uint8_t*>(out.data()), text.size(),
-                              text.data()) ||
-        !base64_decode_final(&ctx))
-        return std::nullopt;
-    out.resize(length);
+    const bool ok = base64_decode_update(&ctx, &length, reinterpret_cast<uint8_t*>(out.data()), text.size(),
+                                         text.data()) &&
+                    base64_decode_final(&ctx);
+    out.resize(ok ? length : 0);
+    return ok;
+}
+
+inline std::optional<std::string> Base64Decode(std::string_view text) {
+    std::string out;
+    if (!AlphabetCheck(text) || !LibraryDecode(text, out)) return std::nullopt;
     return out;
 }
 
