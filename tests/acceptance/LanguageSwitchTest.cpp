@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 using TestSupport::Run;
 using TestSupport::RunResult;
@@ -12,11 +15,14 @@ using TestSupport::TempDir;
 
 namespace {
 
-RunResult RunScript(const TempDir& data, const std::string& name, const std::string& script) {
+RunResult RunScript(const TempDir& data, const std::string& name, const std::string& script,
+                    const std::vector<std::string>& extra = {}) {
     const std::string file = data.File(name);
     std::ofstream(file) << script;
-    return Run("shooter",
-               {"--headless", "--data-dir", data.Path(), "--device-id", "language-test", "--script", file});
+    std::vector<std::string> args{"--headless",    "--data-dir", data.Path(), "--device-id",
+                                  "language-test", "--script",   file};
+    args.insert(args.end(), extra.begin(), extra.end());
+    return Run("shooter", args);
 }
 
 } // namespace
@@ -98,5 +104,24 @@ expect ExitPopup/Window/Question text Do you really want to quit?
 expect ExitPopup/Window/Yes text YES
 quit
 )");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(LanguageSwitch, ADamagedTableLeavesTheMenuInEnglishAndTheSwitchGoesOn) {
+    TempDir data, content;
+    std::filesystem::copy(TestSupport::ContentDir(), content.Path(),
+                          std::filesystem::copy_options::recursive);
+    std::ofstream(content.File("StreamingAssets/Localization.json")) << R"({"items": [{"key": 5}]})";
+    const auto r = RunScript(data, "damaged.txt", R"(wait 4
+expect-log the table cannot be read
+expect MainPanel/Play text PLAY
+tap MainPanel/Settings
+expect SettingsPanel/Close text CLOSE
+tap SettingsPanel/Language
+frames 2
+expect MainPanel/Play text PLAY
+quit
+)",
+                             {"--content-dir", content.Path()});
     ASSERT_EQ(r.exitCode, 0) << r.output;
 }
