@@ -6,23 +6,7 @@
 #include "engine/ui/Button.h"
 #include "framework/core/SaveVault.h"
 
-#include <string>
-
 namespace Orsel {
-namespace {
-
-// A picture or sound that the settings name but the content lacks shows (or plays) nothing; the
-// log says which one, so that the empty logo screen has an explanation.
-template <class T>
-T* Resolve(const Engine::AssetRef<T>& asset, const char* field, const Engine::Object* context) {
-    T* resolved = asset.Get();
-    if (!resolved && asset)
-        Engine::Log::Warning(
-            std::string("LogoSceneManager: ") + field + " '" + asset.path + "' was not found", context);
-    return resolved;
-}
-
-} // namespace
 
 OrselSettings* LogoSceneManager::settings() {
     if (_settings) return _settings;
@@ -55,13 +39,12 @@ void LogoSceneManager::OnCreate() {
     SaveVault::EnableEncryption(s->encryptedSaveVault);
     Engine::Image* background = backgroundImage.Get();
     if (background) background->gameObject().SetActive(false);
-    if (background) background->sprite = Resolve(s->logoBackgroundSprite, "logoBackgroundSprite", this);
+    if (background) background->sprite = s->logoBackgroundSprite.Get();
     if (Engine::Image* logo = logoImage.Get()) {
-        logo->sprite = Resolve(s->logoCorporationSprite, "logoCorporationSprite", this);
+        logo->sprite = s->logoCorporationSprite.Get();
         logo->preserveAspect = true;
     }
-    if (Engine::AudioSource* source = audioSource.Get())
-        source->clip = Resolve(s->logoSoundClip, "logoSoundClip", this);
+    if (Engine::AudioSource* source = audioSource.Get()) source->clip = s->logoSoundClip.Get();
     if (background) background->gameObject().SetActive(true);
 }
 

@@ -176,9 +176,9 @@ TEST_F(LogoSceneManagerTest, LogoPicturesAndSoundMissingFromTheContentAreNamedAn
     EXPECT_EQ(manager->backgroundImage->sprite, nullptr);
     EXPECT_EQ(manager->logoImage->sprite, nullptr);
     EXPECT_EQ(manager->audioSource->clip, nullptr);
-    for (const char* line : {"LogoSceneManager: logoBackgroundSprite 'Logo/NoBackground' was not found",
-                             "LogoSceneManager: logoCorporationSprite 'Logo/NoCorporation' was not found",
-                             "LogoSceneManager: logoSoundClip 'Logo/NoSound' was not found"})
+    for (const char* line : {"Resource Logo/NoBackground is missing or unusable; going on without it",
+                             "Resource Logo/NoCorporation is missing or unusable; going on without it",
+                             "Resource Logo/NoSound is missing or unusable; going on without it"})
         EXPECT_TRUE(fixture.log->Contains(Engine::LogLevel::Warning, line)) << line;
     fixture.Seconds(2.1f);
     fixture.Frames(1);
