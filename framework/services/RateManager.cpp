@@ -11,6 +11,7 @@
 #include "framework/core/MessageManager.h"
 #include "framework/core/SaveVault.h"
 #include "framework/core/SaveVaultFormat.h"
+#include "framework/core/SingletonComponent.h"
 #include "framework/services/StoreReview.h"
 #include "framework/ui/Popup.h"
 #include "sdk/crosspromo/CrossPromo.h"
@@ -44,13 +45,8 @@ double RateManager::Now() const { return Engine::Time::time(); }
 // Play time is kept and compared in single precision, as it is stored.
 float RateManager::PlaySeconds() const { return _gameTime + static_cast<float>(Now()); }
 
-void RateManager::OnCreate() {
-    if (instance && instance.Get() != this) {
-        Engine::World::Get().DestroyImmediate(&gameObject());
-        return;
-    }
-    instance = this;
-}
+// The managers' rule, with the duplicate removed at once rather than at the end of the frame.
+void RateManager::OnCreate() { ClaimSingleton(instance, *this, /*immediately=*/true); }
 
 void RateManager::OnDestroy() {
     if (instance.Get() == this) instance.Reset();
