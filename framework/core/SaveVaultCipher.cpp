@@ -2,6 +2,7 @@
 
 #include "framework/core/SaveVaultEncipherer.h"
 #include "framework/core/StrictBase64.h"
+#include "framework/core/ThreadPool.h"
 
 #include <nettle/base64.h>
 #include <nettle/des.h>
@@ -10,10 +11,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <memory>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace Orsel {
 namespace {
@@ -49,39 +49,48 @@ struct Des {
     }
 };
 
-// Splits [0, count) into pieces of whole `unit`s, at least `minPiece` long, and runs
-// `work(begin, end)` on each, on helper threads when the text is large enough to pay for them.
-// Every piece is independent (its Base64 and its CBC decryption blocks), and all threads are joined
-// before returning, so callers still see a plain function call on their own thread. A helper that
-// cannot be started (the system is out of threads) leaves its piece to the calling thread.
-template <class Work>
-void ForEachPiece(std::size_t count, std::size_t unit, std::size_t minPiece, Work work) {
-    const std::size_t units = count / unit;
-    const std::size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t pieces = std::min<std::size_t>(hardware, std::max<std::size_t>(1, count / minPiece));
+// Splits [0, count) into pieces of whole `unit`s, about `piece` long, and runs `work(begin, end)`
+// on each. The calling thread and whichever workers of the thread pool are free take pieces from
+// one counter, and the caller waits only for pieces a worker has already begun: on a busy machine
+// or a busy pool it simply does more of them itself. Every piece is independent (its Base64 and
+// its CBC decryption blocks), so callers still see a plain function call on their own thread.
+template <class Work> void ForEachPiece(std::size_t count, std::size_t unit, std::size_t piece, Work work) {
+    const std::size_t perPiece = std::max<std::size_t>(1, piece / unit) * unit;
+    const std::size_t pieces = (count + perPiece - 1) / perPiece;
     if (pieces <= 1) {
         work(0, count);
         return;
     }
-    const std::size_t perPiece = (units + pieces - 1) / pieces * unit;
-    std::vector<std::thread> helpers;
-    helpers.reserve(pieces - 1);
-    for (std::size_t begin = perPiece; begin < count; begin += perPiece) {
-        const std::size_t end = std::min(count, begin + perPiece);
-        try {
-            helpers.emplace_back([=] { work(begin, end); });
-        } catch (const std::system_error&) {
-            work(begin, end);
+    struct Shared {
+        std::atomic<std::size_t> next{0};
+        std::atomic<std::size_t> finished{0};
+        std::function<void(std::size_t)> run; // only called for a piece taken before the caller returns
+        std::size_t pieces = 0;
+        void Take() {
+            for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
+                run(i);
+                if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces) finished.notify_all();
+            }
         }
+    };
+    auto shared = std::make_shared<Shared>();
+    shared->pieces = pieces;
+    shared->run = [&](std::size_t i) { work(i * perPiece, std::min(count, (i + 1) * perPiece)); };
+    const std::size_t helpers = std::min<std::size_t>(pieces, ThreadPool::Size()) - 1;
+    try {
+        for (std::size_t h = 0; h < helpers; ++h)
+            ThreadPool::Post([shared] { shared->Take(); });
+    } catch (const std::exception&) {
+        // No helper to be had (out of memory or threads): the caller does the rest.
     }
-    work(0, std::min(count, perPiece));
-    for (auto& t : helpers)
-        t.join();
+    shared->Take();
+    for (std::size_t f; (f = shared->finished.load(std::memory_order_acquire)) < pieces;)
+        shared->finished.wait(f, std::memory_order_acquire);
 }
 
-// Pieces worth a thread of their own: starting one costs some tens of microseconds, deciphering
-// 16 KB a quarter of a millisecond.
-constexpr std::size_t MinDecipherPiece = 16 * 1024;
+// Small pieces keep every thread busy to the end; each costs a few microseconds to hand out, and
+// deciphering 8 KB takes about a tenth of a millisecond.
+constexpr std::size_t DecipherPiece = 8 * 1024;
 
 // The least common multiple of a Base64 group (3 bytes) and a DES block (8 bytes).
 constexpr std::size_t Unit = 24;
@@ -128,7 +137,7 @@ std::optional<std::string> SaveVaultCipher::Decipher(std::string_view base64, co
     // then XORs the enciphered block before it, so pieces run side by side; enciphering cannot,
     // each block needs the one before. Pieces are whole multiples of 24 bytes, which are both
     // whole Base64 groups and whole DES blocks.
-    ForEachPiece(length, Unit, MinDecipherPiece, [&](std::size_t begin, std::size_t end) {
+    ForEachPiece(length, Unit, DecipherPiece, [&](std::size_t begin, std::size_t end) {
         const std::string_view text =
             base64.substr(begin / 3 * 4, end == length ? std::string_view::npos : (end - begin) / 3 * 4);
         uint8_t* in = enciphered.get() + begin;

@@ -1,13 +1,14 @@
 #include "framework/core/SaveVaultEncipherer.h"
 
+#include "framework/core/ThreadPool.h"
+
 #include <nettle/base64.h>
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
 #include <atomic>
 #include <cstring>
-#include <system_error>
-#include <thread>
+#include <exception>
 
 namespace Orsel {
 namespace {
@@ -25,6 +26,7 @@ void DesEncrypt(const void* ctx, size_t length, uint8_t* dst, const uint8_t* src
 } // namespace
 
 struct SaveVaultEncipherer::Pass {
+    enum Owner { Nobody, Helper, Caller };
     Pass(const char* text, const SaveVaultCipher::Key& key)
         : text(reinterpret_cast<const uint8_t*>(text)), iv(key) {
         // des_set_key ignores the parity bits, as standard DES does; it returns 0 only for the
@@ -62,6 +64,16 @@ struct SaveVaultEncipherer::Pass {
         }
     }
 
+    bool Claim(Owner who) {
+        int expected = Nobody;
+        return owner.compare_exchange_strong(expected, who, std::memory_order_acq_rel);
+    }
+
+    void WaitForHelper() {
+        for (uint64_t seen; !((seen = enciphered.load(std::memory_order_acquire)) & Complete);)
+            enciphered.wait(seen, std::memory_order_acquire);
+    }
+
     static void Publish(std::atomic<uint64_t>& to, uint64_t value) {
         to.store(value, std::memory_order_release);
         to.notify_one();
@@ -89,7 +101,7 @@ struct SaveVaultEncipherer::Pass {
     const uint8_t* text;
     des_ctx ctx;
     SaveVaultCipher::Key iv;
-    // Owned by the helper while it runs, by the caller once it has been joined.
+    // Owned by whoever claimed the pass; by the caller again once the helper has said it is complete.
     std::unique_ptr<uint8_t[]> out;
     std::size_t room = 0;
     std::size_t done = 0;
@@ -97,39 +109,43 @@ struct SaveVaultEncipherer::Pass {
     std::size_t encoded = 0;             // bytes of `out` in `base64`, a multiple of 3 until the end
     std::atomic<uint64_t> published{0};  // characters of the text that are final
     std::atomic<uint64_t> enciphered{0}; // bytes the helper has enciphered
-    std::thread helper;
+    std::atomic<int> owner{Nobody};      // who does the pass: the first to claim it
 };
 
 SaveVaultEncipherer::SaveVaultEncipherer(const char* text, std::size_t capacity,
                                          const SaveVaultCipher::Key& key)
-    : pass_(std::make_unique<Pass>(text, key)) {
+    : pass_(std::make_shared<Pass>(text, key)) {
     if (capacity < MinFollowed) return;
     pass_->Reserve(capacity);
     try {
-        pass_->helper = std::thread([pass = pass_.get()] { pass->Follow(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: Finish does it all.
+        ThreadPool::Post([pass = pass_] {
+            if (pass->Claim(Pass::Helper)) pass->Follow();
+        });
+        followed_ = true;
+    } catch (const std::exception&) {
+        // No worker to be had: Finish does it all.
     }
 }
 
 SaveVaultEncipherer::~SaveVaultEncipherer() {
-    // Left without Finish (the writer failed): the helper stops at what it was given.
-    if (pass_->helper.joinable()) {
-        pass_->Publish(pass_->published, pass_->published.load(std::memory_order_relaxed) | Complete);
-        pass_->helper.join();
-    }
+    if (!followed_) return;
+    // Left without Finish (the writer failed): a helper that has begun stops at what it was given
+    // and is waited for, since it reads the writer's text; one that has not will find nothing to do.
+    Pass::Publish(pass_->published, pass_->published.load(std::memory_order_relaxed) | Complete);
+    if (!pass_->Claim(Pass::Caller)) pass_->WaitForHelper();
 }
 
 void SaveVaultEncipherer::Written(std::size_t length) {
-    if (pass_->helper.joinable()) Pass::Publish(pass_->published, length);
+    if (followed_) Pass::Publish(pass_->published, length);
 }
 
 std::string SaveVaultEncipherer::Finish(std::size_t length) {
     Pass& p = *pass_;
-    if (p.helper.joinable()) {
+    if (followed_) {
+        followed_ = false;
         Pass::Publish(p.published, length | Complete);
-        p.EncodeBehindHelper();
-        p.helper.join();
+        // A pool too busy to have begun yet leaves the whole pass to this thread.
+        if (!p.Claim(Pass::Caller)) p.EncodeBehindHelper();
     }
     if (length == 0) return {};
     p.Reserve(length);
