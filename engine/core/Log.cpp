@@ -12,14 +12,12 @@ namespace {
 struct LogState {
     std::mutex mutex;
     std::vector<std::shared_ptr<LogSink>> sinks;
-    // Lowest level any sink accepts; Error + 1 when there is no sink.
-    std::atomic<int> minimum{static_cast<int>(LogLevel::Error) + 1};
 
     void Recompute() {
         int lowest = static_cast<int>(LogLevel::Error) + 1;
         for (const auto& sink : sinks)
             lowest = std::min(lowest, static_cast<int>(sink->Minimum()));
-        minimum.store(lowest, std::memory_order_relaxed);
+        detail::logMinimum.store(lowest, std::memory_order_relaxed);
     }
 };
 
@@ -81,10 +79,6 @@ bool CaptureSink::Contains(LogLevel level, std::string_view text) const {
 void CaptureSink::Clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();
-}
-
-bool Log::IsEnabled(LogLevel level) {
-    return static_cast<int>(level) >= State().minimum.load(std::memory_order_relaxed);
 }
 
 void Log::Write(LogLevel level, std::string_view text, const Object* context) {

@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: three levels, an optional context object, and pluggable sinks.
 // Callers that build an expensive line ask IsEnabled first, so filtered lines cost nothing.
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -55,6 +56,12 @@ private:
     std::vector<LogLine> lines_;
 };
 
+namespace detail {
+// Lowest level any sink accepts (Error + 1 when there is none). Outside the sinks' lock and
+// readable inline, so that asking IsEnabled on a hot path costs one load.
+inline constinit std::atomic<int> logMinimum{static_cast<int>(LogLevel::Error) + 1};
+} // namespace detail
+
 class Log {
 public:
     static void Info(std::string_view text, const Object* context = nullptr);
@@ -63,7 +70,9 @@ public:
     static void Write(LogLevel level, std::string_view text, const Object* context = nullptr);
 
     // True when at least one sink takes lines of this level.
-    static bool IsEnabled(LogLevel level);
+    static bool IsEnabled(LogLevel level) {
+        return static_cast<int>(level) >= detail::logMinimum.load(std::memory_order_relaxed);
+    }
 
     static void AddSink(std::shared_ptr<LogSink> sink);
     static void RemoveSink(const std::shared_ptr<LogSink>& sink);

@@ -96,8 +96,8 @@ template <class Callback> bool ReadCallback(const Message& message, Callback& ou
 
 AdvertisementManager::AdvertisementManager() {
     showInterstitialMessageObserver =
-        MessageObserver::Bind(this, &AdvertisementManager::OnShowInterstitialMessage);
-    showRewardedMessageObserver = MessageObserver::Bind(this, &AdvertisementManager::OnShowRewardedMessage);
+        MessageObserver::Bind<&AdvertisementManager::OnShowInterstitialMessage>(this);
+    showRewardedMessageObserver = MessageObserver::Bind<&AdvertisementManager::OnShowRewardedMessage>(this);
 }
 
 AdvertisementManager::~AdvertisementManager() = default;
@@ -144,19 +144,14 @@ int AdvertisementManager::videoRewardAmount() const { return settings ? settings
 void AdvertisementManager::OnCreate() { duplicate_ = !ClaimSingleton(_instance, *this); }
 
 void AdvertisementManager::OnEnable() {
-    if (duplicate_ || observing_) return;
-    auto& bus = MessageManager::main();
-    bus.AddObserver(ShowInterstitialMessageID, showInterstitialMessageObserver);
-    bus.AddObserver(ShowRewardedMessageID, showRewardedMessageObserver);
-    observing_ = true;
+    if (duplicate_) return;
+    showInterstitialSubscription_.Subscribe(ShowInterstitialMessageID, showInterstitialMessageObserver);
+    showRewardedSubscription_.Subscribe(ShowRewardedMessageID, showRewardedMessageObserver);
 }
 
 void AdvertisementManager::OnDisable() {
-    if (!observing_) return;
-    auto& bus = MessageManager::main();
-    bus.RemoveObserver(ShowInterstitialMessageID, showInterstitialMessageObserver);
-    bus.RemoveObserver(ShowRewardedMessageID, showRewardedMessageObserver);
-    observing_ = false;
+    showInterstitialSubscription_.Reset();
+    showRewardedSubscription_.Reset();
 }
 
 void AdvertisementManager::OnDestroy() {

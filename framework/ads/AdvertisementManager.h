@@ -8,6 +8,7 @@
 #include "framework/ads/AdResult.h"
 #include "framework/ads/IAdManager.h"
 #include "framework/core/MessageManager.h"
+#include "framework/core/MessageSubscription.h"
 #include "framework/core/OrselSettings.h"
 
 #include <string>
@@ -138,8 +139,10 @@ private:
 
     MessageObserver showInterstitialMessageObserver;
     MessageObserver showRewardedMessageObserver;
+    // Held while the component is enabled.
+    MessageSubscription showInterstitialSubscription_;
+    MessageSubscription showRewardedSubscription_;
     bool duplicate_ = false;
-    bool observing_ = false;
 };
 
 } // namespace Orsel

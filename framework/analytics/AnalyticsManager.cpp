@@ -92,23 +92,6 @@ const char* AnalyticsManager::ToString(CrossPromoEvent promoEvent) {
     return "NotAvailable";
 }
 
-AnalyticsManager::AnalyticsManager() {
-    observers_ = {
-        {TrackScreenMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackScreen)},
-        {TrackLoginMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackLogin)},
-        {TrackShareMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackShare)},
-        {TrackInviteMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackInvite)},
-        {TrackRateMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackRate)},
-        {TrackShowRatePopupMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackShowRatePopup)},
-        {TrackLevelProgressionMessageID,
-         MessageObserver::Bind(this, &AnalyticsManager::OnTrackLevelProgression)},
-        {TrackMovesAddedMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackMovesAdded)},
-        {TrackObtainedCoinsMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackObtainedCoins)},
-        {TrackInterstitialMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackInterstitial)},
-        {TrackRewardedVideoMessageID, MessageObserver::Bind(this, &AnalyticsManager::OnTrackRewardedVideo)},
-    };
-}
-
 AnalyticsManager::~AnalyticsManager() = default;
 
 AnalyticsManager* AnalyticsManager::Instance() { return _instance.Get(); }
@@ -183,10 +166,25 @@ void AnalyticsManager::OnStart() {
             gameObject().AddComponent<FacebookAnalyticsController>();
     }
     StartRoutine(CheckRetentionTracking());
-    auto& bus = MessageManager::main();
-    for (const auto& entry : observers_)
-        bus.AddObserver(entry.messageID, entry.observer);
-    observing_ = true;
+    // The messages an active manager follows until it is destroyed.
+    using Self = AnalyticsManager;
+    subscriptions_.emplace_back(TrackScreenMessageID, MessageObserver::Bind<&Self::OnTrackScreen>(this));
+    subscriptions_.emplace_back(TrackLoginMessageID, MessageObserver::Bind<&Self::OnTrackLogin>(this));
+    subscriptions_.emplace_back(TrackShareMessageID, MessageObserver::Bind<&Self::OnTrackShare>(this));
+    subscriptions_.emplace_back(TrackInviteMessageID, MessageObserver::Bind<&Self::OnTrackInvite>(this));
+    subscriptions_.emplace_back(TrackRateMessageID, MessageObserver::Bind<&Self::OnTrackRate>(this));
+    subscriptions_.emplace_back(TrackShowRatePopupMessageID,
+                                MessageObserver::Bind<&Self::OnTrackShowRatePopup>(this));
+    subscriptions_.emplace_back(TrackLevelProgressionMessageID,
+                                MessageObserver::Bind<&Self::OnTrackLevelProgression>(this));
+    subscriptions_.emplace_back(TrackMovesAddedMessageID,
+                                MessageObserver::Bind<&Self::OnTrackMovesAdded>(this));
+    subscriptions_.emplace_back(TrackObtainedCoinsMessageID,
+                                MessageObserver::Bind<&Self::OnTrackObtainedCoins>(this));
+    subscriptions_.emplace_back(TrackInterstitialMessageID,
+                                MessageObserver::Bind<&Self::OnTrackInterstitial>(this));
+    subscriptions_.emplace_back(TrackRewardedVideoMessageID,
+                                MessageObserver::Bind<&Self::OnTrackRewardedVideo>(this));
 }
 
 void AnalyticsManager::OnUpdate() {
@@ -195,12 +193,7 @@ void AnalyticsManager::OnUpdate() {
 }
 
 void AnalyticsManager::OnDestroy() {
-    if (observing_) {
-        auto& bus = MessageManager::main();
-        for (const auto& entry : observers_)
-            bus.RemoveObserver(entry.messageID, entry.observer);
-        observing_ = false;
-    }
+    subscriptions_.clear();
     if (_instance.Get() == this) _instance.Reset();
 }
 

@@ -8,6 +8,7 @@
 #include "framework/analytics/AnalyticsSettings.h"
 #include "framework/analytics/IAnalyticsController.h"
 #include "framework/core/MessageManager.h"
+#include "framework/core/MessageSubscription.h"
 #include "framework/core/OrselSettings.h"
 
 #include <atomic>
@@ -55,7 +56,6 @@ public:
     static constexpr const char* RetentionSetLine = "KR: Retention Event Set for = ";
     static constexpr float RetentionDelaySeconds = 10.0f;
 
-    AnalyticsManager();
     ~AnalyticsManager() override;
 
     static AnalyticsManager* Instance();
@@ -108,11 +108,6 @@ public:
     void OnQuit() override;
 
 private:
-    struct Observed {
-        const char* messageID;
-        MessageObserver observer;
-    };
-
     const AnalyticsSettings& Analytics() const;
     template <class F> void ForEachController(F&& call);
     // Calls every back-end of the live manager when the settings switch `gate` is on.
@@ -137,9 +132,9 @@ private:
     void OnTrackRewardedVideo(Message& message);
 
     static Engine::Ref<AnalyticsManager> _instance;
-    std::vector<Observed> observers_;
+    // From an active manager's start until it is destroyed, one per observed name.
+    std::vector<MessageSubscription> subscriptions_;
     bool duplicate_ = false;
-    bool observing_ = false;
 };
 
 } // namespace Orsel

@@ -1,5 +1,6 @@
 #pragma once
 // What travels over the bus: a name, an optional payload and a weak reference to the poster.
+#include "engine/core/Delegate.h"
 #include "engine/core/Object.h"
 
 #include <any>
@@ -20,5 +21,9 @@ public:
     // Weak on purpose: a message kept by an observer must never keep a destroyed object alive.
     Engine::Ref<Engine::Object> sender;
 };
+
+// A callback with identity (equal when bound to the same target and method), so that the one
+// value that was added can be removed again.
+using MessageObserver = Engine::Delegate<void(Message&)>;
 
 } // namespace Orsel

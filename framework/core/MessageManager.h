@@ -4,13 +4,12 @@
 #include "engine/core/Delegate.h"
 #include "framework/core/Message.h"
 
+#include <deque>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace Orsel {
-
-using MessageObserver = Engine::Delegate<void(Message&)>;
 
 class MessageManager {
 public:
@@ -18,7 +17,8 @@ public:
     static constexpr const char* PostingNotificationSuffix = "]";
     static constexpr const char* NotificationPosted = "MessageManager:Notification posted!";
 
-    // Created at first use and never replaced.
+    // Created at first use, never replaced and never destroyed: owners of subscriptions that are
+    // destroyed late at exit (statics, objects kept across scenes) still find it.
     static MessageManager& main();
 
     // No duplicate check: an observer added twice is called twice per post.
@@ -36,13 +36,43 @@ public:
     MessageManager& operator=(const MessageManager&) = delete;
 
 private:
-    MessageManager() = default;
-
+    friend class MessageSubscription;
     using Chain = Engine::MulticastDelegate<void(Message&)>;
-    // Entries are only ever emptied, never erased, so a name keeps its slot for good. Every add or
-    // remove stores a new immutable chain, which is what lets a post run over a stable chain
-    // while its observers subscribe and unsubscribe.
-    std::unordered_map<std::string, Chain> observers;
+    class Delivery;
+    struct Entry {
+        std::size_t hash;
+        std::string name;
+        Chain chain;
+    };
+
+    MessageManager() = default;
+    // The chain of a name, or null when the name was never registered.
+    Chain* Find(const std::string& messageID);
+    Chain& FindOrAdd(const std::string& messageID);
+    // Stores `next` as the chain of a name. While a post is under way the chain it replaces is
+    // kept until the outermost post ends, since that post may be walking its entries.
+    void Replace(Chain& slot, Chain next);
+    // RemoveObserver for an owner that lets go of its observer (a distinct copy): posts under way
+    // skip it from then on too, since its owner may be on its way out of memory.
+    void Withdraw(const std::string& messageID, const MessageObserver& messageObserver);
+
+    // The table: one entry per name that was ever registered. Entries are only ever emptied,
+    // never erased, so a name keeps its entry for good. Every add or remove stores a new
+    // immutable chain, which is what lets a post run over a stable chain while its observers
+    // subscribe and unsubscribe.
+    // Open addressing over a power-of-two array of entry pointers, with the hash kept in the
+    // entry: a post's one lookup is then a hash of the name, a probe or two and one comparison,
+    // where the standard table spent more on the lookup than on calling 8 observers (it divides
+    // by a prime, and below 21 entries compares the name with every entry instead of hashing).
+    std::deque<Entry> observers;
+    std::vector<Entry*> buckets_;
+    // Posts under way (nested posts count each) and the chains replaced meanwhile. Keeping the
+    // replaced chains here, rather than a reference count taken by every post, is what spares the
+    // post path its atomic increments; the bus is used from the main thread only.
+    int posting_ = 0;
+    std::vector<Chain> retired_;
+    // Observers withdrawn by their owners while posts were under way; those posts skip them.
+    std::vector<MessageObserver> withdrawn_;
 };
 
 } // namespace Orsel

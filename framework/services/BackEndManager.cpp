@@ -84,19 +84,15 @@ void BackEndManager::OnDestroy() {
 }
 
 void BackEndManager::OnEnable() {
-    auto& bus = MessageManager::main();
-    bus.AddObserver(FacebookManager::LoginMessageID,
-                    MessageObserver::Bind(this, &BackEndManager::OnFacebookLogin));
-    bus.AddObserver(FacebookManager::NameMessageID,
-                    MessageObserver::Bind(this, &BackEndManager::OnFacebookName));
+    loginSubscription_.Subscribe(FacebookManager::LoginMessageID,
+                                 MessageObserver::Bind<&BackEndManager::OnFacebookLogin>(this));
+    nameSubscription_.Subscribe(FacebookManager::NameMessageID,
+                                MessageObserver::Bind<&BackEndManager::OnFacebookName>(this));
 }
 
 void BackEndManager::OnDisable() {
-    auto& bus = MessageManager::main();
-    bus.RemoveObserver(FacebookManager::LoginMessageID,
-                       MessageObserver::Bind(this, &BackEndManager::OnFacebookLogin));
-    bus.RemoveObserver(FacebookManager::NameMessageID,
-                       MessageObserver::Bind(this, &BackEndManager::OnFacebookName));
+    loginSubscription_.Reset();
+    nameSubscription_.Reset();
 }
 
 void BackEndManager::AddGame() {

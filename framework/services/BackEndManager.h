@@ -7,6 +7,7 @@
 // an HTTP error status is such a failure too, so that an error page never becomes a player id.
 #include "engine/core/Component.h"
 #include "engine/web/WebRequest.h"
+#include "framework/core/MessageSubscription.h"
 
 #include <memory>
 #include <optional>
@@ -14,8 +15,6 @@
 #include <vector>
 
 namespace Orsel {
-
-class Message;
 
 // The back-end's answers to score queries (no query is made yet): a player's scores per level,
 // and a table of best scores.
@@ -93,6 +92,10 @@ private:
     void OnFacebookLogin(Message& message);
     void OnFacebookName(Message& message);
     void AddSocialPlayer(bool withName);
+
+    // Held while the component is enabled.
+    MessageSubscription loginSubscription_;
+    MessageSubscription nameSubscription_;
 };
 
 } // namespace Orsel

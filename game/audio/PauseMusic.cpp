@@ -1,19 +1,17 @@
 #include "game/audio/PauseMusic.h"
 
-void PauseMusic::OnCreate() {
-    audioSource = GetComponent<Engine::AudioSource>();
-    pauseObserver_ = Orsel::MessageObserver::Bind(this, &PauseMusic::OnPauseMusic);
-    unpauseObserver_ = Orsel::MessageObserver::Bind(this, &PauseMusic::OnUnpauseMusic);
-}
+void PauseMusic::OnCreate() { audioSource = GetComponent<Engine::AudioSource>(); }
 
 void PauseMusic::OnEnable() {
-    Orsel::MessageManager::main().AddObserver(PauseMusicMessageID, pauseObserver_);
-    Orsel::MessageManager::main().AddObserver(UnpauseMusicMessageID, unpauseObserver_);
+    pauseSubscription_.Subscribe(PauseMusicMessageID,
+                                 Orsel::MessageObserver::Bind<&PauseMusic::OnPauseMusic>(this));
+    unpauseSubscription_.Subscribe(UnpauseMusicMessageID,
+                                   Orsel::MessageObserver::Bind<&PauseMusic::OnUnpauseMusic>(this));
 }
 
 void PauseMusic::OnDisable() {
-    Orsel::MessageManager::main().RemoveObserver(PauseMusicMessageID, pauseObserver_);
-    Orsel::MessageManager::main().RemoveObserver(UnpauseMusicMessageID, unpauseObserver_);
+    pauseSubscription_.Reset();
+    unpauseSubscription_.Reset();
 }
 
 void PauseMusic::OnPauseMusic(Orsel::Message&) {

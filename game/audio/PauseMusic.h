@@ -3,7 +3,7 @@
 // manager's bus messages. A resume without a pause is harmless.
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
-#include "framework/core/MessageManager.h"
+#include "framework/core/MessageSubscription.h"
 
 class PauseMusic : public Engine::Component {
 public:
@@ -19,6 +19,7 @@ public:
 private:
     void OnPauseMusic(Orsel::Message& message);
     void OnUnpauseMusic(Orsel::Message& message);
-    Orsel::MessageObserver pauseObserver_;
-    Orsel::MessageObserver unpauseObserver_;
+    // Held while the component is enabled.
+    Orsel::MessageSubscription pauseSubscription_;
+    Orsel::MessageSubscription unpauseSubscription_;
 };

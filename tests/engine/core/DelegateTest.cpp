@@ -52,6 +52,12 @@ TEST(Delegate, EqualByTargetAndMethod) {
         {"empty against bound", Action(), Action::Bind(&a, &Listener::Hear), false},
         {"bound to nothing is empty", Action::Bind(static_cast<Listener*>(nullptr), &Listener::Hear),
          Action(), true},
+        {"method named at compile time against at run time", Action::Bind<&Listener::Hear>(&a),
+         Action::Bind(&a, &Listener::Hear), true},
+        {"method named at compile time, other target", Action::Bind<&Listener::Hear>(&a),
+         Action::Bind<&Listener::Hear>(&b), false},
+        {"compile time, bound to nothing is empty",
+         Action::Bind<&Listener::Hear>(static_cast<Listener*>(nullptr)), Action(), true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.left == c.right, c.equal) << c.what;
@@ -71,11 +77,25 @@ TEST(Delegate, EveryLambdaHasAnIdentityOfItsOwnThatCopiesKeep) {
     EXPECT_EQ(calls, 1);
 }
 
+TEST(Delegate, ADistinctCopyEqualsOnlyItsOwnCopiesAndCallsTheSameTarget) {
+    std::vector<std::string> out;
+    Listener a{&out, "a"};
+    const auto bound = Action::Bind<&Listener::Hear>(&a);
+    const auto distinct = bound.Distinct();
+    const auto copy = distinct;
+    EXPECT_FALSE(distinct == bound);
+    EXPECT_FALSE(distinct == bound.Distinct());
+    EXPECT_TRUE(copy == distinct);
+    copy();
+    EXPECT_EQ(out, std::vector<std::string>{"a"});
+    EXPECT_FALSE(static_cast<bool>(Action().Distinct())) << "an empty delegate stays empty";
+}
+
 TEST(Delegate, BoundToADestroyedObjectDoesNothing) {
     TestSupport::WorldFixture fx;
     auto& counter = fx.world().CreateObject("Counter").AddComponent<Counter>();
     auto hit = Action::Bind(&counter, &Counter::Hit);
-    auto value = Delegate<int()>::Bind(&counter, &Counter::Value);
+    auto value = Delegate<int()>::Bind<&Counter::Value>(&counter);
     hit();
     EXPECT_EQ(counter.calls, 1);
     EXPECT_EQ(value(), 7);

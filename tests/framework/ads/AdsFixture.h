@@ -5,6 +5,7 @@
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/core/Dispatcher.h"
 #include "framework/core/MessageManager.h"
+#include "framework/core/MessageSubscription.h"
 #include "framework/core/OrselSettings.h"
 #include "sdk/ads/AdFillOverride.h"
 #include "sdk/ads/AdMediation.h"
@@ -61,15 +62,9 @@ public:
 // Records the names of the messages it observes, in order.
 class BusRecorder {
 public:
-    explicit BusRecorder(std::vector<std::string> names) : names_(std::move(names)) {
-        for (const auto& name : names_) {
-            observers_.push_back(MessageObserver([this](Message& m) { posts.push_back(m.ID); }));
-            MessageManager::main().AddObserver(name, observers_.back());
-        }
-    }
-    ~BusRecorder() {
-        for (std::size_t i = 0; i < names_.size(); ++i)
-            MessageManager::main().RemoveObserver(names_[i], observers_[i]);
+    explicit BusRecorder(const std::vector<std::string>& names) {
+        for (const auto& name : names)
+            subscriptions_.emplace_back(name, MessageObserver([this](Message& m) { posts.push_back(m.ID); }));
     }
     int Count(const std::string& name) const {
         int n = 0;
@@ -80,8 +75,7 @@ public:
     std::vector<std::string> posts;
 
 private:
-    std::vector<std::string> names_;
-    std::vector<MessageObserver> observers_;
+    std::vector<MessageSubscription> subscriptions_;
 };
 
 inline std::vector<std::string> AdMessages() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -174,11 +175,47 @@ TEST_F(MessageManagerTest, NestedPostsRunDepthFirst) {
 }
 
 TEST_F(MessageManagerTest, ThrowingObserverEndsThePostAndReachesThePoster) {
-    a.then = [](Message&) { throw std::runtime_error("observer failed"); };
+    a.then = [&](Message&) {
+        bus.RemoveObserver("Ads.Result", b.Callback());
+        throw std::runtime_error("observer failed");
+    };
     bus.AddObserver("Ads.Result", a.Callback());
     bus.AddObserver("Ads.Result", b.Callback());
     EXPECT_THROW(bus.PostNotification("Ads.Result"), std::runtime_error);
     EXPECT_EQ(journal.calls, std::vector<std::string>{"A"});
+
+    // The post that the exception ended is over: the next one runs over the chain as it is now.
+    a.then = nullptr;
+    bus.PostNotification("Ads.Result");
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"A", "A"}));
+}
+
+TEST_F(MessageManagerTest, NamesAreToldApartByEveryCharacter) {
+    // Alike in length and in most characters, as the names of one manager are.
+    std::string first(28, 'x'), second(28, 'x');
+    first[9] = '1';
+    second[9] = '2';
+    bus.AddObserver(first, a.Callback());
+    bus.AddObserver(second, b.Callback());
+    bus.PostNotification(second);
+    bus.PostNotification(first);
+    bus.PostNotification(std::string(28, 'x'));
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"B", "A"}));
+}
+
+TEST_F(MessageManagerTest, EveryNameOfALargeTableReachesItsOwnObservers) {
+    std::vector<std::unique_ptr<Observer>> observers;
+    for (int i = 0; i < 300; ++i) {
+        observers.push_back(std::make_unique<Observer>(journal, std::to_string(i)));
+        bus.AddObserver("Manager" + std::to_string(i % 7) + ".Action" + std::to_string(i),
+                        observers.back()->Callback());
+    }
+    for (int i = 299; i >= 0; i -= 13)
+        bus.PostNotification("Manager" + std::to_string(i % 7) + ".Action" + std::to_string(i));
+    std::vector<std::string> expected;
+    for (int i = 299; i >= 0; i -= 13)
+        expected.push_back(std::to_string(i));
+    EXPECT_EQ(journal.calls, expected);
 }
 
 TEST_F(MessageManagerTest, MessageWithoutPayloadArrivesWithDataAbsent) {

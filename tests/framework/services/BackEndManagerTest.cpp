@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/KeyValueStore.h"
 #include "framework/core/MessageManager.h"
+#include "framework/core/MessageSubscription.h"
 #include "framework/services/FacebookManager.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/TestSupport.h"
@@ -115,11 +116,11 @@ TEST_F(BackEndTest, TheRegisteredIdIsTakenWithoutItsQuotesStoredAndAnnounced) {
     };
     int announced = 0;
     Engine::Object* sender = nullptr;
-    auto observer = Orsel::MessageObserver([&](Orsel::Message& m) {
-        ++announced;
-        sender = m.sender.Get();
-    });
-    Orsel::MessageManager::main().AddObserver(BackEndManager::AddPlayerMessageID, observer);
+    const Orsel::MessageSubscription announcement(BackEndManager::AddPlayerMessageID,
+                                                  Orsel::MessageObserver([&](Orsel::Message& m) {
+                                                      ++announced;
+                                                      sender = m.sender.Get();
+                                                  }));
     for (const auto& [body, id] : answers) {
         server.Reply("/game/add_player", 200, body);
         announced = 0;
@@ -130,7 +131,6 @@ TEST_F(BackEndTest, TheRegisteredIdIsTakenWithoutItsQuotesStoredAndAnnounced) {
         EXPECT_EQ(announced, 1) << body;
         EXPECT_EQ(sender, manager);
     }
-    Orsel::MessageManager::main().RemoveObserver(BackEndManager::AddPlayerMessageID, observer);
 }
 
 TEST_F(BackEndTest, ErrorStatusesAreLoggedLikeNetworkFailuresAndChangeNothing) {

@@ -3,7 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/ui/Button.h"
 #include "framework/core/Dispatcher.h"
-#include "framework/core/MessageManager.h"
+#include "framework/core/MessageSubscription.h"
 #include "framework/core/SaveVault.h"
 #include "framework/services/RateSettings.h"
 #include "tests/support/TestSupport.h"
@@ -36,9 +36,9 @@ protected:
             });
         settings.LoadRateManager = true;
         settings.rateSettings.path = "Settings/RateSettings"; // the shipped 90 / 20 minutes
-        observer = Orsel::MessageObserver([this](Orsel::Message& m) { posted.push_back(m.ID); });
-        Orsel::MessageManager::main().AddObserver(RateManager::TrackRateMessageID, observer);
-        Orsel::MessageManager::main().AddObserver(RateManager::TrackShowRatePopupMessageID, observer);
+        const Orsel::MessageObserver observer([this](Orsel::Message& m) { posted.push_back(m.ID); });
+        rateSubscription.Subscribe(RateManager::TrackRateMessageID, observer);
+        popupSubscription.Subscribe(RateManager::TrackShowRatePopupMessageID, observer);
     }
 
     // A bootstrap-like root with the dispatcher and the manager; started at once.
@@ -60,8 +60,9 @@ protected:
 
     TestSupport::WorldFixture fx;
     Orsel::OrselSettings settings;
-    Orsel::MessageObserver observer;
     std::vector<std::string> posted;
+    Orsel::MessageSubscription rateSubscription;
+    Orsel::MessageSubscription popupSubscription;
 };
 
 struct TriggerCase {

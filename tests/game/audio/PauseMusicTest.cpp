@@ -1,5 +1,6 @@
 #include "game/audio/PauseMusic.h"
 
+#include "framework/core/MessageManager.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
