@@ -5,11 +5,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+#include <utility>
+
 namespace Engine {
 namespace {
 struct ResourceState {
     std::string root = "content";
     std::map<std::string, std::unique_ptr<Asset>> cache;
+    // Paths that gave no asset of a type, with the warning said once: content does not change
+    // while the game runs, and callers ask again at every use.
+    std::set<std::pair<std::string, std::string>> refused;
 };
 ResourceState& State() {
     static ResourceState state;
@@ -17,7 +23,10 @@ ResourceState& State() {
 }
 } // namespace
 
-void Resources::SetContentRoot(std::string root) { State().root = std::move(root); }
+void Resources::SetContentRoot(std::string root) {
+    State().root = std::move(root);
+    State().refused.clear();
+}
 const std::string& Resources::ContentRoot() { return State().root; }
 
 std::optional<nlohmann::json> Resources::ReadJson(const std::string& path) {
@@ -55,6 +64,14 @@ Asset* Resources::LoadAsset(const std::string& path, const char* typeName, Reade
         Log::Warning("Resource " + path + " is already loaded as another type than '" + typeName + "'");
         return nullptr;
     }
+    auto& refused = State().refused;
+    if (refused.count({path, typeName})) return nullptr;
+    Asset* loaded = ReadAsset(path, typeName, read);
+    if (!loaded) refused.emplace(path, typeName);
+    return loaded;
+}
+
+Asset* Resources::ReadAsset(const std::string& path, const char* typeName, Reader read) {
     auto json = ReadJson(path);
     if (!json) return nullptr;
     const auto typeField = json->find("type");
@@ -80,7 +97,10 @@ Asset* Resources::LoadAsset(const std::string& path, const char* typeName, Reade
     return raw;
 }
 
-void Resources::Unload() { State().cache.clear(); }
+void Resources::Unload() {
+    State().cache.clear();
+    State().refused.clear();
+}
 
 Asset* Resources::Cached(const std::string& path) {
     auto& cache = State().cache;

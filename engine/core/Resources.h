@@ -32,14 +32,16 @@ public:
     static const std::string& ContentRoot();
 
     // The asset's JSON is read behind LoadAsset, so that readers of assets need only the JSON
-    // library's declarations; the asset classes' .cpp files include the parser.
+    // library's declarations; the asset classes' .cpp files include the parser. A path that gave
+    // no asset of the type (missing, malformed: one warning) is not read again until Unload or a
+    // new content root.
     template <class T> static T* Load(const std::string& path) {
         return static_cast<T*>(LoadAsset(path, T::TypeName, &ReadAs<T>, &IsA<T>));
     }
 
     // The parsed JSON of "<content>/<path>.json"; nullopt when missing or malformed (warning).
     static std::optional<nlohmann::json> ReadJson(const std::string& path);
-    // Drops every cached asset (tests).
+    // Drops every cached asset and forgets the refused paths (tests).
     static void Unload();
 
 private:
@@ -53,6 +55,7 @@ private:
         return dynamic_cast<const T*>(&asset) != nullptr;
     }
     static Asset* LoadAsset(const std::string& path, const char* typeName, Reader read, TypeTest isA);
+    static Asset* ReadAsset(const std::string& path, const char* typeName, Reader read);
     static Asset* Cached(const std::string& path);
     static void Store(const std::string& path, std::unique_ptr<Asset> asset);
 };

@@ -83,6 +83,19 @@ TEST_F(ResourceLoading, BadFilesGiveNothingAndSayWhy) {
     }
 }
 
+TEST_F(ResourceLoading, ABadFileIsReadAndReportedOnceUntilTheContentIsReloaded) {
+    // Managers ask for their assets at every use; a broken file must not fill the log.
+    Write("Weapons/Broken", R"({"type": "TestWeapon", )");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Resources::Load<Weapon>("Weapons/Broken"), nullptr);
+    EXPECT_EQ(log->Texts(LogLevel::Warning).size(), 1u);
+    Write("Weapons/Broken", R"({"type": "TestWeapon", "damage": 3})");
+    EXPECT_EQ(Resources::Load<Weapon>("Weapons/Broken"), nullptr) << "content is read once a run";
+    Resources::Unload();
+    ASSERT_NE(Resources::Load<Weapon>("Weapons/Broken"), nullptr);
+    EXPECT_EQ(Resources::Load<Weapon>("Weapons/Broken")->damage, 3);
+}
+
 TEST_F(ResourceLoading, AnAssetLoadedAsOneTypeIsNotAnother) {
     Write("Weapons/Icon", R"({"type": "Sprite", "width": 16, "tint": [1, 0, 0]})");
     Sprite* sprite = Resources::Load<Sprite>("Weapons/Icon");
