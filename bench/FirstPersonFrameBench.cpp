@@ -2,8 +2,10 @@
 // floor and ceiling, the ray-cast walls, the billboards and the weapon in hand, filled from the
 // toolkit's running level as the game draws it. The floor beside it is the least any frame costs:
 // writing every pixel of the frame once (a plain fill of the same buffer). Target: under 4 ms a
-// frame, aim 2 ms.
+// frame, aim 2 ms. "allocs_per_iter" and "bytes_per_iter" count the frame's heap allocations
+// (aim: none).
 #include "app/render/FrameRenderer.h"
+#include "bench/support/AllocationMeter.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -71,6 +73,8 @@ void BM_LevelFrame(benchmark::State& state) {
     FrameRenderer renderer;
     Engine::Bitmap frame(kWidth, kHeight);
     long long n = 0;
+    renderer.Render(level.world, frame); // the pictures' column-major copies are made once
+    BenchSupport::AllocationMeter allocations;
     for (auto _ : state) {
         // The player turns a little every frame, so no two frames see the same columns.
         level.player->SetYaw(static_cast<float>(std::sin(static_cast<double>(n++) * 0.01) * 40));
@@ -78,6 +82,7 @@ void BM_LevelFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(frame.pixels.data());
         benchmark::ClobberMemory();
     }
+    allocations.Report(state);
     state.counters["billboards"] = static_cast<double>(renderer.View().billboards.size());
 }
 

@@ -85,6 +85,7 @@ void LevelViewBuilder::Reset(const Toolkit::LevelWorld& level, Engine::FirstPers
     view.weapon.muzzleFlash = SpritePicture("Level/MuzzleFlash");
     playerHitPoints_ = -1;
     weaponNumber_ = -1;
+    handPictureFor_.reset();
     lowered_ = 1;
     hurt_ = recoil_ = 0;
 }
@@ -120,7 +121,12 @@ bool LevelViewBuilder::Build(float dt, Engine::FirstPersonView& view) {
         look.flash = Toward(look.flash, 0, 1 / kFlashSeconds, dt);
         Engine::Billboard b;
         b.position = enemy->Position();
-        b.picture = EnemyPicture(*enemy);
+        const int dead = enemy->IsDead() ? 1 : 0;
+        if (!look.pictured[dead]) {
+            look.pictures[dead] = EnemyPicture(*enemy);
+            look.pictured[dead] = true;
+        }
+        b.picture = look.pictures[dead];
         if (enemy->IsDead()) {
             b.width = 1.8f, b.height = 0.9f;
         } else {
@@ -151,7 +157,11 @@ bool LevelViewBuilder::Build(float dt, Engine::FirstPersonView& view) {
             break;
         }
         lowered_ = Toward(lowered_, target, 4, dt);
-        view.weapon.picture = HandPicture(weaponNumber_);
+        if (handPictureFor_ != weaponNumber_) {
+            handPicture_ = HandPicture(weaponNumber_);
+            handPictureFor_ = weaponNumber_;
+        }
+        view.weapon.picture = handPicture_;
     } else {
         lowered_ = Toward(lowered_, 1, 4, dt);
     }

@@ -6,6 +6,7 @@
 #include "engine/render/FirstPersonView.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace Toolkit {
@@ -27,6 +28,9 @@ private:
     struct EnemyLook {
         float hitPoints = 0;
         float flash = 0;
+        // Its pictures alive and dead, looked up once: the lookup builds a path.
+        const Engine::Bitmap* pictures[2] = {};
+        bool pictured[2] = {};
     };
     std::map<const Toolkit::Enemy*, EnemyLook> enemies_;
     std::map<std::string, const Engine::Bitmap*> pictures_;
@@ -34,6 +38,8 @@ private:
     float hurt_ = 0;
     int shotsFired_ = 0;
     int weaponNumber_ = -1;
+    const Engine::Bitmap* handPicture_ = nullptr;
+    std::optional<int> handPictureFor_; // the weapon number that handPicture_ shows
     float recoil_ = 0;
     float lowered_ = 1;
     float bob_ = 0;

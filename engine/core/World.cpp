@@ -127,9 +127,14 @@ void World::DontDestroyOnLoad(GameObject& object) {
 
 std::vector<GameObject*> World::RootObjects() const {
     std::vector<GameObject*> list;
-    for (const auto& root : roots_)
-        if (!root->dead_) list.push_back(root.get());
+    RootObjects(list);
     return list;
+}
+
+void World::RootObjects(std::vector<GameObject*>& out) const {
+    out.clear();
+    for (const auto& root : roots_)
+        if (!root->dead_) out.push_back(root.get());
 }
 
 GameObject* World::FindObject(std::string_view path) const {

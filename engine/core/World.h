@@ -48,6 +48,8 @@ public:
     void DestroyImmediate(Object* target);
     void DontDestroyOnLoad(GameObject& object);
     std::vector<GameObject*> RootObjects() const;
+    // The same into a list the caller keeps (emptied first), for walks made every frame.
+    void RootObjects(std::vector<GameObject*>& out) const;
     // An object by path from a root ("Canvas/Shop/Buy"); inactive objects included.
     GameObject* FindObject(std::string_view path) const;
     template <class T> T* FindObjectOfType() const {

@@ -184,7 +184,8 @@ void FirstPersonRenderer::DrawBillboards(const FirstPersonView& view, Bitmap& ta
     const float horizon = static_cast<float>(h) / 2;
     order_.resize(view.billboards.size());
     std::iota(order_.begin(), order_.end(), std::size_t{0});
-    std::vector<float> depths(view.billboards.size());
+    std::vector<float>& depths = billboardDepths_;
+    depths.resize(view.billboards.size());
     for (std::size_t i = 0; i < view.billboards.size(); ++i) {
         const Vector2 rel = view.billboards[i].position - view.position;
         depths[i] = rel.x * forward_.x + rel.y * forward_.y;

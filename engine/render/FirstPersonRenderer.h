@@ -47,6 +47,7 @@ private:
     std::vector<std::uint32_t> rowColours_; // per row: the ceiling's or the floor's colour there
     std::vector<const Texture*> wallTextures_;
     std::vector<std::size_t> order_;
+    std::vector<float> billboardDepths_; // kept, like the lists above, so a frame allocates nothing
     float focal_ = 1, tanHalf_ = 1;
     Vector2 forward_, right_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -86,11 +87,13 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
     const float su = picture.width / rect.width, sv = picture.height / rect.height;
     if (map.AxisAligned()) {
         // Unturned pictures (nearly all of them): the picture column of each screen column and
-        // the picture row of each screen row are worked out once.
-        columnsOf_.resize(static_cast<std::size_t>(box.x1 - box.x0));
+        // the picture row of each screen row are worked out once. The columns' list outlives
+        // the painter (hosts make one a frame), so that a frame's blits allocate nothing.
+        thread_local std::vector<int> columnsOf;
+        columnsOf.resize(static_cast<std::size_t>(box.x1 - box.x0));
         for (int x = box.x0; x < box.x1; ++x) {
             const float lx = inv.a * (x + 0.5f) + inv.e - rect.x;
-            columnsOf_[static_cast<std::size_t>(x - box.x0)] =
+            columnsOf[static_cast<std::size_t>(x - box.x0)] =
                 std::clamp(static_cast<int>(lx * su), 0, picture.width - 1);
         }
         for (int y = box.y0; y < box.y1; ++y) {
@@ -99,7 +102,7 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
             if (yUp) v = picture.height - 1 - v;
             const std::uint32_t* src = picture.Row(v);
             std::uint32_t* row = target_.Row(y) + box.x0;
-            const int* u = columnsOf_.data();
+            const int* u = columnsOf.data();
             const int n = box.x1 - box.x0;
             for (int i = 0; i < n; ++i) {
                 const std::uint32_t texel = src[u[i]];

@@ -4,8 +4,6 @@
 #include "engine/render/Affine2.h"
 #include "engine/render/Bitmap.h"
 
-#include <vector>
-
 namespace Engine {
 
 struct PixelRect {
@@ -33,7 +31,6 @@ public:
 private:
     Bitmap& target_;
     PixelRect clip_;
-    std::vector<int> columnsOf_; // scratch: picture column per screen column
 };
 
 // Blends `src` (straight alpha, already tinted) over `dst`.

@@ -90,8 +90,9 @@ void DrawObject(Painter& painter, const GameObject& object, const Rect& parentRe
     // A scroll view shows its content only inside its own rectangle.
     if (const auto* scroll = object.GetComponent<ScrollRect>(); scroll && scroll->enabled())
         painter.SetClip(painter.Bounds(map, rect));
-    for (const GameObject* child : object.Children())
-        DrawObject(painter, *child, rect, map, alpha);
+    // By index: drawing changes no hierarchy, and a list of the children would be made each frame.
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        DrawObject(painter, object.Child(i), rect, map, alpha);
     painter.SetClip(outerClip);
 }
 
@@ -141,11 +142,23 @@ Affine2 UiRenderer::CanvasMap(const Bitmap& target) {
 }
 
 void UiRenderer::Draw(const World& world, Painter& painter) {
-    std::vector<const GameObject*> roots;
-    for (const GameObject* root : world.RootObjects())
-        if (root->GetComponent<RectTransform>()) roots.push_back(root);
-    std::stable_sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) {
-        return SortingOrder(*a) < SortingOrder(*b);
+    // The canvases by sorting order, equal ones in the order of the roots: what a stable sort
+    // gives, without the buffer it allocates on every call. The lists are kept from frame to
+    // frame, so that drawing the canvas allocates nothing; drawing calls no game code, so it
+    // never comes back here while they are in use.
+    struct Layer {
+        int order;
+        std::size_t index;
+        const GameObject* root;
+    };
+    thread_local std::vector<GameObject*> roots;
+    thread_local std::vector<Layer> layers;
+    world.RootObjects(roots);
+    layers.clear();
+    for (const GameObject* root : roots)
+        if (root->GetComponent<RectTransform>()) layers.push_back({SortingOrder(*root), layers.size(), root});
+    std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
+        return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
     const Bitmap& target = painter.target();
     const float screenW = static_cast<float>(std::max(1, Screen::width()));
@@ -155,8 +168,8 @@ void UiRenderer::Draw(const World& world, Painter& painter) {
     // Canvas units have their origin at the bottom left and y upwards; pixel rows run downwards.
     const Affine2 toPixels{sx, 0, 0, -sy, 0, static_cast<float>(target.height)};
     const Rect screen{0, 0, screenW, screenH};
-    for (const GameObject* root : roots)
-        DrawObject(painter, *root, screen, toPixels, 1);
+    for (const Layer& layer : layers)
+        DrawObject(painter, *layer.root, screen, toPixels, 1);
 }
 
 } // namespace Engine

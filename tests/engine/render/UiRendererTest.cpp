@@ -78,6 +78,36 @@ TEST_F(UiRendererTest, AnchorsAndPivotsPlaceElementsAndChildrenDrawOverParents) 
     EXPECT_EQ(At(frame, 600, 50).b, 1) << "and below it";
 }
 
+TEST_F(UiRendererTest, CanvasesDrawBySortingOrderAndEqualOnesInTheOrderOfTheRoots) {
+    // Full-screen canvases, each covering the ones drawn before it; only the last one shows.
+    struct Canvas {
+        const char* name;
+        int order;
+        Color color;
+    };
+    const Canvas canvases[] = {{"Top", 5, Color{1, 0, 0, 1}},
+                               {"Low", -1, Color{0, 0, 1, 1}},
+                               {"FirstOfTwo", 2, Color{0, 1, 0, 1}},
+                               {"SecondOfTwo", 2, Color{1, 1, 1, 1}},
+                               {"Plain", 0, Color{0, 0, 0, 1}}};
+    for (const Canvas& c : canvases)
+        Element(c.name, nullptr, {}, {1280, 720}, c.color).AddComponent<Engine::Canvas>().sortingOrder =
+            c.order;
+    struct Step {
+        const char* hide;
+        Color shows;
+    };
+    for (const Step& step : {Step{nullptr, Color{1, 0, 0, 1}}, Step{"Top", Color{1, 1, 1, 1}},
+                             Step{"SecondOfTwo", Color{0, 1, 0, 1}}, Step{"FirstOfTwo", Color{0, 0, 0, 1}},
+                             Step{"Plain", Color{0, 0, 1, 1}}}) {
+        if (step.hide) fixture.world().FindObject(step.hide)->SetActive(false);
+        const Color shown = At(Draw(), 320, 180);
+        EXPECT_EQ(shown.r, step.shows.r) << (step.hide ? step.hide : "all shown");
+        EXPECT_EQ(shown.g, step.shows.g) << (step.hide ? step.hide : "all shown");
+        EXPECT_EQ(shown.b, step.shows.b) << (step.hide ? step.hide : "all shown");
+    }
+}
+
 TEST_F(UiRendererTest, InactiveObjectsGroupOpacityAndDisabledButtonsChangeWhatShows) {
     auto& root = Element("Root", nullptr, {}, {1280, 720}, Color{0, 0, 0, 1});
     auto& hidden = Element("Hidden", &root, {-400, 0}, {100, 100}, Color{1, 1, 1, 1});

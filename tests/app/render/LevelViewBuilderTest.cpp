@@ -1,0 +1,46 @@
+#include "app/render/LevelViewBuilder.h"
+
+#include "tests/toolkit/LevelFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr float kStep = 1.0f / 60;
+
+// The view keeps the pictures it has found; they must still follow what happens in the level.
+TEST(LevelViewBuilder, PicturesFollowAnEnemysDeathAndTheWeaponInHand) {
+    ToolkitTest::LevelFixture fx(ToolkitTest::LevelOf({"#######", "#P...E#", "#######"}));
+    fx.Frames(1);
+    LevelViewBuilder builder;
+    Engine::FirstPersonView view;
+    ASSERT_TRUE(builder.Build(kStep, view));
+    ASSERT_EQ(view.billboards.size(), 1u);
+    const Engine::Bitmap* alive = view.billboards[0].picture;
+    const Engine::Bitmap* firstHand = view.weapon.picture;
+    ASSERT_NE(alive, nullptr);
+    ASSERT_NE(firstHand, nullptr);
+
+    fx.enemy().ApplyDamage(1e6f);
+    fx.Frames(1);
+    builder.Build(kStep, view);
+    ASSERT_EQ(view.billboards.size(), 1u);
+    const Engine::Bitmap* dead = view.billboards[0].picture;
+    EXPECT_NE(dead, nullptr);
+    EXPECT_NE(dead, alive) << "a fallen enemy shows its dead picture";
+
+    const int first = fx.player().CurrentWeaponNumber();
+    const int other = first == 3 ? 2 : 3;
+    fx.player().SwitchWeapon(other, false, false);
+    fx.Frames(180);
+    ASSERT_EQ(fx.player().CurrentWeaponNumber(), other);
+    builder.Build(kStep, view);
+    EXPECT_NE(view.weapon.picture, firstHand) << "another weapon, another hand";
+    fx.player().SwitchWeapon(first, false, false);
+    fx.Frames(180);
+    builder.Build(kStep, view);
+    EXPECT_EQ(view.weapon.picture, firstHand);
+    EXPECT_EQ(view.billboards[0].picture, dead);
+}
+
+} // namespace
