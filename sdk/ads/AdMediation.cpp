@@ -174,7 +174,7 @@ void Deliver() {
         DeliverBatch(batch);
         return;
     }
-    // Emptied however the walk ends; a listener that stops the walk drops the rest of the batch.
+    // Emptied however the walk ends: the reports left when the listener goes are dropped.
     struct Running {
         Delivery& delivery;
         explicit Running(Delivery& d) : delivery(d) { delivery.running = true; }
