@@ -181,7 +181,7 @@ void SdlInput::OnFinger(Engine::World& world, const SDL_TouchFingerEvent& e) {
 
 void SdlInput::EndEvents(Engine::World& world) {
     // The toolkit looks around with fingers that are not on the stick or the UI.
-    std::vector<Engine::Touch> touches;
+    touches_.clear();
     for (auto it = fingers_.begin(); it != fingers_.end();) {
         Finger& f = it->second;
         Engine::Touch t;
@@ -191,11 +191,11 @@ void SdlInput::EndEvents(Engine::World& world) {
                   : f.began ? Engine::Touch::Phase::Began
                   : f.moved ? Engine::Touch::Phase::Moved
                             : Engine::Touch::Phase::Stationary;
-        touches.push_back(t);
+        touches_.push_back(t);
         f.began = f.moved = false;
         it = f.ended ? fingers_.erase(it) : std::next(it);
     }
-    Engine::Input::SetTouches(std::move(touches));
+    Engine::Input::SetTouches(touches_);
     // Nothing to look at while the game stands still or has left the level.
     if (captured_ && !LevelRunning(world)) SetCaptured(false);
 }

@@ -9,6 +9,7 @@
 //   the cursor hides, moving turns, the left button fires; Escape, a pause (time scale 0) or
 //   leaving the window lets it go.
 // - Whatever lands on a playing ad's card goes to the card first.
+#include "engine/input/Input.h"
 #include "engine/math/Vector.h"
 #include "engine/render/UiRenderer.h"
 
@@ -17,6 +18,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace Engine {
 class World;
@@ -66,4 +68,5 @@ private:
     Engine::Vector2 lookMouse_; // the mouse position the toolkit reads; moves only while captured
     std::set<std::string> heldKeys_;
     std::map<SDL_FingerID, Finger> fingers_;
+    std::vector<Engine::Touch> touches_; // this frame's fingers for the toolkit, kept between frames
 };

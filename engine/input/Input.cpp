@@ -47,6 +47,6 @@ void Input::SetMouseButton(int b, bool isDown) {
     S().mouse[b] = isDown;
 }
 void Input::SetMousePosition(Vector2 p) { S().mouse_position = p; }
-void Input::SetTouches(std::vector<Touch> t) { S().touches = std::move(t); }
+void Input::SetTouches(const std::vector<Touch>& t) { S().touches = t; }
 
 } // namespace Engine

@@ -30,7 +30,9 @@ public:
     static void SetKey(const std::string& key, bool down);
     static void SetMouseButton(int button, bool down);
     static void SetMousePosition(Vector2 position);
-    static void SetTouches(std::vector<Touch> touches);
+    // Copied into the input's own list, whose room is kept, so that a host that keeps its list
+    // too passes the fingers of each frame without allocating.
+    static void SetTouches(const std::vector<Touch>& touches);
 };
 
 } // namespace Engine
