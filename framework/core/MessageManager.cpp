@@ -15,12 +15,7 @@ class MessageManager::Delivery {
 public:
     explicit Delivery(MessageManager& bus) : bus_(bus) { ++bus_.posting_; }
     ~Delivery() {
-        if (--bus_.posting_ > 0) return;
-        bus_.withdrawn_.clear();
-        if (bus_.retired_.empty()) return;
-        // Moved out first: an observer's destructor that touches the bus finds it consistent.
-        const auto released = std::move(bus_.retired_);
-        bus_.retired_.clear();
+        if (--bus_.posting_ == 0 && (!bus_.withdrawn_.empty() || !bus_.retired_.empty())) bus_.EndPosts();
     }
     Delivery(const Delivery&) = delete;
     Delivery& operator=(const Delivery&) = delete;
@@ -77,24 +72,32 @@ MessageManager& MessageManager::main() {
     return bus;
 }
 
-void MessageManager::Replace(Chain& slot, Chain next) {
-    if (posting_ > 0) retired_.push_back(std::move(slot));
-    slot = std::move(next);
+void MessageManager::Replace(Entry& entry, Chain next) {
+    if (posting_ > 0) retired_.push_back(std::move(entry.chain));
+    entry.chain = std::move(next);
+    entry.observers = entry.chain.Entries();
 }
 
-MessageManager::Chain* MessageManager::Find(const std::string& messageID) {
+void MessageManager::EndPosts() {
+    withdrawn_.clear();
+    // Moved out first: an observer's destructor that touches the bus finds it consistent.
+    const auto released = std::move(retired_);
+    retired_.clear();
+}
+
+MessageManager::Entry* MessageManager::Find(const std::string& messageID) {
     if (buckets_.empty()) return nullptr;
     const std::size_t hash = NameHash(messageID);
     const std::size_t mask = buckets_.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
         Entry* entry = buckets_[i];
         if (!entry) return nullptr;
-        if (entry->hash == hash && SameName(entry->name, messageID)) return &entry->chain;
+        if (entry->hash == hash && SameName(entry->name, messageID)) return entry;
     }
 }
 
-MessageManager::Chain& MessageManager::FindOrAdd(const std::string& messageID) {
-    if (Chain* chain = Find(messageID)) return *chain;
+MessageManager::Entry& MessageManager::FindOrAdd(const std::string& messageID) {
+    if (Entry* entry = Find(messageID)) return *entry;
     // At most half full, so that a probe ends soon at an empty bucket.
     if ((observers.size() + 1) * 2 > buckets_.size()) {
         std::vector<Entry*> grown(buckets_.empty() ? 32 : buckets_.size() * 2, nullptr);
@@ -107,22 +110,22 @@ MessageManager::Chain& MessageManager::FindOrAdd(const std::string& messageID) {
         }
         buckets_ = std::move(grown);
     }
-    Entry& entry = observers.emplace_back(Entry{NameHash(messageID), messageID, Chain()});
+    Entry& entry = observers.emplace_back(Entry{NameHash(messageID), messageID, Chain(), {}});
     const std::size_t mask = buckets_.size() - 1;
     std::size_t i = entry.hash & mask;
     while (buckets_[i])
         i = (i + 1) & mask;
     buckets_[i] = &entry;
-    return entry.chain;
+    return entry;
 }
 
 void MessageManager::AddObserver(const std::string& messageID, const MessageObserver& messageObserver) {
-    Chain& chain = FindOrAdd(messageID);
-    Replace(chain, chain.Combine(messageObserver));
+    Entry& entry = FindOrAdd(messageID);
+    Replace(entry, entry.chain.Combine(messageObserver));
 }
 
 void MessageManager::RemoveObserver(const std::string& messageID, const MessageObserver& messageObserver) {
-    if (Chain* chain = Find(messageID)) Replace(*chain, chain->Remove(messageObserver));
+    if (Entry* entry = Find(messageID)) Replace(*entry, entry->chain.Remove(messageObserver));
 }
 
 void MessageManager::Withdraw(const std::string& messageID, const MessageObserver& messageObserver) {
@@ -130,23 +133,26 @@ void MessageManager::Withdraw(const std::string& messageID, const MessageObserve
     if (posting_ > 0) withdrawn_.push_back(messageObserver);
 }
 
-void MessageManager::PostNotification(Message& message) {
+void MessageManager::PostNotification(Message& message) { Deliver(message, message.ID); }
+
+void MessageManager::Deliver(Message& message, const std::string& messageID) {
     // Building the line costs an allocation; skip it when no sink wants information lines.
     const bool logging = Engine::Log::IsEnabled(Engine::LogLevel::Info);
     if (logging) {
         std::string line;
-        line.reserve(40 + message.ID.size());
-        line.append(PostingNotificationPrefix).append(message.ID).append(PostingNotificationSuffix);
+        line.reserve(40 + messageID.size());
+        line.append(PostingNotificationPrefix).append(messageID).append(PostingNotificationSuffix);
         Engine::Log::Info(line);
     }
-    const Chain* chain = Find(message.ID);
-    if (!chain || chain->Empty()) return;
+    const Entry* entry = Find(messageID);
+    if (!entry || entry->observers.empty()) return;
     if (logging) Engine::Log::Info(NotificationPosted);
     // The entries as stored now. Observers that add or remove during the post replace the chain
     // of the name, but the entries walked here stay alive in `retired_` until the post ends.
     // Observers withdrawn by their owners are rare, so the list is looked at only when not empty.
+    const auto observers = entry->observers;
     const Delivery delivery(*this);
-    for (const auto& observer : chain->Entries()) {
+    for (const auto& observer : observers) {
         if (!withdrawn_.empty() &&
             std::find(withdrawn_.begin(), withdrawn_.end(), observer) != withdrawn_.end())
             continue;
@@ -157,11 +163,27 @@ void MessageManager::PostNotification(Message& message) {
 void MessageManager::PostNotification(const std::string& messageID, Engine::Object* messageSender,
                                       std::shared_ptr<MessageData> messageData) {
     if (messageID.empty()) return;
-    Message message;
-    message.ID = messageID;
+    // One message per level of nesting, kept between posts: assigning a name reuses the buffer of
+    // the last one, so that posting a name longer than the short-string buffer (most are) does
+    // not allocate. Payload and sender are let go as soon as the post ends, thrown or not.
+    if (messages_.size() <= building_) messages_.push_back(std::make_unique<Message>());
+    Message& message = *messages_[building_];
+    struct Level {
+        MessageManager& bus;
+        Message& message;
+        ~Level() {
+            --bus.building_;
+            message.data.reset();
+            message.sender = Engine::Ref<Engine::Object>();
+        }
+    } level{*this, message};
+    ++building_;
+    message.ID.assign(messageID);
     message.data = std::move(messageData);
     message.sender = Engine::Ref<Engine::Object>(messageSender);
-    PostNotification(message);
+    // Looked up by the caller's name, equal to the message's: reading the copy just written
+    // would stall on its stores.
+    Deliver(message, messageID);
 }
 
 } // namespace Orsel

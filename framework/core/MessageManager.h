@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -43,15 +44,21 @@ private:
         std::size_t hash;
         std::string name;
         Chain chain;
+        // The chain's entries, beside the hash, so a post reaches them without two more loads.
+        std::span<const MessageObserver> observers;
     };
 
     MessageManager() = default;
-    // The chain of a name, or null when the name was never registered.
-    Chain* Find(const std::string& messageID);
-    Chain& FindOrAdd(const std::string& messageID);
+    // The entry of a name, or null when the name was never registered.
+    Entry* Find(const std::string& messageID);
+    Entry& FindOrAdd(const std::string& messageID);
     // Stores `next` as the chain of a name. While a post is under way the chain it replaces is
     // kept until the outermost post ends, since that post may be walking its entries.
-    void Replace(Chain& slot, Chain next);
+    void Replace(Entry& entry, Chain next);
+    // Delivers `message` under `messageID`, which equals the message's own name.
+    void Deliver(Message& message, const std::string& messageID);
+    // What the outermost post leaves behind when it ends.
+    void EndPosts();
     // RemoveObserver for an owner that lets go of its observer (a distinct copy): posts under way
     // skip it from then on too, since its owner may be on its way out of memory.
     void Withdraw(const std::string& messageID, const MessageObserver& messageObserver);
@@ -73,6 +80,9 @@ private:
     std::vector<Chain> retired_;
     // Observers withdrawn by their owners while posts were under way; those posts skip them.
     std::vector<MessageObserver> withdrawn_;
+    // The messages of the three-argument form, one per level of nesting, and the levels in use.
+    std::vector<std::unique_ptr<Message>> messages_;
+    std::size_t building_ = 0;
 };
 
 } // namespace Orsel

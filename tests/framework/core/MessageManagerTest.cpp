@@ -246,6 +246,26 @@ TEST_F(MessageManagerTest, PayloadIsPassedByReferenceAndOneMessageReachesEveryOb
     EXPECT_TRUE(payload->count("touched"));
 }
 
+TEST_F(MessageManagerTest, APostLetsGoOfItsPayloadAndANestedPostLeavesTheOuterMessageAlone) {
+    auto outerPayload = std::make_shared<MessageData>();
+    auto innerPayload = std::make_shared<MessageData>();
+    std::string idAfterInner;
+    MessageData* dataAfterInner = nullptr;
+    a.then = [&](Message& m) {
+        bus.PostNotification("Inner.Name.Longer.Than.A.Short.String", nullptr, innerPayload);
+        idAfterInner = m.ID;
+        dataAfterInner = m.data.get();
+    };
+    bus.AddObserver("Outer.Name.Longer.Than.A.Short.String", a.Callback());
+    bus.AddObserver("Inner.Name.Longer.Than.A.Short.String", b.Callback());
+    bus.PostNotification("Outer.Name.Longer.Than.A.Short.String", nullptr, outerPayload);
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(idAfterInner, "Outer.Name.Longer.Than.A.Short.String");
+    EXPECT_EQ(dataAfterInner, outerPayload.get());
+    EXPECT_EQ(outerPayload.use_count(), 1) << "the bus keeps no payload after the post";
+    EXPECT_EQ(innerPayload.use_count(), 1);
+}
+
 TEST_F(MessageManagerTest, ReadyMadeMessageIsDeliveredAsIs) {
     bus.AddObserver("Social.Share", a.Callback());
     Message message;
