@@ -12,6 +12,7 @@
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/core/Dispatcher.h"
 #include "framework/core/MessageManager.h"
+#include "framework/core/MessageSubscription.h"
 #include "framework/core/OrselSettings.h"
 
 #include <benchmark/benchmark.h>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -61,11 +63,9 @@ void HeardResult(AdResult) { ++g_heard; }
 void BM_BusPost(benchmark::State& state) {
     Prepare();
     auto& bus = MessageManager::main();
-    const MessageObserver observer(&Heard);
-    bus.AddObserver("Bench.Peer", observer);
+    const MessageSubscription subscription("Bench.Peer", MessageObserver(&Heard));
     for (auto _ : state)
         bus.PostNotification("Bench.Peer");
-    bus.RemoveObserver("Bench.Peer", observer);
     benchmark::DoNotOptimize(g_heard);
 }
 
@@ -79,22 +79,18 @@ void BM_InterstitialRequest(benchmark::State& state) {
     manager.settings = &settings;
     auto& adapter = root.AddComponent<InstantAdapter>();
     manager.RegisterAdManager(&adapter);
-    // The listeners a running game has: the music and analytics.
-    auto& bus = MessageManager::main();
-    const MessageObserver observer(&Heard);
-    const char* const listened[] = {AdvertisementManager::PauseMusicMessageID,
-                                    AdvertisementManager::UnpauseMusicMessageID,
-                                    AdvertisementManager::TrackInterstitialMessageID};
-    for (const char* id : listened)
-        bus.AddObserver(id, observer);
+    // The listeners a running game has: the music and analytics. Owned for the run, since the bus
+    // outlives it: observers left behind would add to every later repetition's posts.
+    std::vector<MessageSubscription> listeners;
+    for (const char* id :
+         {AdvertisementManager::PauseMusicMessageID, AdvertisementManager::UnpauseMusicMessageID,
+          AdvertisementManager::TrackInterstitialMessageID})
+        listeners.emplace_back(id, MessageObserver(&Heard));
     const InterstitialCallback callback(&HeardResult);
     for (auto _ : state)
         benchmark::DoNotOptimize(
             AdvertisementManager::ShowInterstitial(0, callback, InterstitialKind::WinZone));
     benchmark::DoNotOptimize(g_heard);
-    // The bus outlives the run: observers left behind would add to every later repetition's posts.
-    for (const char* id : listened)
-        bus.RemoveObserver(id, observer);
 }
 
 BENCHMARK(BM_BusPost);
