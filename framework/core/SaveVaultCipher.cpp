@@ -12,7 +12,6 @@
 #include <atomic>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <memory>
 
 namespace Orsel {
@@ -49,51 +48,94 @@ struct Des {
     }
 };
 
-// Splits [0, count) into pieces of whole `unit`s, about `piece` long, and runs `work(begin, end)`
-// on each. The calling thread and whichever workers of the thread pool are free take pieces from
-// one counter, and the caller waits only for pieces a worker has already begun: on a busy machine
-// or a busy pool it simply does more of them itself. Every piece is independent (its Base64 and
-// its CBC decryption blocks), so callers still see a plain function call on their own thread.
-template <class Work> void ForEachPiece(std::size_t count, std::size_t unit, std::size_t piece, Work work) {
-    const std::size_t perPiece = std::max<std::size_t>(1, piece / unit) * unit;
-    const std::size_t pieces = (count + perPiece - 1) / perPiece;
-    if (pieces <= 1) {
-        work(0, count);
-        return;
-    }
-    struct Shared {
-        std::atomic<std::size_t> next{0};
-        std::atomic<std::size_t> finished{0};
-        std::function<void(std::size_t)> run; // only called for a piece taken before the caller returns
-        std::size_t pieces = 0;
-        void Take() {
-            for (std::size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) {
-                run(i);
-                if (finished.fetch_add(1, std::memory_order_acq_rel) + 1 == pieces) finished.notify_all();
-            }
-        }
-    };
-    auto shared = std::make_shared<Shared>();
-    shared->pieces = pieces;
-    shared->run = [&](std::size_t i) { work(i * perPiece, std::min(count, (i + 1) * perPiece)); };
-    const std::size_t helpers = std::min<std::size_t>(pieces, ThreadPool::Size()) - 1;
-    try {
-        for (std::size_t h = 0; h < helpers; ++h)
-            ThreadPool::Post([shared] { shared->Take(); });
-    } catch (const std::exception&) {
-        // No helper to be had (out of memory or threads): the caller does the rest.
-    }
-    shared->Take();
-    for (std::size_t f; (f = shared->finished.load(std::memory_order_acquire)) < pieces;)
-        shared->finished.wait(f, std::memory_order_acquire);
-}
-
-// Small pieces keep every thread busy to the end; each costs a few microseconds to hand out, and
-// deciphering 8 KB takes about a tenth of a millisecond.
-constexpr std::size_t DecipherPiece = 8 * 1024;
-
 // The least common multiple of a Base64 group (3 bytes) and a DES block (8 bytes).
 constexpr std::size_t Unit = 24;
+
+// Reads the Base64 of the enciphered bytes [begin, end) of `base64`, which are whole units (or run
+// to the end of the text), and deciphers them into `out`; `in` has room for the enciphered bytes.
+// False when the Base64 is not strict.
+bool DecipherRange(std::string_view base64, std::size_t begin, std::size_t end, std::size_t length,
+                   const des_ctx& ctx, const SaveVaultCipher::Key& key, uint8_t* in, uint8_t* out) {
+    const std::string_view text =
+        base64.substr(begin / 3 * 4, end == length ? std::string_view::npos : (end - begin) / 3 * 4);
+    if (!(end == length ? StrictBase64::Decode(text, in) : StrictBase64::DecodeGroups(text, in)))
+        return false;
+    uint8_t before[9];
+    const uint8_t* previous = key.data();
+    if (begin > 0) {
+        // 12 characters give the 9 bytes before the range, the last 8 of them the block.
+        if (!StrictBase64::DecodeGroups(base64.substr(begin / 3 * 4 - 12, 12), before)) return false;
+        previous = before + 1;
+    }
+    des_decrypt(&ctx, end - begin, out, in);
+    memxor(out, previous, DES_BLOCK_SIZE);
+    if (end - begin > DES_BLOCK_SIZE) memxor(out + DES_BLOCK_SIZE, in, end - begin - DES_BLOCK_SIZE);
+    return true;
+}
+
+// Deciphering a large save in pieces of about 8 KB, on the calling thread and whichever workers of
+// the thread pool are free. Each piece is worked out in a buffer of its own and written out only
+// by whoever finishes it first. The caller, once no piece is left to take, works out again every
+// piece still unfinished instead of waiting for a worker that the system may have put aside: it
+// never waits for more than a worker copying out a piece it has finished. Workers that come late
+// hold the job (and its own copy of the text) and find nothing left to do.
+class DecipherJob {
+public:
+    static constexpr std::size_t PieceBytes = 341 * Unit; // 8,184
+
+    DecipherJob(std::string_view base64, std::size_t length, const SaveVaultCipher::Key& key, uint8_t* out)
+        : base64_(base64), length_(length), key_(key), out_(out),
+          pieces_((length + PieceBytes - 1) / PieceBytes),
+          state_(std::make_unique<std::atomic<uint8_t>[]>(pieces_)) {
+        (void)des_set_key(&ctx_, key.data());
+    }
+
+    std::size_t Pieces() const { return pieces_; }
+
+    // A worker's part: pieces from the counter until none is left.
+    void Take() {
+        for (std::size_t i; (i = next_.fetch_add(1, std::memory_order_relaxed)) < pieces_;)
+            Finish(i);
+    }
+
+    // The caller's part; false when the text was not strict Base64.
+    bool Run() {
+        Take();
+        for (std::size_t i = 0; i < pieces_; ++i)
+            if (state_[i].load(std::memory_order_acquire) == Free) Finish(i);
+        for (std::size_t i = 0; i < pieces_; ++i)
+            for (uint8_t s; (s = state_[i].load(std::memory_order_acquire)) != Done;)
+                state_[i].wait(s, std::memory_order_acquire);
+        return !refused_.load(std::memory_order_relaxed);
+    }
+
+private:
+    enum : uint8_t { Free, Writing, Done };
+
+    void Finish(std::size_t i) {
+        const std::size_t begin = i * PieceBytes, end = std::min(length_, begin + PieceBytes);
+        uint8_t in[PieceBytes], plain[PieceBytes];
+        const bool ok = DecipherRange(base64_, begin, end, length_, ctx_, key_, in, plain);
+        uint8_t expected = Free;
+        if (!state_[i].compare_exchange_strong(expected, Writing, std::memory_order_acq_rel)) return;
+        if (ok)
+            std::memcpy(out_ + begin, plain, end - begin);
+        else
+            refused_.store(true, std::memory_order_relaxed);
+        state_[i].store(Done, std::memory_order_release);
+        state_[i].notify_all();
+    }
+
+    const std::string base64_;
+    const std::size_t length_;
+    const SaveVaultCipher::Key key_;
+    uint8_t* const out_; // the caller's, written only before the caller's Run returns
+    des_ctx ctx_;
+    const std::size_t pieces_;
+    std::unique_ptr<std::atomic<uint8_t>[]> state_;
+    std::atomic<std::size_t> next_{0};
+    std::atomic<bool> refused_{false};
+};
 
 } // namespace
 
@@ -128,40 +170,26 @@ std::optional<std::string> SaveVaultCipher::Decipher(std::string_view base64, co
     if (base64.size() % 4 != 0) return std::nullopt;
     const std::size_t length = StrictBase64::DecodedLength(base64);
     if (length == 0 || length % DES_BLOCK_SIZE != 0) return std::nullopt;
-    std::unique_ptr<uint8_t[]> enciphered(new uint8_t[length]);
     std::string plain(length, '\0');
     auto* out = reinterpret_cast<uint8_t*>(plain.data());
-    Des des(key);
-    std::atomic<bool> refused{false};
-    // Each piece reads its own Base64 and deciphers it: CBC deciphers every block on its own and
-    // then XORs the enciphered block before it, so pieces run side by side; enciphering cannot,
-    // each block needs the one before. Pieces are whole multiples of 24 bytes, which are both
-    // whole Base64 groups and whole DES blocks.
-    ForEachPiece(length, Unit, DecipherPiece, [&](std::size_t begin, std::size_t end) {
-        const std::string_view text =
-            base64.substr(begin / 3 * 4, end == length ? std::string_view::npos : (end - begin) / 3 * 4);
-        uint8_t* in = enciphered.get() + begin;
-        const bool ok = end == length ? StrictBase64::Decode(text, in) : StrictBase64::DecodeGroups(text, in);
-        if (!ok) {
-            refused = true;
-            return;
+    // CBC deciphers every block on its own and then XORs the enciphered block before it, so a
+    // large save is deciphered in pieces side by side; enciphering cannot be split, each block
+    // needs the one before.
+    if (length <= DecipherJob::PieceBytes) {
+        uint8_t in[DecipherJob::PieceBytes];
+        Des des(key);
+        if (!DecipherRange(base64, 0, length, length, des.ctx, key, in, out)) return std::nullopt;
+    } else {
+        auto job = std::make_shared<DecipherJob>(base64, length, key, out);
+        const std::size_t helpers = std::min<std::size_t>(job->Pieces(), ThreadPool::Size()) - 1;
+        try {
+            for (std::size_t h = 0; h < helpers; ++h)
+                ThreadPool::Post([job] { job->Take(); });
+        } catch (const std::exception&) {
+            // No worker to be had (out of memory or threads): this thread does it all.
         }
-        uint8_t before[9];
-        const uint8_t* previous = key.data();
-        if (begin > 0) {
-            // 12 characters give the 9 bytes before the piece, the last 8 of them the block.
-            if (!StrictBase64::DecodeGroups(base64.substr(begin / 3 * 4 - 12, 12), before)) {
-                refused = true;
-                return;
-            }
-            previous = before + 1;
-        }
-        des_decrypt(&des.ctx, end - begin, out + begin, in);
-        memxor(out + begin, previous, DES_BLOCK_SIZE);
-        if (end - begin > DES_BLOCK_SIZE)
-            memxor(out + begin + DES_BLOCK_SIZE, in, end - begin - DES_BLOCK_SIZE);
-    });
-    if (refused) return std::nullopt;
+        if (!job->Run()) return std::nullopt;
+    }
     const uint8_t pad = out[length - 1];
     if (pad < 1 || pad > DES_BLOCK_SIZE) return std::nullopt;
     for (std::size_t i = length - pad; i < length; ++i)
