@@ -202,6 +202,14 @@ bool IsKnownType(std::string_view typeName) {
 
 namespace {
 
+// Type names are written unescaped, so one holding a separator could not be written back in a form
+// that reads the same, and neither could one that ends in a line end: the record may come last,
+// and a line end at the end of the file is dropped when it is read. No real type name has either.
+bool IsDamagedTypeName(std::string_view typeName) {
+    return typeName.find_first_of(";:") != std::string_view::npos ||
+           (!typeName.empty() && (typeName.back() == '\n' || typeName.back() == '\r'));
+}
+
 // Calls `record(parts, count)` for every non-empty record: its first three parts and how many
 // parts it had.
 template <class Record> void ForEachRecord(std::string_view input, Record record) {
@@ -237,7 +245,7 @@ bool SaveVaultFormat::IsWellFormed(std::string_view input) {
     bool whole = true, any = false;
     ForEachRecord(input, [&](const std::string_view(&parts)[3], int count) {
         any = true;
-        if (count < 3 || parts[2].find_first_of(";:") != std::string_view::npos) whole = false;
+        if (count < 3 || IsDamagedTypeName(parts[2])) whole = false;
     });
     return whole && any;
 }
@@ -253,9 +261,7 @@ SaveVaultFormat::ParseReport SaveVaultFormat::Deserialize(std::string_view input
                                  ExtraPartsLogSuffix);
             return;
         }
-        if (parts[2].find_first_of(";:") != std::string_view::npos) {
-            // Type names are written unescaped, so one holding a separator could not be written
-            // back in a form that reads the same; no real type name has one.
+        if (IsDamagedTypeName(parts[2])) {
             ++report.damagedRecords;
             Engine::Log::Warning(std::string(BadTypeNameLog) + std::string(parts[2]));
             return;

@@ -582,6 +582,18 @@ TEST_F(SaveVaultTest, ARecordWithTooFewPartsIsSkippedAndTheFileCopied) {
     EXPECT_EQ(Siblings("QASettings.ini.damaged-").size(), 1u);
 }
 
+TEST_F(SaveVaultTest, ATypeNameThatCouldNotBeWrittenBackIsADamagedRecord) {
+    // A separator, or a line end that would be dropped if the record were written last.
+    Write(Plain(), "A : 1 : Odd;Type ; B : 2 : Odd\n ; D : 4 : Odd\r ; C : 3 : System.Int32");
+    EXPECT_EQ(SaveVault::GetInt("C"), 3);
+    for (const char* key : {"A", "B", "D"})
+        EXPECT_FALSE(SaveVault::HasKey(key)) << key;
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning).size(), 4u); // three records, and the copy kept
+    EXPECT_TRUE(
+        log->Contains(Engine::LogLevel::Warning, std::string(SaveVaultFormat::BadTypeNameLog) + "Odd;Type"));
+    EXPECT_EQ(Siblings("QASettings.ini.damaged-").size(), 1u);
+}
+
 TEST_F(SaveVaultTest, TheLaterOfTwoRecordsWithOneKeyWins) {
     Write(Plain(), "A : 1 : System.Int32 ; A : two : System.String");
     EXPECT_EQ(SaveVault::GetString("A"), "two");
