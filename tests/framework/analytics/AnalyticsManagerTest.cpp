@@ -349,6 +349,23 @@ TEST_F(AnalyticsManagerTest, SecondManagerDestroysItsOwnObject) {
     EXPECT_EQ(root->Find("Other"), nullptr);
 }
 
+TEST_F(AnalyticsManagerTest, ObservesFromItsStartUntilItIsDestroyedAndADuplicateNever) {
+    WriteAnalytics({{"homeScreen", true}});
+    auto& manager = Launch();
+    world().CreateObject("Other", root).AddComponent<AnalyticsManager>();
+    fx.Frames(1);
+    Post(AnalyticsManager::TrackScreenMessageID);
+    EXPECT_EQ(recorder->calls, std::vector<std::string>{"TrackScreen ScreenName"})
+        << "one call, not one per manager";
+
+    recorder->calls.clear();
+    world().DestroyImmediate(&manager); // the recorder beside it stays
+    Post(AnalyticsManager::TrackScreenMessageID);
+    Post(AnalyticsManager::TrackInterstitialMessageID);
+    fx.Frames(1);
+    EXPECT_TRUE(recorder->calls.empty());
+}
+
 TEST_F(AnalyticsManagerTest, PauseResumeAndQuitFlushTheSaveFile) {
     WriteAnalytics({});
     Launch();
