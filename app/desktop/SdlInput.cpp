@@ -67,6 +67,10 @@ void SdlInput::Handle(Engine::World& world, const SDL_Event& event) {
         if (event.motion.which == SDL_TOUCH_MOUSEID) return;
         OnMouseMotion(world, event.motion);
         break;
+    case SDL_MOUSEWHEEL:
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
+        OnMouseWheel(world, event.wheel);
+        break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         OnKey(event.key, event.type == SDL_KEYDOWN);
@@ -132,6 +136,21 @@ void SdlInput::OnMouseMotion(Engine::World& world, const SDL_MouseMotionEvent& e
     if (mouseDown_)
         world.QueuePointerEvent({Engine::PointerEvent::Kind::Drag, kMousePointer,
                                  CanvasFromWindow(static_cast<float>(e.x), static_cast<float>(e.y))});
+}
+
+void SdlInput::OnMouseWheel(Engine::World& world, const SDL_MouseWheelEvent& e) {
+    if (captured_) return; // the mouse is looking around the level
+    // A notch moves a list by about half a level tile; turning the wheel down (or tilting it
+    // right) brings what lies further on into view, so the content moves the other way.
+    constexpr float kNotch = 80;
+    const float flip = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    world.QueuePointerEvent(
+        {Engine::PointerEvent::Kind::Scroll,
+         kMousePointer,
+         CanvasFromWindow(static_cast<float>(x), static_cast<float>(y)),
+         {-static_cast<float>(e.x) * kNotch * flip, static_cast<float>(e.y) * kNotch * flip}});
 }
 
 void SdlInput::OnKey(const SDL_KeyboardEvent& e, bool down) {

@@ -8,6 +8,7 @@
 //   level list). In a running level a click on the view itself captures the mouse for looking:
 //   the cursor hides, moving turns, the left button fires; Escape, a pause (time scale 0) or
 //   leaving the window lets it go.
+// - The wheel scrolls the list under the mouse (the level strip), outside a captured level view.
 // - Whatever lands on a playing ad's card goes to the card first.
 #include "engine/input/Input.h"
 #include "engine/math/Vector.h"
@@ -48,6 +49,7 @@ private:
     Engine::Vector2 CanvasFromTouch(float x, float y) const;
     void OnMouseButton(Engine::World& world, const SDL_MouseButtonEvent& e, bool down);
     void OnMouseMotion(Engine::World& world, const SDL_MouseMotionEvent& e);
+    void OnMouseWheel(Engine::World& world, const SDL_MouseWheelEvent& e);
     void OnKey(const SDL_KeyboardEvent& e, bool down);
     void OnFinger(Engine::World& world, const SDL_TouchFingerEvent& e);
     void SetCaptured(bool captured);

@@ -7,13 +7,22 @@
 namespace Engine {
 
 struct PointerEvent {
-    enum class Kind { Down, Drag, Up };
+    // Scroll is a mouse wheel turned over `position`: it belongs to no press.
+    enum class Kind { Down, Drag, Up, Scroll };
+
+    PointerEvent() = default;
+    PointerEvent(Kind kind, int pointerId, Vector2 position, Vector2 scroll = {})
+        : kind(kind), pointerId(pointerId), position(position), scroll(scroll) {}
+
     Kind kind = Kind::Down;
     // Tells simultaneous pointers apart (a finger's number, or a mouse button); a pointer is held
     // from its Down to its Up.
     int pointerId = 0;
     // Screen pixels, origin at the bottom left, y upwards (as rectangle transforms measure).
     Vector2 position;
+    // Scroll only: how far the content under the pointer should move, in screen pixels (positive:
+    // as a finger moving right or up would move it).
+    Vector2 scroll;
 };
 
 } // namespace Engine

@@ -6,7 +6,7 @@
 //                   public Engine::PointerDragHandler, public Engine::PointerUpHandler { ... };
 //
 // Each call runs guarded like an entry point ("OnPointerDown" and so on in the error line), and
-// only while the component is active and enabled. The four interfaces are kept together because
+// only while the component is active and enabled. The interfaces are kept together because
 // a handler needs the record they share and usually several of them.
 #include "engine/math/Vector.h"
 
@@ -38,6 +38,14 @@ class PointerUpHandler {
 public:
     virtual ~PointerUpHandler() = default;
     virtual void OnPointerUp(const PointerData& pointer) = 0;
+};
+
+// A mouse wheel turned over this object or a child without a scroll handler of its own;
+// `delta` holds the distance.
+class PointerScrollHandler {
+public:
+    virtual ~PointerScrollHandler() = default;
+    virtual void OnPointerScroll(const PointerData& pointer) = 0;
 };
 
 // The pointer went down and came up on this same object: a tap.

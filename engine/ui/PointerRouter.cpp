@@ -101,6 +101,9 @@ bool PointerRouter::Dispatch() {
         case PointerEvent::Kind::Up:
             Up(event);
             break;
+        case PointerEvent::Kind::Scroll:
+            Scroll(event);
+            break;
         }
     }
     dispatching_.clear();
@@ -159,6 +162,13 @@ void PointerRouter::Up(const PointerEvent& event) {
     const Press press = *held;
     presses_.erase(presses_.begin() + (held - presses_.data()));
     Lift(press, Finite(event.position) ? event.position : press.last, true);
+}
+
+void PointerRouter::Scroll(const PointerEvent& event) {
+    if (!Finite(event.position) || !Finite(event.scroll)) return;
+    const Ref<Component> target(HandlerFor<PointerScrollHandler>(TopmostAt(world_, event.position)));
+    const PointerData data{event.pointerId, event.position, event.position, event.scroll};
+    Send(target, "OnPointerScroll", &PointerScrollHandler::OnPointerScroll, data);
 }
 
 void PointerRouter::Lift(const Press& press, Vector2 position, bool mayClick) {

@@ -21,6 +21,8 @@
 //     an element with the same click handler. Buttons are click handlers.
 //   - A press that has a drag handler and moves more than kClickSlop from where it went down is
 //     a drag (a swipe over a scroll view's buttons, say), not a tap: its Up clicks nothing.
+//   - Scroll (a mouse wheel) goes to the first scroll handler from the element under the pointer
+//     up to its root, whatever is held.
 //   - Drag and Up of a pointer that is not down are ignored; a second Down of a pointer that is
 //     still down first lifts it (an Up without a click), since the host lost its Up.
 //
@@ -68,6 +70,7 @@ private:
     void Down(const PointerEvent& event);
     void Drag(const PointerEvent& event);
     void Up(const PointerEvent& event);
+    void Scroll(const PointerEvent& event);
     void Lift(const Press& press, Vector2 position, bool mayClick);
     Press* Find(int pointerId);
 

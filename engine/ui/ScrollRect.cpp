@@ -1,6 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Engine {
 
@@ -19,6 +20,14 @@ void ScrollRect::ScrollBy(Vector2 delta) {
             std::clamp(horizontalNormalizedPosition - delta.x / travel.x, 0.0f, 1.0f);
     if (vertical && travel.y > 0)
         verticalNormalizedPosition = std::clamp(verticalNormalizedPosition - delta.y / travel.y, 0.0f, 1.0f);
+}
+
+void ScrollRect::OnPointerScroll(const PointerData& pointer) {
+    Vector2 delta = pointer.delta;
+    // The common wheel turns up and down: on a strip that only scrolls sideways it moves the strip.
+    if (horizontal && !vertical && std::abs(delta.y) > std::abs(delta.x)) delta = {delta.y, 0};
+    if (vertical && !horizontal && std::abs(delta.x) > std::abs(delta.y)) delta = {0, delta.x};
+    ScrollBy(delta);
 }
 
 void ScrollRect::OnLateUpdate() {

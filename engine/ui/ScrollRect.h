@@ -11,7 +11,8 @@ namespace Engine {
 // A finger dragged anywhere over the view (its elements, or a raycast target of its own that
 // fills the gaps between them) moves the content with it; such a press is a drag, so the button
 // it started on is not clicked.
-class ScrollRect : public Component, public PointerDragHandler {
+// A mouse wheel over it scrolls it too; a view that scrolls one way only takes either wheel.
+class ScrollRect : public Component, public PointerDragHandler, public PointerScrollHandler {
 public:
     bool horizontal = true;
     bool vertical = false;
@@ -23,6 +24,7 @@ public:
     // finger moving right or up).
     void ScrollBy(Vector2 delta);
     void OnPointerDrag(const PointerData& pointer) override { ScrollBy(pointer.delta); }
+    void OnPointerScroll(const PointerData& pointer) override;
     void OnLateUpdate() override;
 
 private:

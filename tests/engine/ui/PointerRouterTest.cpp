@@ -278,6 +278,14 @@ TEST_F(Pointers, ASwipeOverAScrollViewScrollsItAndClicksNothing) {
     world.QueuePointerEvent({Kind::Up, 0, Screen({1150, 0})});
     fx.Frames(1);
     EXPECT_EQ(scroll.horizontalNormalizedPosition, 0.0f) << "clamped at the content's edge";
+    // A mouse wheel over the strip scrolls it too: turned down, it brings later levels into view.
+    PointerEvent wheel{Kind::Scroll, 0, Screen({150, 0}), {0, -250}};
+    world.QueuePointerEvent(wheel);
+    wheel.position = Screen({0, 500}); // off the strip: nothing
+    world.QueuePointerEvent(wheel);
+    fx.Frames(1);
+    EXPECT_NEAR(scroll.horizontalNormalizedPosition, 0.25f, 1e-4f);
+    EXPECT_EQ(clicks.size(), 1u);
 }
 
 TEST_F(Pointers, HandlersThatAreGoneOrDisabledHearNothing) {
