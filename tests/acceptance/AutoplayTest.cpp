@@ -7,6 +7,7 @@
 
 #include <sstream>
 
+using TestSupport::Has;
 using TestSupport::TempDir;
 
 namespace {
@@ -27,8 +28,6 @@ std::vector<std::vector<std::string>> CsvRows(const std::string& text) {
     }
     return rows;
 }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 } // namespace
 

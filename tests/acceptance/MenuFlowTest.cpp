@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+using TestSupport::Has;
 using TestSupport::Run;
 using TestSupport::RunResult;
 using TestSupport::TempDir;
@@ -22,8 +23,6 @@ RunResult RunScript(const TempDir& data, const std::string& script,
 RunResult Vault(const TempDir& data, const std::vector<std::string>& command) {
     return TestSupport::RunVault(data, kDevice, command);
 }
-
-bool Has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 } // namespace
 

@@ -56,5 +56,9 @@ RunResult RunShooterScript(const TempDir& data, const std::string& deviceId, con
                            const std::vector<std::string>& extra = {});
 // The save-file tool on a data folder: "list", "set KEY TYPE VALUE", ...
 RunResult RunVault(const TempDir& data, const std::string& deviceId, const std::vector<std::string>& command);
+// Whether a run's output holds a line or a part of one.
+inline bool Has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
 
 } // namespace TestSupport
