@@ -10,6 +10,7 @@
 // large part of the cost (about 200 ms for the 256 MB of a 4096 × 4096 picture on one thread), and it is
 // there on both sides.
 #include "bench/support/RatioReporter.h"
+#include "engine/core/UsableCpus.h"
 #include "engine/ui/Texture.h"
 #include "framework/core/TextureScale.h"
 
@@ -39,7 +40,7 @@ const Engine::PixelBuffer& SourcePixels() {
     return pixels;
 }
 
-unsigned Cores() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned Cores() { return Engine::UsableCpuCount(); }
 
 // args: destination size, threads (0: every core)
 void BM_TextureScaleBilinear(benchmark::State& state) {

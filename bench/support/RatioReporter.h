@@ -2,6 +2,8 @@
 // Every suite measures itself against a peer in the same run, and its targets are ratios. This
 // reporter keeps the time per iteration of each benchmark (the median when runs are repeated with
 // --benchmark_repetitions) so that a suite can print its ratio lines once all runs are done.
+#include "engine/core/UsableCpus.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -72,6 +74,9 @@ private:
 inline int RunWithRatios(int argc, char** argv, Clock clock,
                          const std::function<void(const RatioReporter&)>& report) {
     benchmark::Initialize(&argc, argv);
+    // The library's "Run on (N X ...)" counts the machine's CPUs; what a threaded figure had is
+    // the CPUs this process may use (`taskset` narrows them), which the thread pool is sized to.
+    benchmark::AddCustomContext("usable_cpus", std::to_string(Engine::UsableCpuCount()));
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter(clock);
     benchmark::RunSpecifiedBenchmarks(&reporter);

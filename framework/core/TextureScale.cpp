@@ -1,6 +1,7 @@
 #include "framework/core/TextureScale.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/UsableCpus.h"
 #include "engine/ui/Texture.h"
 
 #include <algorithm>
@@ -129,7 +130,7 @@ void ThreadedScale(Engine::Texture& tex, int newWidth, int newHeight, bool useBi
 } // namespace
 
 unsigned TextureScale::SliceCount(int newHeight, unsigned maxThreads) {
-    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    unsigned cores = Engine::UsableCpuCount();
     if (maxThreads > 0) cores = std::min(cores, maxThreads);
     return std::max(1u, std::min(cores, static_cast<unsigned>(std::max(newHeight, 1))));
 }

@@ -1,6 +1,7 @@
 #include "framework/core/ThreadPool.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/UsableCpus.h"
 #include "framework/core/Dispatcher.h"
 
 // asio orders its handler memory with standalone fences, which the thread sanitizer cannot model
@@ -16,15 +17,17 @@
 #pragma GCC diagnostic pop
 #endif
 
-#include <algorithm>
 #include <exception>
 #include <string>
-#include <thread>
 
 namespace Orsel {
 namespace {
 
-unsigned WorkerCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+// Fixed when the pool is made: asio's pool cannot grow or shrink.
+unsigned WorkerCount() {
+    static const unsigned count = Engine::UsableCpuCount();
+    return count;
+}
 
 asio::thread_pool& Pool() {
     // Work items log and hand results to the dispatcher. Touching both first makes their

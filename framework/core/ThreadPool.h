@@ -1,6 +1,6 @@
 #pragma once
-// The process-wide worker pool behind Future<T>::Process: one pool, sized to the hardware,
-// created at first use.
+// The process-wide worker pool behind Future<T>::Process: one pool, created at first use with a
+// worker for each CPU the process may run on then (its affinity, not the machine's count).
 #include <functional>
 
 namespace Orsel {

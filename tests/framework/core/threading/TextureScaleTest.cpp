@@ -1,5 +1,6 @@
 #include "framework/core/TextureScale.h"
 
+#include "engine/core/UsableCpus.h"
 #include "engine/ui/Texture.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,7 @@ TEST(TextureScale, FewerRowsThanCoresUseOneSlicePerRow) {
     EXPECT_EQ(TextureScale::SliceCount(1), 1u);
     EXPECT_EQ(TextureScale::SliceCount(2, 8), 2u);
     EXPECT_EQ(TextureScale::SliceCount(100, 3), 3u);
-    EXPECT_LE(TextureScale::SliceCount(1000), std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_LE(TextureScale::SliceCount(1000), Engine::UsableCpuCount());
 }
 
 TEST(TextureScale, TheSameResultOnOneThreadAndOnMany) {

@@ -1,6 +1,7 @@
 #include "framework/core/ThreadPool.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/UsableCpus.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +14,9 @@ using Orsel::ThreadPool;
 
 namespace {
 
-TEST(ThreadPool, IsSizedToTheHardware) {
+TEST(ThreadPool, HasAWorkerForEachCpuTheProcessMayUse) {
     EXPECT_GE(ThreadPool::Size(), 1u);
-    EXPECT_EQ(ThreadPool::Size(), std::max(1u, std::thread::hardware_concurrency()));
+    EXPECT_EQ(ThreadPool::Size(), Engine::UsableCpuCount());
 }
 
 TEST(ThreadPool, RunsWorkOnAnotherThread) {
