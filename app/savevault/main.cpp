@@ -26,6 +26,7 @@ constexpr int ExitOk = 0;
 constexpr int ExitWriteFailed = 1;
 constexpr int ExitUsage = 2;
 constexpr int ExitInUse = 3;
+constexpr int ExitUnreadable = 4;
 
 constexpr const char* Help = R"(Usage: savevault --data-dir DIR [options] COMMAND
 
@@ -37,6 +38,8 @@ Options:
   --development    use the development build's file names (SaveVault.txt, AdvancedSaveVault.txt)
   --plain          write the plain file, whatever the settings asset says
   --encrypted      write the enciphered file, whatever the settings asset says
+  --force          let set and delete replace a save file that cannot be read (a copy of it is
+                   kept beside it first)
   --help           show this text
 
 Commands:
@@ -52,8 +55,13 @@ Without --plain or --encrypted the file is written enciphered or plain as the se
 
 While a game runs on the data folder, list works and set and delete refuse to write.
 
+A save file that cannot be read (enciphered with another device identifier, or damaged) is never
+replaced unless --force is given: list and the refused set or delete say which file it is and
+where a copy of it was kept (one copy per content, however often they are run).
+
 Exit status: 0 done, 1 the file could not be written, 2 bad arguments, type, value or folder,
-3 a running game holds the data folder (nothing was written).
+3 a running game holds the data folder (nothing was written), 4 the save file cannot be read
+(nothing was written; check --device-id, or use --force).
 )";
 
 int Usage(const std::string& message) {
@@ -95,6 +103,14 @@ std::string ShortType(const std::string& typeName) {
     return typeName;
 }
 
+std::string UnreadableText(const Orsel::SaveVaultUnreadableFile& file) {
+    std::string text = "the save file " + file.path + " cannot be read with the device identifier '" +
+                       Engine::Application::deviceUniqueIdentifier() +
+                       "' (is --device-id the one of the device that wrote it?)";
+    if (!file.keptAs.empty()) text += "; a copy is kept as " + file.keptAs;
+    return text;
+}
+
 // Stores the value under its type; false when the text is not a value of that type.
 bool Store(const std::string& key, const std::string& type, const std::string& text) {
     using F = Orsel::SaveVaultFormat;
@@ -124,6 +140,7 @@ int Run(int argc, char** argv) {
     std::optional<std::string> dataDir;
     std::optional<std::string> deviceId;
     bool development = false;
+    bool force = false;
     std::optional<bool> encrypted;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
@@ -145,6 +162,8 @@ int Run(int argc, char** argv) {
             if (!deviceId || deviceId->empty()) return Usage("--device-id needs an identifier");
         } else if (arg == "--development") {
             development = true;
+        } else if (arg == "--force") {
+            force = true;
         } else if (arg == "--plain" || arg == "--encrypted") {
             const bool wanted = arg == "--encrypted";
             if (encrypted && *encrypted != wanted) return Usage("--plain and --encrypted exclude each other");
@@ -192,6 +211,10 @@ int Run(int argc, char** argv) {
         for (const auto& record : SaveVault::Records())
             std::cout << Shown(record.key) << '\t' << ShortType(record.typeName) << '\t'
                       << Shown(record.valueText) << '\n';
+        if (const auto unreadable = SaveVault::Unreadable()) {
+            std::cerr << "savevault: " << UnreadableText(*unreadable) << '\n';
+            return ExitUnreadable;
+        }
         return ExitOk;
     }
 
@@ -215,6 +238,21 @@ int Run(int argc, char** argv) {
         }
     }
     SaveVault::EnableEncryption(*encrypted);
+
+    // Writing now would replace a profile that only another identifier can read with a table that
+    // holds just this one change.
+    if (const auto unreadable = SaveVault::Unreadable()) {
+        if (!force) {
+            std::cerr << "savevault: " << UnreadableText(*unreadable)
+                      << "; nothing was written (--force replaces it)\n";
+            return ExitUnreadable;
+        }
+        if (unreadable->keptAs.empty()) {
+            std::cerr << "savevault: " << unreadable->path
+                      << " cannot be read and no copy of it could be kept; nothing was written\n";
+            return ExitWriteFailed;
+        }
+    }
 
     if (verb == "set") {
         if (!Store(command[1], command[2], command[3]))

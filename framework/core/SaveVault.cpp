@@ -37,6 +37,8 @@ struct VaultState {
     SaveVaultCipher::Key bytes{};
     // Keys whose wrong type was already reported this run: readers ask every frame.
     std::unordered_set<std::string> typeWarned;
+    // A save file that loading found but could not read, and where its copy was kept.
+    std::optional<SaveVaultUnreadableFile> unreadable;
 };
 
 VaultState& Raw() {
@@ -125,8 +127,8 @@ bool SameContent(const std::string& a, const std::string& b) {
 // Keeps a copy of a save file that this run cannot (fully) use, beside it under a new name, before
 // the next Flush replaces it. Loading again (the next start, the save-file tool) finds the copy
 // already there and makes no second one. When there is no room for a copy the file itself is
-// renamed, which needs none.
-void KeepAside(const std::string& path, const char* suffix, const char* logPrefix) {
+// renamed, which needs none. Returns where the file was kept, empty when it could not be.
+std::string KeepAside(const std::string& path, const char* suffix, const char* logPrefix) {
     const fs::path original(path);
     const std::string prefix = original.filename().string() + suffix;
     std::error_code ec;
@@ -136,7 +138,7 @@ void KeepAside(const std::string& path, const char* suffix, const char* logPrefi
         const std::string name = it->path().filename().string();
         if (name.compare(0, prefix.size(), prefix) == 0 && SameContent(it->path().string(), path)) {
             Engine::Log::Warning(std::string(logPrefix) + it->path().string());
-            return;
+            return it->path().string();
         }
     }
     const std::string aside = FreeName(path, suffix);
@@ -150,9 +152,15 @@ void KeepAside(const std::string& path, const char* suffix, const char* logPrefi
     }
     if (ec) {
         Engine::Log::Error(std::string(SaveVault::KeepAsideFailedLog) + path + " (" + ec.message() + ")");
-        return;
+        return {};
     }
     Engine::Log::Warning(std::string(logPrefix) + aside);
+    return aside;
+}
+
+void KeepUnreadable(VaultState& s, const std::string& path) {
+    std::string copy = KeepAside(path, SaveVault::UnreadableSuffix, SaveVault::UnreadableLog);
+    if (!s.unreadable) s.unreadable = SaveVaultUnreadableFile{path, std::move(copy)};
 }
 
 std::string WithoutLineEnd(std::string text) {
@@ -176,7 +184,7 @@ void LoadFile(VaultState& s) {
             haveInput = true;
         } else {
             // Another device's key or a damaged file: keep it for support, start without it.
-            KeepAside(s.secureFileName, SaveVault::UnreadableSuffix, SaveVault::UnreadableLog);
+            KeepUnreadable(s, s.secureFileName);
             if (Engine::FileExists(s.fileName))
                 Engine::Log::Warning(std::string(SaveVault::PlainFallbackLog) + s.fileName);
         }
@@ -186,7 +194,7 @@ void LoadFile(VaultState& s) {
             source = s.fileName;
             haveInput = true;
         } else {
-            KeepAside(s.fileName, SaveVault::UnreadableSuffix, SaveVault::UnreadableLog);
+            KeepUnreadable(s, s.fileName);
         }
     }
     if (!haveInput) return;
@@ -447,6 +455,8 @@ bool SaveVault::securityModeEnabled() { return State().securityModeEnabled; }
 bool SaveVault::hashTableChanged() { return State().hashTableChanged; }
 const std::string& SaveVault::serializedInput() { return State().serializedInput; }
 const std::string& SaveVault::serializedOutput() { return State().serializedOutput; }
+
+std::optional<SaveVaultUnreadableFile> SaveVault::Unreadable() { return State().unreadable; }
 
 std::vector<SaveVaultRecord> SaveVault::Records() {
     const auto& s = State();

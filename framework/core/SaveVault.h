@@ -28,6 +28,13 @@ struct SaveVaultRecord {
     std::string valueText; // as written to the file
 };
 
+// A save file that loading found but could not read (another device's key, or damage), and the
+// copy kept beside it (empty when no copy could be made).
+struct SaveVaultUnreadableFile {
+    std::string path;
+    std::string keptAs;
+};
+
 class SaveVault {
 public:
     SaveVault() = delete;
@@ -101,6 +108,10 @@ public:
     static bool hashTableChanged();
     static const std::string& serializedInput();
     static const std::string& serializedOutput();
+
+    // The save file that loading could not read, if any: the table then starts without it, and the
+    // next Flush replaces it. Tools that act for a person ask before they write.
+    static std::optional<SaveVaultUnreadableFile> Unreadable();
 
     // Every entry, sorted by key.
     static std::vector<SaveVaultRecord> Records();

@@ -40,8 +40,8 @@ protected:
 TEST_F(SaveVaultToolTest, HelpNamesTheCommandsAndOptions) {
     const auto r = TestSupport::Run("savevault", {"--help"});
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* word : {"--data-dir", "--device-id", "--development", "--plain", "--encrypted", "list",
-                             "set KEY TYPE VALUE", "delete KEY"})
+    for (const char* word : {"--data-dir", "--device-id", "--development", "--plain", "--encrypted",
+                             "--force", "list", "set KEY TYPE VALUE", "delete KEY"})
         EXPECT_NE(r.output.find(word), std::string::npos) << word;
 }
 
@@ -105,15 +105,77 @@ TEST_F(SaveVaultToolTest, WritesWhatTheGamesStoreReads) {
     EXPECT_EQ(SaveVault::GetInt("Cash"), 250);
 }
 
-TEST_F(SaveVaultToolTest, AnotherDeviceSeesAnEmptyTableAndTheFileIsKept) {
+std::vector<std::string> KeptCopies(const TestSupport::TempDir& data) {
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(data.Path())) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(SaveVault::UnreadableSuffix) != std::string::npos)
+            kept.push_back(entry.path().string());
+    }
+    return kept;
+}
+
+TEST_F(SaveVaultToolTest, ListingAnotherDevicesSaveFailsAndKeepsOneCopy) {
     ASSERT_EQ(Vault({"set", "Cash", "int", "250"}).exitCode, 0);
     const std::string original = Read("AdvancedQASettings.ini");
-    const auto r = TestSupport::Run("savevault", {"--data-dir", data.Path(), "--device-id", "else", "list"});
-    EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.output.find(SaveVault::UnreadableLog), std::string::npos) << r.output;
-    EXPECT_EQ(r.output.find("Cash"), std::string::npos);
+    for (int run = 0; run < 3; ++run) {
+        const auto r =
+            TestSupport::Run("savevault", {"--data-dir", data.Path(), "--device-id", "else", "list"});
+        EXPECT_EQ(r.exitCode, 4);
+        EXPECT_TRUE(TestSupport::Has(r.output, "--device-id")) << r.output;
+        EXPECT_TRUE(TestSupport::Has(r.output, data.File("AdvancedQASettings.ini"))) << r.output;
+        EXPECT_FALSE(TestSupport::Has(r.output, "Cash")) << r.output;
+    }
+    EXPECT_EQ(KeptCopies(data).size(), 1u);
     EXPECT_EQ(Read("AdvancedQASettings.ini"), original);
     EXPECT_EQ(Vault({"list"}).output, "Cash\tint\t250\n");
+}
+
+// A mistyped identifier or a damaged file must not cost the player the profile.
+TEST_F(SaveVaultToolTest, SetAndDeleteRefuseToReplaceAnUnreadableSave) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> command;
+        bool garbage; // the file is damaged rather than another device's
+    };
+    const std::vector<Case> cases = {
+        {"set, another identifier", {"set", "Cash", "int", "1"}, false},
+        {"delete, another identifier", {"delete", "Cash"}, false},
+        {"set, damaged file", {"set", "Cash", "int", "1"}, true},
+        {"delete, plain request on a damaged file", {"--plain", "delete", "Cash"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempDir folder;
+        const std::string file = folder.File("AdvancedQASettings.ini");
+        ASSERT_EQ(TestSupport::RunVault(folder, "tool-device", {"set", "Cash", "int", "250"}).exitCode, 0);
+        if (c.garbage) {
+            ASSERT_TRUE(Engine::WriteFileAtomically(file, "not a save at all"));
+        }
+        std::string before;
+        ASSERT_TRUE(Engine::ReadFile(file, before));
+
+        const auto r = TestSupport::RunVault(folder, c.garbage ? "tool-device" : "else", c.command);
+        EXPECT_EQ(r.exitCode, 4);
+        EXPECT_TRUE(TestSupport::Has(r.output, "--device-id")) << r.output;
+        EXPECT_TRUE(TestSupport::Has(r.output, file)) << r.output;
+        EXPECT_TRUE(TestSupport::Has(r.output, "nothing was written")) << r.output;
+        std::string after;
+        ASSERT_TRUE(Engine::ReadFile(file, after));
+        EXPECT_EQ(after, before);
+        EXPECT_FALSE(Engine::FileExists(folder.File("QASettings.ini")));
+    }
+}
+
+TEST_F(SaveVaultToolTest, ForceReplacesAnUnreadableSaveAfterKeepingIt) {
+    ASSERT_EQ(Vault({"set", "Cash", "int", "250"}).exitCode, 0);
+    const std::string original = Read("AdvancedQASettings.ini");
+    const auto r = TestSupport::RunVault(data, "else", {"--force", "set", "Cash", "int", "7"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    const auto kept = KeptCopies(data);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(Read(std::filesystem::path(kept[0]).filename().string()), original);
+    EXPECT_EQ(TestSupport::RunVault(data, "else", {"list"}).output, "Cash\tint\t7\n");
 }
 
 TEST_F(SaveVaultToolTest, TheEncipheredFileIsStandardDesCbcInBase64) {
