@@ -78,13 +78,15 @@ bool HostLoop::BeforeFrame(Engine::World& world) {
 }
 
 int HostLoop::Finish(Engine::World& world) {
+    if (bot_) bot_->Finish(world);
+    // The save comes first: whatever goes wrong while the bot reports must not cost the player
+    // the progress of the run.
+    world.SendQuit();
     if (bot_) {
-        bot_->Finish(world);
         std::fputs(bot_->Report().Summary().c_str(), stdout);
         std::fflush(stdout);
         bot_->Report().WriteCsv(Engine::Application::persistentDataPath() + "/" + AutoplayReport::FileName);
     }
-    world.SendQuit();
     if (scriptFailed_) return 1;
     if (scriptCut_) return 128 + quitSignal;
     return Engine::Application::exitCode();

@@ -38,7 +38,10 @@ bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error
     // Held until the process ends: a second game on the same folder would undo this one's saves.
     static Engine::DataFolderLock lock;
     if (!lock.Acquire(dataDir, error)) {
-        error += "; is the game already running? Close it first, or choose another --data-dir";
+        if (lock.HeldElsewhere())
+            error += "; is the game already running? Close it first, or choose another --data-dir";
+        else
+            error += "; choose another --data-dir";
         return false;
     }
     Engine::Application::SetPersistentDataPath(dataDir);

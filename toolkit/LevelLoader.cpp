@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "toolkit/EnemyKind.h"
+#include "toolkit/FlowField.h"
 
 #include <nlohmann/json.hpp>
 
@@ -123,6 +124,21 @@ GridMap ReadMap(const nlohmann::json& json) {
     return map;
 }
 
+// An enemy sealed off from the player can never be killed, so the level can never be won; it
+// still loads (the rest of it may be what a designer is working on), but not silently.
+void WarnOfUnreachableEnemies(const LevelData& level) {
+    if (level.enemies.empty()) return;
+    FlowField field;
+    field.Compute(level.map, level.playerStart);
+    for (std::size_t i = 0; i < level.enemies.size(); ++i) {
+        const GridCell cell = level.enemies[i].cell;
+        if (field.Reachable(cell)) continue;
+        Engine::Log::Warning("Level " + level.name + ": enemy " + std::to_string(i + 1) + " at cell [" +
+                             std::to_string(cell.x) + ", " + std::to_string(cell.z) +
+                             "] cannot be reached from the player's start; the level cannot be won");
+    }
+}
+
 LevelData Read(const nlohmann::json& json, const std::string& name) {
     if (!json.is_object()) Fail("is not a JSON object");
     if (const auto* type = Field(json, "type"); type && (!type->is_string() || *type != "Level"))
@@ -201,6 +217,7 @@ LevelData Read(const nlohmann::json& json, const std::string& name) {
                                     Area(level.map, *barrier, where + " barrier")});
         }
     }
+    WarnOfUnreachableEnemies(level);
     return level;
 }
 
@@ -217,7 +234,14 @@ std::string LevelLoader::ResourcePath(int levelNumber) {
 
 std::optional<LevelData> LevelLoader::LoadLevel(int levelNumber) {
     auto level = Load(ResourcePath(levelNumber));
-    if (level && level->number == 0) level->number = levelNumber;
+    if (!level) return level;
+    // The file's place decides which level it is (what it unlocks, what it pays); a "number" that
+    // says otherwise is a copy-and-paste slip a level designer wants to hear about.
+    if (level->number != 0 && level->number != levelNumber)
+        Engine::Log::Warning("Level " + ResourcePath(levelNumber) + ": 'number' is " +
+                             std::to_string(level->number) + ", but the file is level " +
+                             std::to_string(levelNumber) + "; it plays as level " + std::to_string(levelNumber));
+    level->number = levelNumber;
     return level;
 }
 

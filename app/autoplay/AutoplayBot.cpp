@@ -22,6 +22,9 @@ constexpr const char* kLevelScenePrefix = "Level";
 constexpr double kPanelSeconds = 2.0;
 // Losing the same level this often in a row means the bot cannot clear it: stop trying.
 constexpr int kMaxLossesInARow = 8;
+// So long without a kill (in game time) means the enemies left are out of the bot's reach, say
+// sealed in a room without a door: the level cannot be finished, and the run would never end.
+constexpr double kMaxSecondsWithoutKill = 120.0;
 
 bool Active(const Engine::World& world, const std::string& name) {
     const auto found = SceneQuery::Find(world, name);
@@ -93,6 +96,8 @@ private:
         if (level_ > 0) {
             driver_ = LevelDriver();
             pilot_ = LevelPilot();
+            killsSeen_ = 0;
+            lastKillAt_.reset();
             StartRecord(world);
         }
     }
@@ -185,7 +190,12 @@ private:
             TapChild(message_.Get(), "OK");
             return;
         }
-        if (!driver_.Attach(world)) return;
+        if (!driver_.Attach(world)) {
+            // A level file that could not be used gives a scene with only its message and a way
+            // back; no playing finishes it.
+            if (!world.FindObjectOfType<GameController>()) GiveUp(world, "could not be loaded");
+            return;
+        }
         auto* controller = driver_.Controller();
         if (!controller) return;
         const bool won = controller->gameWin && controller->gameWin->ActiveInHierarchy();
@@ -198,11 +208,30 @@ private:
             // The level is decided; its panel comes after the delay.
             pilot_.Release();
             if (playing_ && !endedAt_) endedAt_ = world.gameTime();
+            // A retry counts its own time without a kill.
+            lastKillAt_.reset();
             return;
         }
         const PlayerState state = driver_.State();
+        if (state.kills != killsSeen_ || !lastKillAt_) {
+            killsSeen_ = state.kills;
+            lastKillAt_ = world.gameTime();
+        } else if (world.gameTime() - *lastKillAt_ > kMaxSecondsWithoutKill) {
+            GiveUp(world, "has had no kill for " + std::to_string(static_cast<int>(kMaxSecondsWithoutKill)) +
+                              " s");
+            return;
+        }
         pilot_.Step(world, driver_, state);
         UpdateStatus(state);
+    }
+
+    // Stops the run on a level the bot cannot finish, with its reason in the log and the report.
+    void GiveUp(Engine::World& world, const std::string& reason) {
+        pilot_.Release();
+        Engine::Log::Error("Autoplay: level " + std::to_string(level_) + " " + reason + "; giving up");
+        CloseRecord(world, "gave up: " + reason, 0);
+        exitCode_ = 1;
+        done_ = true;
     }
 
     void EndPanel(Engine::World& world, GameController& controller, bool won) {
@@ -291,6 +320,8 @@ private:
     std::optional<double> panelSince_;
     Engine::Ref<Engine::GameObject> message_;
     int lossesInARow_ = 0;
+    int killsSeen_ = 0;
+    std::optional<double> lastKillAt_; // game time of the last kill, or of the start of play
 };
 
 AutoplayBot::AutoplayBot(int levelsToWin) : impl_(std::make_unique<Impl>(levelsToWin)) {}

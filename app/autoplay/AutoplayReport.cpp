@@ -32,8 +32,8 @@ int AutoplayReport::LevelsWon() const {
     return won;
 }
 
-int AutoplayReport::TotalReward() const {
-    int total = 0;
+std::int64_t AutoplayReport::TotalReward() const {
+    std::int64_t total = 0;
     for (const auto& r : records_)
         total += r.reward;
     return total;

@@ -1,12 +1,13 @@
 #pragma once
 // The bot's balance report: one record per level played, printed as a summary and written as CSV
 // for a level designer.
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct LevelRecord {
     int level = 0;
-    std::string result; // "won", "lost: <reason>" or "unfinished"
+    std::string result; // "won", "lost: <reason>", "gave up: <reason>" or "unfinished"
     double seconds = 0; // game time from the first frame of play to the end
     int kills = 0;
     int enemies = 0;
@@ -23,7 +24,8 @@ public:
     void Add(LevelRecord record) { records_.push_back(std::move(record)); }
     const std::vector<LevelRecord>& Records() const { return records_; }
     int LevelsWon() const;
-    int TotalReward() const;
+    // Wider than a reward: a few levels paying near an int's limit add up past it.
+    std::int64_t TotalReward() const;
 
     // The table a person reads at the end of a run.
     std::string Summary() const;

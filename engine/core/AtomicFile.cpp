@@ -7,13 +7,30 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace Engine {
 
+namespace {
+// The first write of a target in this process sweeps what interrupted writes of earlier runs left
+// beside it, so every writer's temporaries go the same way, whether or not it reads at start.
+void SweepOnce(const std::string& path) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!swept.insert(path).second) return;
+    }
+    RemoveStaleTemporaries(path);
+}
+} // namespace
+
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
     static std::atomic<unsigned> counter{0};
+    SweepOnce(path);
     const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + std::strerror(errno);
@@ -67,7 +84,10 @@ bool AppendLine(const std::string& path, std::string_view line, std::string* err
         if (error) *error = std::string(what) + ": " + std::strerror(cause);
         return false;
     };
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    // Read access only serves to look at the file's last byte; a file that may only be written
+    // is still appended to.
+    int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EACCES) fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) return fail("open", errno);
     struct stat before {};
     if (::fstat(fd, &before) != 0) {
@@ -75,8 +95,14 @@ bool AppendLine(const std::string& path, std::string_view line, std::string* err
         ::close(fd);
         return fail("stat", cause);
     }
+    // A file whose last write was cut short ends in half a line; gluing this line onto it would
+    // make a line reader lose both, so this one starts on a line of its own.
+    char last = '\n';
+    if (S_ISREG(before.st_mode) && before.st_size > 0 && ::pread(fd, &last, 1, before.st_size - 1) != 1)
+        last = '\n';
     std::string whole;
-    whole.reserve(line.size() + 1);
+    whole.reserve(line.size() + 2);
+    if (last != '\n') whole.push_back('\n');
     whole.append(line).push_back('\n');
     const char* data = whole.data();
     std::size_t left = whole.size();

@@ -6,11 +6,13 @@
 
 namespace Engine {
 
-// True when the target now holds exactly `content`; on failure the target is untouched.
+// True when the target now holds exactly `content`; on failure the target is untouched. The first
+// write of a target in a process also removes the stale temporaries beside it (see below).
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
 // Appends `line` and a line feed to the file as one whole line. When the write fails part way (a
 // full disk), the file is cut back to where it was, so it never ends in half a line. False, with
-// the system's reason in `error`, when the line could not be written.
+// the system's reason in `error`, when the line could not be written. A file that does not end
+// with a line feed (an earlier write cut short) gets one first, so the line stays whole.
 bool AppendLine(const std::string& path, std::string_view line, std::string* error = nullptr);
 // Reads a whole file; false when it cannot be opened.
 bool ReadFile(const std::string& path, std::string& content);

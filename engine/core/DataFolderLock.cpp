@@ -13,6 +13,7 @@ DataFolderLock::~DataFolderLock() { Release(); }
 
 bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
     if (Held()) return true;
+    heldElsewhere_ = false;
     const std::string path = folder + "/" + FileName;
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -32,7 +33,8 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
         std::string_view id(holder, n > 0 ? static_cast<std::size_t>(n) : 0);
         while (!id.empty() && (id.back() == '\n' || id.back() == '\0'))
             id.remove_suffix(1);
-        if (cause == EWOULDBLOCK)
+        heldElsewhere_ = cause == EWOULDBLOCK;
+        if (heldElsewhere_)
             error = "the data folder " + folder + " is in use by another process" +
                     (id.empty() ? std::string() : " (process " + std::string(id) + ")");
         else

@@ -22,9 +22,13 @@ public:
     bool Acquire(const std::string& folder, std::string& error);
     void Release();
     bool Held() const { return fd_ >= 0; }
+    // Whether the last refused Acquire met another holder, rather than a folder that cannot hold
+    // the lock file (read-only, missing): only then is another running game the likely cause.
+    bool HeldElsewhere() const { return heldElsewhere_; }
 
 private:
     int fd_ = -1;
+    bool heldElsewhere_ = false;
 };
 
 } // namespace Engine

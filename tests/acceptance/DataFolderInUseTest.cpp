@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -27,6 +28,7 @@ TEST_F(DataFolderInUseTest, ASecondGameRefusesToStart) {
     EXPECT_NE(r.output.find("the data folder " + data.Path() + " is in use by another process"),
               std::string::npos)
         << r.output;
+    EXPECT_NE(r.output.find("is the game already running?"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("Scene loaded"), std::string::npos) << r.output;
 }
 
@@ -56,6 +58,19 @@ TEST_F(DataFolderInUseTest, OnceTheGameIsGoneBothWork) {
     EXPECT_EQ(set.exitCode, 0) << set.output;
     const auto game = TestSupport::Run("shooter", {"--headless", "--frames", "5", "--data-dir", data.Path()});
     EXPECT_EQ(game.exitCode, 0) << game.output;
+}
+
+// A folder where the lock file cannot be opened (read-only, or here a folder in its place) is no
+// sign of another game: the message says why and asks nothing about one.
+TEST(DataFolderUnusableTest, TheGameSaysWhyWithoutAskingAboutAnotherGame) {
+    TestSupport::TempDir data;
+    std::filesystem::create_directory(data.File(Engine::DataFolderLock::FileName));
+    const auto r = TestSupport::Run("shooter", {"--headless", "--frames", "5", "--data-dir", data.Path()});
+    EXPECT_EQ(r.exitCode, 2) << r.output;
+    EXPECT_NE(r.output.find("cannot open " + data.File(Engine::DataFolderLock::FileName) + ": "),
+              std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("already running"), std::string::npos) << r.output;
 }
 
 } // namespace

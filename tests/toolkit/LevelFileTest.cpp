@@ -6,6 +6,8 @@
 #include "toolkit/FlowField.h"
 
 #include <gtest/gtest.h>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -101,6 +103,46 @@ TEST(LevelFile, AnUnknownEnemyKindBecomesTheFirstKindWithAWarning) {
     EXPECT_EQ(level->enemies[0].kind, "Grunt");
     EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning,
                               "Level x: enemy 1 has an unknown kind 'Dragon'; it becomes a Grunt"));
+}
+
+TEST(LevelFile, AnEnemySealedOffFromThePlayerIsLoadedWithAWarning) {
+    Engine::ScopedLogCapture log;
+    const auto level = Toolkit::LevelLoader::FromText(
+        With("map", R"(["#######", "#..#..#", "#######"])"), "sealed");
+    ASSERT_TRUE(level);
+    EXPECT_TRUE(log->Texts(Engine::LogLevel::Warning).empty()) << "the enemy next to the player is reachable";
+
+    auto json = nlohmann::json::parse(With("map", R"(["#######", "#..#..#", "#######"])"));
+    json["enemies"].push_back({{"cell", {5, 1}}});
+    ASSERT_TRUE(Toolkit::LevelLoader::FromJson(json, "sealed"));
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning),
+              (std::vector<std::string>{"Level sealed: enemy 2 at cell [5, 1] cannot be reached from the "
+                                        "player's start; the level cannot be won"}));
+}
+
+// The file's place names the level; a "number" inside that disagrees is said, and the place wins.
+TEST(LevelFile, ANumberThatDisagreesWithTheFileIsWarnedAbout) {
+    TestSupport::TempDir content;
+    std::filesystem::create_directories(content.File("Levels"));
+    Engine::Resources::SetContentRoot(content.Path());
+    struct Case {
+        const char* number;
+        bool warned;
+    };
+    for (const Case c : {Case{"2", false}, Case{"", false}, Case{"1", true}}) {
+        std::ofstream(content.File("Levels/Level2.json")) << With("number", c.number);
+        Engine::ScopedLogCapture log;
+        const auto level = Toolkit::LevelLoader::LoadLevel(2);
+        ASSERT_TRUE(level) << c.number;
+        EXPECT_EQ(level->number, 2);
+        const auto warnings = log->Texts(Engine::LogLevel::Warning);
+        if (c.warned)
+            EXPECT_EQ(warnings, (std::vector<std::string>{"Level Levels/Level2: 'number' is 1, but the file is "
+                                                          "level 2; it plays as level 2"}));
+        else
+            EXPECT_TRUE(warnings.empty()) << c.number;
+    }
+    Engine::Resources::SetContentRoot(TestSupport::ContentDir());
 }
 
 TEST(LevelFile, AMissingFileIsALogLineNotACrash) {

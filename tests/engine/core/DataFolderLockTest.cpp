@@ -17,6 +17,7 @@ TEST(DataFolderLock, OneHolderAtATime) {
     EXPECT_FALSE(second.Acquire(data.Path(), error));
     EXPECT_EQ(error, "the data folder " + data.Path() + " is in use by another process (process " +
                          std::to_string(::getpid()) + ")");
+    EXPECT_TRUE(second.HeldElsewhere());
     first.Release();
     EXPECT_TRUE(second.Acquire(data.Path(), error)) << error;
 }
@@ -44,4 +45,5 @@ TEST(DataFolderLock, AFolderThatCannotHoldTheLockFileSaysWhy) {
     std::string error;
     EXPECT_FALSE(lock.Acquire("/nonexistent-folder-for-the-lock", error));
     EXPECT_EQ(error.rfind("cannot open /nonexistent-folder-for-the-lock/instance.lock: ", 0), 0u) << error;
+    EXPECT_FALSE(lock.HeldElsewhere());
 }

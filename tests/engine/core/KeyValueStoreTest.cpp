@@ -161,4 +161,45 @@ TEST(AtomicFile, ReplacesTheContentOrLeavesTheTargetAlone) {
     EXPECT_FALSE(FileExists(dir.Path())) << "a folder is not a file";
 }
 
+// What a killed writer leaves beside its target goes at that target's first write in the next run,
+// for every writer (the reminders' schedule and the bot's CSV read nothing at start).
+TEST(AtomicFile, TheFirstWriteRemovesStaleTemporariesOfItsTarget) {
+    TestSupport::TempDir dir;
+    const auto target = dir.File("schedule.json");
+    const auto old = dir.File("schedule.json.tmp4242-0");
+    const auto fresh = dir.File("schedule.json.tmp4242-1");
+    const auto other = dir.File("other.json.tmp4242-0");
+    for (const auto& file : {old, fresh, other}) {
+        ASSERT_TRUE(WriteFileAtomically(file, "{\"half"));
+        if (file != fresh)
+            std::filesystem::last_write_time(file, std::filesystem::file_time_type::clock::now() -
+                                                       std::chrono::hours(2));
+    }
+    ASSERT_TRUE(WriteFileAtomically(target, "{}"));
+    EXPECT_FALSE(std::filesystem::exists(old));
+    EXPECT_TRUE(std::filesystem::exists(fresh)) << "a writer of another process may still own it";
+    EXPECT_TRUE(std::filesystem::exists(other)) << "another target's temporaries are its own";
+}
+
+TEST(AtomicFile, AppendedLinesStayWholeAfterACutWrite) {
+    TestSupport::TempDir dir;
+    const auto file = dir.File("events.jsonl");
+    struct Case {
+        const char* before;
+        const char* after;
+    };
+    for (const Case c : {Case{"", "{\"event\":\"next\"}\n"},
+                         Case{"{\"event\": \"kept\"}\n", "{\"event\": \"kept\"}\n{\"event\":\"next\"}\n"},
+                         Case{"{\"event\": \"kept\"}", "{\"event\": \"kept\"}\n{\"event\":\"next\"}\n"}}) {
+        std::filesystem::remove(file);
+        if (*c.before) {
+            ASSERT_TRUE(WriteFileAtomically(file, c.before));
+        }
+        ASSERT_TRUE(AppendLine(file, "{\"event\":\"next\"}"));
+        std::string text;
+        ASSERT_TRUE(ReadFile(file, text));
+        EXPECT_EQ(text, c.after) << "before: " << c.before;
+    }
+}
+
 } // namespace

@@ -1,0 +1,79 @@
+// The game on a damaged copy of its content, as a tester breaks it: every case ends with a log
+// line that says what is wrong and a defined result, never a hang, and the save survives.
+#include "engine/core/AtomicFile.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+
+using TestSupport::Has;
+using TestSupport::TempDir;
+
+namespace {
+
+class BadContentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::copy(TestSupport::ContentDir(), content.Path(),
+                              std::filesystem::copy_options::recursive);
+    }
+    nlohmann::json Level(int n) const {
+        return nlohmann::json::parse(std::ifstream(content.File("Levels/Level" + std::to_string(n) + ".json")));
+    }
+    void WriteLevel(int n, const nlohmann::json& level) const {
+        ASSERT_TRUE(Engine::WriteFileAtomically(content.File("Levels/Level" + std::to_string(n) + ".json"),
+                                                level.dump(1)));
+    }
+    TestSupport::RunResult Autoplay(const std::string& levels) const {
+        return TestSupport::Run("shooter", {"--headless", "--autoplay", "--levels", levels, "--content-dir",
+                                            content.Path(), "--data-dir", data.Path(), "--device-id", "bad"});
+    }
+    TempDir content, data;
+};
+
+TEST_F(BadContentTest, TheBotGivesUpOnALevelItCannotFinish) {
+    auto level = Level(1);
+    // A file cut short gives a level that cannot be loaded at all.
+    std::string text;
+    ASSERT_TRUE(Engine::ReadFile(content.File("Levels/Level1.json"), text));
+    ASSERT_TRUE(Engine::WriteFileAtomically(content.File("Levels/Level1.json"), text.substr(0, text.size() / 2)));
+    auto r = Autoplay("1");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(Has(r.output, "Autoplay: level 1 could not be loaded; giving up")) << r.output;
+
+    // An enemy walled into a room of its own: the loader says so, the bot stops after its time.
+    auto& map = level["map"];
+    const int x = level["enemies"][0]["cell"][0], z = level["enemies"][0]["cell"][1];
+    for (int dz = -1; dz <= 1; ++dz)
+        for (int dx = -1; dx <= 1; ++dx)
+            if (dx != 0 || dz != 0) map[z + dz] = map[z + dz].get<std::string>().replace(x + dx, 1, "#");
+    WriteLevel(1, level);
+    r = Autoplay("1");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(Has(r.output, "Level Levels/Level1: enemy 1 at cell [" + std::to_string(x) + ", " +
+                                  std::to_string(z) + "] cannot be reached from the player's start"))
+        << r.output;
+    EXPECT_TRUE(Has(r.output, "Autoplay: level 1 has had no kill for 120 s; giving up")) << r.output;
+    EXPECT_TRUE(Has(r.output, "1 plays, 0 won")) << r.output;
+}
+
+// Rewards at an int's limit: the report adds them up without wrapping, and the save is written.
+TEST_F(BadContentTest, RewardsAtTheLimitAreSummedAndSaved) {
+    for (int n : {1, 2}) {
+        auto level = Level(n);
+        level["winReward"] = 2147483647;
+        WriteLevel(n, level);
+    }
+    const auto r = Autoplay("2");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Has(r.output, "2 plays, 2 won, reward 4294967294")) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(data.File("AdvancedQASettings.ini")));
+    EXPECT_TRUE(std::filesystem::exists(data.File("settings.json")));
+    const auto vault = TestSupport::Run("savevault", {"--data-dir", data.Path(), "--device-id", "bad", "list"});
+    EXPECT_TRUE(Has(vault.output, "Cash\tint\t2147483647")) << vault.output;
+}
+
+} // namespace
