@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 namespace Orsel {
@@ -24,6 +25,22 @@ std::string StripQuotes(std::string_view text) {
     if (first == std::string_view::npos) return "";
     const std::size_t last = text.find_last_not_of('"');
     return std::string(text.substr(first, last - first + 1));
+}
+
+// Why an answer cannot be a player id, or empty when it can: ids are short printable ASCII.
+std::string PlayerIDProblem(std::string_view id) {
+    if (id.size() > BackEndManager::MaxPlayerIDLength)
+        return "it is " + std::to_string(id.size()) + " bytes long, more than " +
+               std::to_string(BackEndManager::MaxPlayerIDLength);
+    for (const char c : id) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte > 0x7e) {
+            char code[8];
+            std::snprintf(code, sizeof code, "0x%02x", byte);
+            return std::string("it holds the byte ") + code + ", which is not printable ASCII";
+        }
+    }
+    return "";
 }
 
 // A field every entry must have, of a value its type holds exactly.
@@ -163,11 +180,19 @@ void BackEndManager::Apply(Answer answer, const std::string& text) {
     switch (answer) {
     case Answer::Ignored:
         return;
-    case Answer::PlayerAdded:
-        playerID = StripQuotes(text);
+    case Answer::PlayerAdded: {
+        std::string id = StripQuotes(text);
+        if (const std::string problem = PlayerIDProblem(id); !problem.empty()) {
+            Engine::Log::Warning("BackEndManager: the player id answered by " + std::string(AddPlayerPath) +
+                                     " is refused and not stored: " + problem,
+                                 this);
+            return;
+        }
+        playerID = std::move(id);
         Engine::KeyValueStore::SetString(PlayerIDKey, playerID);
         MessageManager::main().PostNotification(AddPlayerMessageID, this);
         return;
+    }
     case Answer::PlayerDeleted:
         playerID.clear();
         playerName.clear();

@@ -50,6 +50,9 @@ public:
     static constexpr const char* AddPlayerPath = "/game/add_player";
     static constexpr const char* AddScorePath = "/game/add_score";
     static constexpr const char* DeletePlayerPath = "/game/delete_player";
+    // The longest player id taken from the back-end. An id is stored in the settings file and sent
+    // with every request; a server that answers with a page or garbage must not fill them.
+    static constexpr std::size_t MaxPlayerIDLength = 128;
 
     // Scene settings. serverURL is the base address without a trailing slash: paths are appended.
     std::string gameID;

@@ -133,6 +133,45 @@ TEST_F(BackEndTest, TheRegisteredIdIsTakenWithoutItsQuotesStoredAndAnnounced) {
     }
 }
 
+// A server that answers with garbage (a page, random bytes, megabytes) does not get it stored as
+// the player's id, sent with every later request and written to the settings file.
+TEST_F(BackEndTest, AnAnswerThatCannotBeAnIdIsRefusedWithItsReason) {
+    std::string random(65536, '\0');
+    for (std::size_t i = 0; i < random.size(); ++i)
+        random[i] = static_cast<char>((i * 2654435761u) >> 13);
+    const std::vector<std::pair<std::string, std::string>> answers = {
+        {std::string(129, 'a'), "it is 129 bytes long, more than 128"},
+        {random, "it is 65536 bytes long, more than 128"},
+        {"\"abc\ndef\"", "it holds the byte 0x0a, which is not printable ASCII"},
+        {"caf\xc3\xa9", "it holds the byte 0xc3, which is not printable ASCII"},
+        {std::string("a\0b", 3), "it holds the byte 0x00, which is not printable ASCII"},
+    };
+    Engine::KeyValueStore::SetString(BackEndManager::PlayerIDKey, "kept");
+    int announced = 0;
+    const Orsel::MessageSubscription announcement(BackEndManager::AddPlayerMessageID,
+                                                  Orsel::MessageObserver([&](Orsel::Message&) { ++announced; }));
+    for (const auto& [body, reason] : answers) {
+        server.Reply("/game/add_player", 200, body);
+        fx.log->Clear();
+        manager->AddPlayer();
+        Settle();
+        EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Warning,
+                                     "BackEndManager: the player id answered by /game/add_player is refused "
+                                     "and not stored: " +
+                                         reason))
+            << reason;
+        EXPECT_EQ(Stored(), "kept") << reason;
+        EXPECT_EQ(manager->playerID, "kept") << reason;
+    }
+    EXPECT_EQ(announced, 0);
+    // The longest id that is still taken.
+    server.Reply("/game/add_player", 200, "\"" + std::string(128, '~') + "\"");
+    manager->AddPlayer();
+    Settle();
+    EXPECT_EQ(Stored(), std::string(128, '~'));
+    EXPECT_EQ(announced, 1);
+}
+
 TEST_F(BackEndTest, ErrorStatusesAreLoggedLikeNetworkFailuresAndChangeNothing) {
     for (int status : {404, 500, 503}) {
         server.Reply("/game/add_player", status, "\"<html>error page</html>\"");
