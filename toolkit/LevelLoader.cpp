@@ -240,7 +240,8 @@ std::optional<LevelData> LevelLoader::LoadLevel(int levelNumber) {
     if (level->number != 0 && level->number != levelNumber)
         Engine::Log::Warning("Level " + ResourcePath(levelNumber) + ": 'number' is " +
                              std::to_string(level->number) + ", but the file is level " +
-                             std::to_string(levelNumber) + "; it plays as level " + std::to_string(levelNumber));
+                             std::to_string(levelNumber) + "; it plays as level " +
+                             std::to_string(levelNumber));
     level->number = levelNumber;
     return level;
 }

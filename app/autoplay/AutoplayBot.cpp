@@ -217,8 +217,8 @@ private:
             killsSeen_ = state.kills;
             lastKillAt_ = world.gameTime();
         } else if (world.gameTime() - *lastKillAt_ > kMaxSecondsWithoutKill) {
-            GiveUp(world, "has had no kill for " + std::to_string(static_cast<int>(kMaxSecondsWithoutKill)) +
-                              " s");
+            GiveUp(world,
+                   "has had no kill for " + std::to_string(static_cast<int>(kMaxSecondsWithoutKill)) + " s");
             return;
         }
         pilot_.Step(world, driver_, state);

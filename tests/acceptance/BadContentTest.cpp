@@ -21,7 +21,8 @@ protected:
                               std::filesystem::copy_options::recursive);
     }
     nlohmann::json Level(int n) const {
-        return nlohmann::json::parse(std::ifstream(content.File("Levels/Level" + std::to_string(n) + ".json")));
+        return nlohmann::json::parse(
+            std::ifstream(content.File("Levels/Level" + std::to_string(n) + ".json")));
     }
     void WriteLevel(int n, const nlohmann::json& level) const {
         ASSERT_TRUE(Engine::WriteFileAtomically(content.File("Levels/Level" + std::to_string(n) + ".json"),
@@ -39,7 +40,8 @@ TEST_F(BadContentTest, TheBotGivesUpOnALevelItCannotFinish) {
     // A file cut short gives a level that cannot be loaded at all.
     std::string text;
     ASSERT_TRUE(Engine::ReadFile(content.File("Levels/Level1.json"), text));
-    ASSERT_TRUE(Engine::WriteFileAtomically(content.File("Levels/Level1.json"), text.substr(0, text.size() / 2)));
+    ASSERT_TRUE(
+        Engine::WriteFileAtomically(content.File("Levels/Level1.json"), text.substr(0, text.size() / 2)));
     auto r = Autoplay("1");
     EXPECT_EQ(r.exitCode, 1) << r.output;
     EXPECT_TRUE(Has(r.output, "Autoplay: level 1 could not be loaded; giving up")) << r.output;
@@ -72,7 +74,8 @@ TEST_F(BadContentTest, RewardsAtTheLimitAreSummedAndSaved) {
     EXPECT_TRUE(Has(r.output, "2 plays, 2 won, reward 4294967294")) << r.output;
     EXPECT_TRUE(std::filesystem::exists(data.File("AdvancedQASettings.ini")));
     EXPECT_TRUE(std::filesystem::exists(data.File("settings.json")));
-    const auto vault = TestSupport::Run("savevault", {"--data-dir", data.Path(), "--device-id", "bad", "list"});
+    const auto vault =
+        TestSupport::Run("savevault", {"--data-dir", data.Path(), "--device-id", "bad", "list"});
     EXPECT_TRUE(Has(vault.output, "Cash\tint\t2147483647")) << vault.output;
 }
 

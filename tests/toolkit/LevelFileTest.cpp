@@ -5,9 +5,9 @@
 #include "toolkit/EnemyKind.h"
 #include "toolkit/FlowField.h"
 
-#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace {
@@ -107,8 +107,8 @@ TEST(LevelFile, AnUnknownEnemyKindBecomesTheFirstKindWithAWarning) {
 
 TEST(LevelFile, AnEnemySealedOffFromThePlayerIsLoadedWithAWarning) {
     Engine::ScopedLogCapture log;
-    const auto level = Toolkit::LevelLoader::FromText(
-        With("map", R"(["#######", "#..#..#", "#######"])"), "sealed");
+    const auto level =
+        Toolkit::LevelLoader::FromText(With("map", R"(["#######", "#..#..#", "#######"])"), "sealed");
     ASSERT_TRUE(level);
     EXPECT_TRUE(log->Texts(Engine::LogLevel::Warning).empty()) << "the enemy next to the player is reachable";
 
@@ -137,8 +137,9 @@ TEST(LevelFile, ANumberThatDisagreesWithTheFileIsWarnedAbout) {
         EXPECT_EQ(level->number, 2);
         const auto warnings = log->Texts(Engine::LogLevel::Warning);
         if (c.warned)
-            EXPECT_EQ(warnings, (std::vector<std::string>{"Level Levels/Level2: 'number' is 1, but the file is "
-                                                          "level 2; it plays as level 2"}));
+            EXPECT_EQ(warnings,
+                      (std::vector<std::string>{"Level Levels/Level2: 'number' is 1, but the file is "
+                                                "level 2; it plays as level 2"}));
         else
             EXPECT_TRUE(warnings.empty()) << c.number;
     }

@@ -148,8 +148,8 @@ TEST_F(BackEndTest, AnAnswerThatCannotBeAnIdIsRefusedWithItsReason) {
     };
     Engine::KeyValueStore::SetString(BackEndManager::PlayerIDKey, "kept");
     int announced = 0;
-    const Orsel::MessageSubscription announcement(BackEndManager::AddPlayerMessageID,
-                                                  Orsel::MessageObserver([&](Orsel::Message&) { ++announced; }));
+    const Orsel::MessageSubscription announcement(
+        BackEndManager::AddPlayerMessageID, Orsel::MessageObserver([&](Orsel::Message&) { ++announced; }));
     for (const auto& [body, reason] : answers) {
         server.Reply("/game/add_player", 200, body);
         fx.log->Clear();
