@@ -50,7 +50,7 @@ void PlayerCharacter::Equip(int weaponNumber) {
 
 Engine::RoutineId PlayerCharacter::SwitchWeapon(int weaponNumber, bool offHandThrow, bool endOfThrow) {
     Weapon* next = WeaponAt(weaponNumber);
-    if (!next || next->LoadedRounds() + next->ReserveAmmo() <= 0) return {};
+    if (!next || !next->carried || next->LoadedRounds() + next->ReserveAmmo() <= 0) return {};
     Weapon* current = CurrentWeapon();
     if (!offHandThrow && !switching_ && weaponNumber == current_ && current && current->IsReady()) return {};
     if (switching_) {

@@ -49,7 +49,8 @@ public:
     // Lowers the current weapon and raises weapon `weaponNumber`, across frames. With
     // `offHandThrow` the current weapon is lowered for a throw with the other hand and nothing is
     // raised; with `endOfThrow` the throw is over, so nothing is lowered before the raise. A
-    // number without a weapon, or a weapon with no rounds at all, is refused (empty id).
+    // number without a weapon, a weapon not carried, or one with no rounds at all, is refused
+    // (empty id).
     Engine::RoutineId SwitchWeapon(int weaponNumber, bool offHandThrow, bool endOfThrow);
     bool IsSwitching() const { return switching_; }
     // Makes a weapon the current one at once, ready to fire (the level builder arms weapon 0).

@@ -38,6 +38,9 @@ public:
     float reloadTime = 1.2f;       // seconds
     float range = 60;              // world units
     float zoomSpreadFactor = 0.5f; // spread while zoom is held
+    // Whether the player has this weapon at all: one not carried stays in the list (so weapon
+    // numbers keep matching the catalogue) but can never be switched to.
+    bool carried = true;
 
     int LoadedRounds() const { return loadedRounds_; }
     void SetLoadedRounds(int rounds);

@@ -95,6 +95,7 @@ void GameController::OnDestroy() {
 void GameController::OnStart() {
     if (auto* music = MusicController::Music.Get()) music->lowVolume();
     SetUpWeapon();
+    CarryOwnedWeapons();
     SelectWeapon();
     totalEnemies = static_cast<int>(npcAIs.size());
 }
@@ -124,13 +125,31 @@ Toolkit::Weapon* GameController::SelectedToolkitWeapon() const {
 void GameController::SetUpWeapon() {
     auto* weapon = SelectedToolkitWeapon();
     if (!weapon) return;
-    const ::Weapon& entry = *weaponsInfo->At(Prefs::Instance()->SelectedWeapon());
-    weapon->SetLoadedRounds(entry.magazineSize);
-    weapon->roundsPerMagazine = entry.magazineSize;
-    weapon->roundsPerReload = entry.magazineSize;
-    weapon->SetReserveAmmo(entry.ammo);
-    weapon->damage = Truncated(entry.damage);
-    weapon->spread = entry.inaccuracy;
+    Arm(*weapon, *weaponsInfo->At(Prefs::Instance()->SelectedWeapon()));
+}
+
+void GameController::Arm(Toolkit::Weapon& weapon, const ::Weapon& entry) {
+    weapon.SetLoadedRounds(entry.magazineSize);
+    weapon.roundsPerMagazine = entry.magazineSize;
+    weapon.roundsPerReload = entry.magazineSize;
+    weapon.SetReserveAmmo(entry.ammo);
+    weapon.damage = Truncated(entry.damage);
+    weapon.spread = entry.inaccuracy;
+}
+
+// The player carries the weapons the profile owns, each armed from the catalogue like the one in
+// hand, and no other: the number keys would otherwise hand out unbought weapons, fully loaded.
+void GameController::CarryOwnedWeapons() {
+    auto* profile = Prefs::Instance();
+    if (!weaponsInfo || !profile) return;
+    const int selected = profile->SelectedWeapon();
+    for (int number = 0; number < static_cast<int>(weaponsInfo->weapons.size()); ++number) {
+        const ::Weapon* entry = weaponsInfo->At(number);
+        Toolkit::Weapon* weapon = entry ? FindWeapon(entry->Name()) : nullptr;
+        if (!weapon) continue;
+        weapon->carried = number == selected || profile->HasWeapon(number);
+        if (weapon->carried && number != selected) Arm(*weapon, *entry);
+    }
 }
 
 void GameController::SelectWeapon() {

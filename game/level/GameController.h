@@ -17,6 +17,7 @@ class PlayerCharacter;
 class Enemy;
 class Weapon;
 } // namespace Toolkit
+class Weapon;
 class WeaponsInfo;
 
 class GameController : public Engine::Component {
@@ -95,8 +96,10 @@ private:
     static DeathHandler DeathHandlerOf(GameController* controller);
     void OnEnemyDeath(Toolkit::Enemy& enemy, const Toolkit::EventArgs& args);
     void SetUpWeapon();
+    void CarryOwnedWeapons();
     void SelectWeapon();
     Toolkit::Weapon* SelectedToolkitWeapon() const;
+    static void Arm(Toolkit::Weapon& weapon, const ::Weapon& entry);
     void EndLevel(const char* reason);
     void GameOver();
     void LevelComplete();

@@ -61,7 +61,7 @@ TEST(PlayerCharacter, SwitchLowersTheCurrentWeaponThenRaisesTheNewOneAcrossFrame
     EXPECT_TRUE(rifle->IsReady());
 }
 
-TEST(PlayerCharacter, RefusesSwitchesToNothingToAnEmptyWeaponAndToTheWeaponInHand) {
+TEST(PlayerCharacter, RefusesSwitchesToNothingToAnEmptyOrUncarriedWeaponAndToTheWeaponInHand) {
     LevelFixture f(Room());
     auto& p = f.player();
     EXPECT_FALSE(p.SwitchWeapon(-1, false, false));
@@ -70,6 +70,8 @@ TEST(PlayerCharacter, RefusesSwitchesToNothingToAnEmptyWeaponAndToTheWeaponInHan
     p.WeaponAt(2)->SetLoadedRounds(0);
     p.WeaponAt(2)->SetReserveAmmo(0);
     EXPECT_FALSE(p.SwitchWeapon(2, false, false));
+    p.WeaponAt(3)->carried = false;
+    EXPECT_FALSE(p.SwitchWeapon(3, false, false)) << "loaded, but not the player's";
     EXPECT_FALSE(p.IsSwitching());
     p.weaponObjects[1].Reset();
     EXPECT_FALSE(p.SwitchWeapon(1, false, false));

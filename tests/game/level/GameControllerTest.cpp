@@ -108,6 +108,38 @@ TEST_F(GameControllerTest, ArmsThePlayerWithTheShopsWeapon) {
     EXPECT_EQ(controller->ammo_bulletsText->text, "6 \\ 24");
 }
 
+// Bought in the shop: the SMG (2) and the sniper rifle (4). Only those and the pistol answer
+// their number keys in the level, each armed from the catalogue; the others stay out of reach.
+TEST_F(GameControllerTest, OnlyTheWeaponsTheProfileOwnsCanBeSelected) {
+    auto* catalogue = WeaponsInfo::Load();
+    Prefs::Instance()->SetCurrentCash(catalogue->weapons[2]->price + catalogue->weapons[4]->price);
+    Tap("Menu/MainPanel/Weapons");
+    fx.Frames(1);
+    for (const char* weapon : {"Menu/Shop/Weapon2", "Menu/Shop/Weapon4"}) {
+        Tap(weapon);
+        Tap("Menu/Shop/Buy");
+    }
+    ASSERT_TRUE(Prefs::Instance()->HasWeapon(2) && Prefs::Instance()->HasWeapon(4));
+    Open();
+    fx.Seconds(1);
+    std::vector<int> selectable;
+    for (int number = 0; number < 6; ++number) {
+        const std::string key = std::to_string(number + 1);
+        Engine::Input::SetKey(key, true);
+        fx.Frames(1);
+        Engine::Input::SetKey(key, false);
+        fx.Seconds(1);
+        if (player->CurrentWeaponNumber() == number) selectable.push_back(number);
+    }
+    EXPECT_EQ(selectable, (std::vector<int>{0, 2, 4}));
+    const ::Weapon& sniper = *catalogue->weapons[4];
+    auto* rifle = player->WeaponAt(4);
+    EXPECT_EQ(rifle->LoadedRounds(), sniper.magazineSize);
+    EXPECT_EQ(rifle->ReserveAmmo(), sniper.ammo);
+    EXPECT_EQ(rifle->damage, static_cast<int>(sniper.damage));
+    EXPECT_FLOAT_EQ(rifle->spread, sniper.inaccuracy);
+}
+
 TEST_F(GameControllerTest, KeepsTheToolkitsWeaponWhenNoneIsNamedLikeTheShopsChoice) {
     Prefs::Instance()->SetSelectedWeapon(1);
     Open([](Engine::World& w) { w.FindObject("Player/Shotgun")->SetName("Boomstick"); });
