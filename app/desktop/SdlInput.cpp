@@ -2,11 +2,11 @@
 
 #include "app/desktop/SdlVideo.h"
 #include "app/render/AdOverlay.h"
+#include "app/render/LevelViewInput.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/ui/PointerRouter.h"
-#include "toolkit/LevelWorld.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,10 +36,6 @@ Engine::Vector2 SdlInput::CanvasFromWindow(float x, float y) const {
 
 Engine::Vector2 SdlInput::CanvasFromTouch(float x, float y) const {
     return {x * static_cast<float>(fit_.width), (1 - y) * static_cast<float>(fit_.height)};
-}
-
-bool SdlInput::LevelRunning(const Engine::World& world) {
-    return Toolkit::LevelWorld::Find() != nullptr && world.timeScale() > 0;
 }
 
 void SdlInput::SetCaptured(bool captured) {
@@ -109,7 +105,7 @@ void SdlInput::OnMouseButton(Engine::World& world, const SDL_MouseButtonEvent& e
             return;
         }
         // A click on the level's view (no UI there) takes the mouse for looking and shooting.
-        if (!scripted && LevelRunning(world) && !Engine::PointerRouter::TopmostAt(world, at)) {
+        if (!scripted && LevelViewHasInput(world) && !Engine::PointerRouter::TopmostAt(world, at)) {
             SetCaptured(true);
             return;
         }
@@ -157,10 +153,6 @@ void SdlInput::OnKey(const SDL_KeyboardEvent& e, bool down) {
     if (e.repeat) return;
     const std::string name = KeyName(e.keysym.sym);
     if (name.empty()) return;
-    if (down && e.keysym.sym == SDLK_ESCAPE && captured_) {
-        SetCaptured(false); // the first Escape only frees the mouse
-        return;
-    }
     if (down)
         heldKeys_.insert(name);
     else
@@ -215,8 +207,9 @@ void SdlInput::EndEvents(Engine::World& world) {
         it = f.ended ? fingers_.erase(it) : std::next(it);
     }
     Engine::Input::SetTouches(touches_);
-    // Nothing to look at while the game stands still or has left the level.
-    if (captured_ && !LevelRunning(world)) SetCaptured(false);
+    // A panel, message, pop-up or ad card over the view, a frozen game or the end of the level:
+    // the player needs the cursor again for what now takes the clicks.
+    if (captured_ && !LevelViewHasInput(world)) SetCaptured(false);
 }
 
 void SdlInput::PushTap(Engine::Vector2 canvasPosition) {

@@ -5,9 +5,10 @@
 // - Fingers become pointer events with ids of their own (0, 1, ... while they are down), queued
 //   for the next frame like a script's taps, and touches for the toolkit's look; several at once.
 // - The left mouse button is pointer 0 over the UI (buttons, the stick, the pad, drags of the
-//   level list). In a running level a click on the view itself captures the mouse for looking:
-//   the cursor hides, moving turns, the left button fires; Escape, a pause (time scale 0) or
-//   leaving the window lets it go.
+//   level list). While the level's view has the input (app/render/LevelViewInput.h) a click on
+//   the view itself captures the mouse for looking: the cursor hides, moving turns, the left
+//   button fires. Anything that takes the view's input away (a pause, which Escape asks for, an
+//   end panel, a message, an ad card) or leaving the window lets it go.
 // - The wheel scrolls the list under the mouse (the level strip), outside a captured level view.
 // - Whatever lands on a playing ad's card goes to the card first.
 #include "engine/input/Input.h"
@@ -54,7 +55,6 @@ private:
     void OnFinger(Engine::World& world, const SDL_TouchFingerEvent& e);
     void SetCaptured(bool captured);
     void ReleaseKeys();
-    static bool LevelRunning(const Engine::World& world);
 
     struct Finger {
         int pointerId = 0;

@@ -10,6 +10,7 @@
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/services/LocalizationManager.h"
 #include "game/Prefs.h"
+#include "game/SavePoint.h"
 #include "game/WeaponsInfo.h"
 #include "game/audio/MusicController.h"
 #include "game/audio/SoundController.h"
@@ -179,6 +180,8 @@ void GameController::OnUpdate() {
         enemiesText->text = std::to_string(deadEnemies) + CounterSeparator + std::to_string(totalEnemies);
     if (healthText && health <= 20) healthText->color = kRed;
 
+    if (Engine::Input::GetKeyDown(BackKey)) Back();
+
     if (player && Engine::Application::isDebugBuild() && Engine::Input::GetKey(CheatKey)) {
         player->SetInvulnerable(!player->Invulnerable());
         if (healthText) healthText->color = player->Invulnerable() ? kMagenta : kWhite;
@@ -203,6 +206,7 @@ void GameController::GameOver() {
     isGameOver = true;
     Show(gameOver, true);
     Show(HUD, false);
+    SavePoint::Reached(SavePoint::LevelLost);
     Invoke([this] { showAd(); }, AdDelay);
 }
 
@@ -227,6 +231,7 @@ void GameController::LevelComplete() {
     }
     Show(gameWin, true);
     Show(HUD, false);
+    SavePoint::Reached(SavePoint::LevelWon);
     Invoke([this] { showAd(); }, AdDelay);
 }
 
@@ -260,6 +265,16 @@ void GameController::pauseGame() {
     Engine::Time::SetTimeScale(0);
     Show(pausePanel, true);
     Show(HUD, false);
+}
+
+void GameController::Back() {
+    if (pausePanel && pausePanel->ActiveSelf()) {
+        resumeGame();
+        return;
+    }
+    // As the HUD's pause button: only while the HUD is up (not under the target message or an end
+    // panel) and the game runs.
+    if (HUD && HUD->ActiveInHierarchy() && Engine::Time::timeScale() > 0) pauseGame();
 }
 
 void GameController::resumeGame() {

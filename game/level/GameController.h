@@ -29,6 +29,8 @@ public:
     static constexpr const char* StoreUrlPrefix = "market://details?id=";
     static constexpr const char* CounterSeparator = " \\ ";
     static constexpr const char* CheatKey = "i";
+    // The desktop's Escape (a phone's back key): pauses the level, and resumes it from the pause.
+    static constexpr const char* BackKey = "escape";
     // Game seconds from the end of play to its panel, and from the panel to the ad request.
     static constexpr float EndDelay = 2.0f;
     static constexpr float AdDelay = 1.5f;
@@ -77,6 +79,8 @@ public:
     void ShowStore();
     void ShowVideoAd();
     void startScene();
+    // The back key: the pause panel's resume when it is up, else the HUD's pause.
+    void Back();
 
     // Every interstitial of the level reports here.
     static void AdCallback(Orsel::AdResult result);

@@ -4,12 +4,14 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/math/Saturating.h"
 #include "engine/ui/Animator.h"
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/services/LocalizationManager.h"
 #include "framework/services/RateManager.h"
 #include "game/Prefs.h"
+#include "game/SavePoint.h"
 #include "game/WeaponsInfo.h"
 #include "game/audio/MusicController.h"
 #include "game/audio/SoundController.h"
@@ -52,6 +54,15 @@ void Open(const Engine::Ref<Engine::GameObject>& object) {
         popup->Open();
     else
         Show(object, true);
+}
+// Up and closable by the back key: shown or on its way in, and not one that must be answered.
+bool BackClosable(const Engine::GameObject* object) {
+    if (!object || !object->ActiveInHierarchy()) return false;
+    const MenuPopup* popup = object->GetComponent<MenuPopup>();
+    if (!popup) return true;
+    const auto state = popup->state();
+    return popup->CanAndroidBackClose() &&
+           (state == Orsel::Popup::State::Shown || state == Orsel::Popup::State::Showing);
 }
 void Close(const Engine::Ref<Engine::GameObject>& object, bool cancelled) {
     if (MenuPopup* popup = PopupOf(object))
@@ -103,6 +114,7 @@ void MainMenuNew::OnUpdate() {
     } else {
         Show(deleteButton, false);
     }
+    if (Engine::Input::GetKeyDown(BackKey)) Back();
     cash = prefs ? prefs->CurrentCash() : 0;
     if (cashtext && cash != lastCashShown_) {
         cashtext->text = std::to_string(cash);
@@ -140,6 +152,26 @@ void MainMenuNew::backToMainPanel() {
     Show(backButton, false);
     Show(quitButton, true);
     Show(rateButton, true);
+}
+
+void MainMenuNew::Back() {
+    // The rate dialog lies over everything else of the menu; closing it as LATER does keeps the
+    // prompt's own bookkeeping (its callback, its next trigger).
+    Engine::GameObject* rate = Engine::World::Get().FindObject(kRateDialogTemplate);
+    if (BackClosable(rate)) {
+        if (auto* later = rate->Find("Window/Later"))
+            if (auto* button = later->GetComponent<Engine::Button>(); button && button->Press()) return;
+    }
+    if (BackClosable(msgPopup.Get())) return OKButton();
+    if (BackClosable(exitPopup.Get())) return NoButton();
+    if (settingsPanel && settingsPanel->ActiveInHierarchy()) return settingsBtn(false);
+    const bool onSubScreen = (levelCanvas && levelCanvas->ActiveInHierarchy()) ||
+                             (weaponCanvas && weaponCanvas->ActiveInHierarchy());
+    if (onSubScreen) return backToMainPanel();
+    // A pop-up on its way out still covers the main panel for a moment: the key waits for it.
+    if (exitPopup && exitPopup->ActiveInHierarchy()) return;
+    if (msgPopup && msgPopup->ActiveInHierarchy()) return;
+    Quit();
 }
 
 // --- weapon shop
@@ -207,6 +239,7 @@ void MainMenuNew::BuyWeaponBtn_OnClick() {
         showPopMsg(InfoHeading, NeedMoreCash);
         return;
     }
+    SavePoint::Reached(SavePoint::WeaponBought);
     Show(buyButton, false);
     Show(weaponPrice, false);
     Show(equipBtn, true);

@@ -30,6 +30,9 @@ public:
     static constexpr const char* RewardingCoins = "ZQ: rewarding coins ";
     static constexpr const char* ExitPopupInState = "RatePopupIn";
     static constexpr const char* LastLevelKey = "LastLevel";
+    // The desktop's Escape (a phone's back key): closes the topmost pop-up or screen, and on the
+    // main panel asks whether to quit.
+    static constexpr const char* BackKey = "escape";
     // The languages of the settings' switch, in the order it steps through them.
     static constexpr const char* Languages[] = {"base", "Spanish"};
 
@@ -84,6 +87,9 @@ public:
     void openWeaponCanvas();
     // Back from a sub-screen to the main panel.
     void backToMainPanel();
+    // The back key: the rate dialog's LATER, the message's OK, the exit question's NO, the
+    // settings' close, a sub-screen's back, and on the main panel the exit question.
+    void Back();
 
     // --- internal steps, public for the scene's wiring and for tests
     void SelectWeapon(Weapon* weapon);
