@@ -1,4 +1,5 @@
 // Signals that end a running game: each one ends it as a quit does, so the progress is saved.
+#include "tests/support/RunningGame.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,74 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
-// The real game, started with its output on a pipe that the test reads.
-class RunningGame {
-public:
-    explicit RunningGame(const std::vector<std::string>& args) {
-        int fds[2];
-        if (::pipe(fds) != 0) return;
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(fds[1], STDOUT_FILENO);
-            ::dup2(fds[1], STDERR_FILENO);
-            ::close(fds[0]);
-            ::close(fds[1]);
-            const std::string program = std::string(SHOOTER_BIN_DIR) + "/shooter";
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            ::execv(program.c_str(), argv.data());
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        out_ = fds[0];
-    }
-    ~RunningGame() {
-        if (out_ >= 0) ::close(out_);
-        if (pid_ > 0 && !reaped_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    // Reads the output until it holds `text`; false when the output ends first.
-    bool WaitFor(const std::string& text) {
-        char buffer[4096];
-        while (output_.find(text) == std::string::npos) {
-            const ssize_t n = ::read(out_, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            output_.append(buffer, static_cast<std::size_t>(n));
-        }
-        return true;
-    }
-    // Nobody reads the game's log any more, as when its terminal or pipe went away.
-    void CloseOutput() {
-        ::close(out_);
-        out_ = -1;
-    }
-    void Signal(int signal) { ::kill(pid_, signal); }
-    // The exit status, or 1000 + the signal that killed the game.
-    int Wait() {
-        if (out_ >= 0) WaitFor("\x01never");
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        reaped_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-    }
-    const std::string& Output() const { return output_; }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    bool reaped_ = false;
-    std::string output_;
-};
+using TestSupport::RunningGame;
 
 const std::vector<std::string> LongRun(const TestSupport::TempDir& data) {
     return {"--headless", "--seconds", "1000000", "--data-dir", data.Path(), "--device-id", "signal-test"};

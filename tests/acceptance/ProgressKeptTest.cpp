@@ -1,0 +1,65 @@
+// Progress is on disk at the moments a player expects it: a game killed outright (no quit, no
+// pause, as by a crash or a power cut) right after a win or a purchase has lost neither.
+#include "tests/support/RunningGame.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+#include <sstream>
+
+using TestSupport::Has;
+using TestSupport::TempDir;
+
+namespace {
+
+const char* kDevice = "progress-kept-test";
+
+// The game runs the script, whose last line keeps it busy until the test kills it once the log
+// says the moment was saved.
+std::string KilledAfter(const TempDir& data, const std::string& script, const std::string& saved) {
+    const std::string file = data.File("script.txt");
+    std::ofstream(file) << script << "wait 100000\n";
+    TestSupport::RunningGame game(
+        {"--headless", "--data-dir", data.Path(), "--device-id", kDevice, "--script", file});
+    EXPECT_TRUE(game.WaitFor(saved)) << game.Output();
+    game.Signal(SIGKILL);
+    EXPECT_EQ(game.Wait(), 1000 + SIGKILL);
+    return game.Output();
+}
+
+std::string Saved(const TempDir& data) {
+    const auto r = TestSupport::RunVault(data, kDevice, {"list"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return r.output;
+}
+
+std::string EngineStore(const TempDir& data) {
+    std::ifstream in(data.File("settings.json"));
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+TEST(ProgressKept, AKillRightAfterAPurchaseKeepsTheWeaponAndTheCash) {
+    TempDir data;
+    ASSERT_EQ(TestSupport::RunVault(data, kDevice, {"set", "Cash", "int", "500"}).exitCode, 0);
+    KilledAfter(data, "wait 4\ntap Weapons\ntap Shop/Weapon1\ntap Buy\n", "Progress saved: weapon bought");
+    const std::string saved = Saved(data);
+    EXPECT_TRUE(Has(saved, "Cash\tint\t100\n")) << "400 of the 500 paid for the shotgun: " << saved;
+    EXPECT_TRUE(Has(saved, "HasWeaponNumber1\tint\t1\n")) << saved;
+}
+
+TEST(ProgressKept, AKillRightAfterAWinKeepsTheRewardAndTheNextLevel) {
+    TempDir data;
+    ASSERT_EQ(TestSupport::RunVault(data, kDevice, {"set", "Cash", "int", "500"}).exitCode, 0);
+    KilledAfter(data, "wait 4\ntap Play\ntap Level1\ntap Start\nwait 1\ntap OK\nautoplay 60\n",
+                "Progress saved: level won");
+    const std::string saved = Saved(data);
+    EXPECT_TRUE(Has(saved, "Cash\tint\t800\n")) << "the first level pays 300: " << saved;
+    const std::string store = EngineStore(data);
+    EXPECT_TRUE(Has(store, "\"complete2\"")) << store;
+}
