@@ -36,7 +36,7 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 const char* HostUsage() {
     return "Usage: shooter [options]\n"
            "  --headless          run without a window: fixed time step, no sleeping\n"
-           "                      (also when there is no display)\n"
+           "                      (needed where there is no display)\n"
            "  --window WxH        window size, and the size of headless screenshots (default 1280x720)\n"
            "  --fullscreen        fill the screen with the window\n"
            "  --data-dir DIR      persistent data folder (default: the user's data folder)\n"

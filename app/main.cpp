@@ -1,4 +1,4 @@
-// The game executable: a window when a display is there, else (or with --headless) the headless host.
+// The game executable: the window, or with --headless the headless host.
 #include "app/DesktopNotifications.h"
 #include "app/HostOptions.h"
 #include "app/HostSetup.h"
@@ -10,7 +10,26 @@
 #include "engine/core/Application.h"
 
 #include <cstdio>
-#include <optional>
+
+namespace {
+
+bool DisplayReachable() {
+#ifdef SHOOTER_DESKTOP
+    return DesktopAvailable();
+#else
+    return false;
+#endif
+}
+
+const char* NoDisplayReason() {
+#ifdef SHOOTER_DESKTOP
+    return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+#else
+    return "this build has no desktop window";
+#endif
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     HostOptions options;
@@ -23,23 +42,24 @@ int main(int argc, char** argv) {
         std::printf("%s", HostUsage());
         return 0;
     }
+    // Without a window there is nobody to play: an endless run at full speed in the player's own
+    // data folder would only burn a core. Headless runs are asked for by name.
+    if (!options.headless && !DisplayReachable()) {
+        std::fprintf(stderr, "shooter: %s; pass --headless to run without a window\n", NoDisplayReason());
+        return 2;
+    }
     if (!SetUpHost(options, argv[0], error)) {
         std::fprintf(stderr, "shooter: %s\n", error.c_str());
         return 2;
     }
     if (options.headless) return RunHeadless(options);
+#ifdef SHOOTER_DESKTOP
     // A player at a desktop sees due reminders as the desktop's own notifications.
     UseDesktopNotifications(Engine::Application::productName());
-    std::optional<int> code;
-#ifdef SHOOTER_DESKTOP
-    if (DesktopAvailable())
-        code = RunDesktop(options);
-    else
-        std::fprintf(stderr, "shooter: no display; running headless\n");
-#else
-    std::fprintf(stderr, "shooter: this build has no desktop window; running headless\n");
-#endif
-    if (!code) code = RunHeadless(options);
+    const int code = RunDesktop(options);
     StopDesktopNotifications();
-    return *code;
+    return code;
+#else
+    return 2;
+#endif
 }

@@ -8,6 +8,7 @@
 #include "app/render/FrameRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
+#include "engine/core/PlatformUrlOpener.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/PictureCache.h"
@@ -20,7 +21,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 
 namespace {
 
@@ -65,13 +65,17 @@ class Desktop {
 public:
     explicit Desktop(const HostOptions& options) : options_(options) {}
 
-    std::optional<int> Run() {
+    int Run() {
         std::string error;
         if (!video_.Open(Engine::Application::productName(), options_.windowWidth, options_.windowHeight,
                          options_.fullscreen, error)) {
-            std::fprintf(stderr, "shooter: %s; running headless\n", error.c_str());
-            return std::nullopt;
+            std::fprintf(stderr, "shooter: %s; pass --headless to run without a window\n", error.c_str());
+            return 2;
         }
+        // Store and rate links open in the desktop's browser, an Android store link as the
+        // store's web page.
+        Engine::Application::SetUrlOpener(
+            Engine::DesktopUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }));
         if (!loop_.Start(options_, error)) {
             std::fprintf(stderr, "shooter: %s\n", error.c_str());
             return 2;
@@ -93,16 +97,22 @@ public:
 
         Clock clock;
         while (true) {
-            Engine::Input::BeginFrame();
-            PollEvents(world);
             if (minimised_) {
+                // The game stands still until the window is back: only its events and the quit
+                // signals are heard, and what they change waits for the next frame.
                 SDL_WaitEventTimeout(nullptr, 100);
+                PollEvents(world);
                 clock.Reset();
                 if (Engine::Application::quitRequested()) break;
                 if (HostLoop::Signalled() && !loop_.BeforeFrame(world)) break;
                 continue;
             }
+            Engine::Input::BeginFrame();
+            // The script's commands come first, as headless: what they send through the window's
+            // queue (a tap) reaches the engine in this very frame.
             if (!loop_.BeforeFrame(world)) break;
+            PollEvents(world);
+            if (minimised_) continue;
             const double delta = std::min(clock.Tick(), kLongestFrame);
             world.Step(static_cast<float>(delta));
             audio_.Sync();
@@ -191,11 +201,14 @@ bool DesktopAvailable() {
     return (x11 && *x11) || (wayland && *wayland);
 }
 
-std::optional<int> RunDesktop(const HostOptions& options) {
+int RunDesktop(const HostOptions& options) {
     SdlSession sdl;
     if (!sdl.Start()) {
-        std::fprintf(stderr, "shooter: no display (%s); running headless\n", SDL_GetError());
-        return std::nullopt;
+        std::fprintf(stderr, "shooter: no display (%s); pass --headless to run without a window\n",
+                     SDL_GetError());
+        return 2;
     }
-    return Desktop(options).Run();
+    const int code = Desktop(options).Run();
+    Engine::Application::SetUrlOpener(nullptr);
+    return code;
 }

@@ -4,6 +4,8 @@
 #include "app/PlatformTemplates.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/render/FrameRenderer.h"
+#include "engine/core/Application.h"
+#include "engine/core/PlatformUrlOpener.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/render/UiRenderer.h"
@@ -59,6 +61,9 @@ int RunHeadless(const HostOptions& options) {
     // The screen is the window the frames would be drawn for, in canvas units.
     const Engine::CanvasFit fit = Engine::UiRenderer::Fit(options.windowWidth, options.windowHeight);
     Engine::Screen::SetSize(fit.width, fit.height);
+
+    // Opens no page, but logs what the window would open, so scripts read the same in both hosts.
+    Engine::Application::SetUrlOpener(Engine::DesktopUrlOpener([](const std::string&) { return true; }));
 
     Engine::World world;
     RegisterGame(world);

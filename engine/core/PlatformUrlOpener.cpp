@@ -26,6 +26,31 @@ bool IsOpenableUrl(const std::string& url) {
     return true;
 }
 
+std::string DesktopUrlFor(const std::string& url) {
+    static const struct {
+        const char* app;
+        const char* web;
+    } kStoreLinks[] = {{"market://details?", "https://play.google.com/store/apps/details?"},
+                       {"market://search?", "https://play.google.com/store/search?"}};
+    for (const auto& link : kStoreLinks) {
+        const std::string app = link.app;
+        if (url.compare(0, app.size(), app) == 0) return link.web + url.substr(app.size());
+    }
+    return url;
+}
+
+UrlOpener DesktopUrlOpener(UrlOpener open) {
+    return [open = std::move(open)](const std::string& url) {
+        if (!IsOpenableUrl(url)) {
+            Log::Warning("OpenURL: refused to open a malformed URL");
+            return false;
+        }
+        const std::string shown = DesktopUrlFor(url);
+        Log::Info("Application.OpenURL: " + shown);
+        return open && open(shown);
+    };
+}
+
 bool OpenUrlWithPlatformOpener(const std::string& url) {
     if (!IsOpenableUrl(url)) {
         Log::Warning("OpenURL: refused to open a malformed URL");

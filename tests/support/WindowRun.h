@@ -1,0 +1,54 @@
+#pragma once
+// The game in a real window under a virtual X server (xvfb-run), for the tests of the desktop
+// host. Each test names its own display number, so that tests run side by side never share a
+// server. The display's and the sound system's own libraries keep a few allocations until the
+// process ends (outside this code, unloaded before the leak check can name them), so the leak
+// check is off there; the headless tests check the game's own memory.
+#include "engine/render/PictureCache.h"
+#include "tests/support/TestSupport.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace TestSupport {
+
+inline bool HaveXvfb() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
+
+struct WindowRun {
+    int display = 0;
+    std::string screen = "1024x768";      // the virtual screen's size
+    std::vector<std::string> environment; // NAME=VALUE, added to the game's environment
+    std::vector<std::string> wrapperArgs; // before the game's own arguments (a window manager)
+};
+
+// The command line that starts `program` with `args` on the window run's display.
+inline std::vector<std::string> WindowCommand(const WindowRun& run, const std::vector<std::string>& program) {
+    std::vector<std::string> command{"env", "-u", "WAYLAND_DISPLAY", "ASAN_OPTIONS=detect_leaks=0"};
+    command.insert(command.end(), run.environment.begin(), run.environment.end());
+    command.insert(command.end(),
+                   {"xvfb-run", "-n", std::to_string(run.display), "-s", "-screen 0 " + run.screen + "x24"});
+    command.insert(command.end(), run.wrapperArgs.begin(), run.wrapperArgs.end());
+    command.insert(command.end(), program.begin(), program.end());
+    return command;
+}
+
+inline RunResult RunShooterInWindow(const WindowRun& run, const std::vector<std::string>& args) {
+    std::vector<std::string> program{BinaryPath("shooter")};
+    program.insert(program.end(), args.begin(), args.end());
+    return RunCommand(WindowCommand(run, program));
+}
+
+// A PNG the game wrote; an empty bitmap when it cannot be read.
+inline Engine::Bitmap ReadPng(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    Engine::Bitmap picture;
+    if (!Engine::DecodePicture(bytes.str(), picture)) return {};
+    return picture;
+}
+
+} // namespace TestSupport
