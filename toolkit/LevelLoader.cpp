@@ -249,13 +249,15 @@ std::optional<LevelData> LevelLoader::LoadLevel(int levelNumber) {
 std::optional<LevelData> LevelLoader::Load(const std::string& resourcePath) {
     std::string text;
     const auto file = Engine::Resources::ContentRoot() + "/" + resourcePath + ".json";
-    if (!Engine::ReadFile(file, text)) return Refused(resourcePath, "cannot read " + file);
+    if (Engine::Resources::ReadContent(file, text) != Engine::ContentRead::Read)
+        return Refused(resourcePath, "cannot read " + file);
     return FromText(text, resourcePath);
 }
 
 std::optional<LevelData> LevelLoader::LoadFile(const std::string& filePath) {
     std::string text;
-    if (!Engine::ReadFile(filePath, text)) return Refused(filePath, "cannot read " + filePath);
+    if (Engine::Resources::ReadContent(filePath, text) != Engine::ContentRead::Read)
+        return Refused(filePath, "cannot read " + filePath);
     return FromText(text, filePath);
 }
 

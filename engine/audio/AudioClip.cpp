@@ -2,8 +2,8 @@
 
 #include "engine/audio/WavHeader.h"
 #include "engine/core/AssetFields.h"
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 
 #include <cstring>
 
@@ -17,8 +17,9 @@ std::unique_ptr<AudioClip> AudioClip::FromJson(const nlohmann::json& json, const
     if (!clip->file.empty()) {
         std::string bytes, problem;
         WavHeader header;
-        if (!ReadFile(Resources::ContentRoot() + "/" + clip->file, bytes)) {
-            Log::Warning("AudioClip: " + clip->file + " is missing");
+        if (const auto read = Resources::ReadContent(Resources::ContentRoot() + "/" + clip->file, bytes);
+            read != ContentRead::Read) {
+            if (read == ContentRead::Missing) Log::Warning("AudioClip: " + clip->file + " is missing");
         } else if (!WavHeader::Parse(bytes, header, problem)) {
             Log::Warning("AudioClip: " + clip->file + " is not a usable WAV file: " + problem);
         } else {
@@ -34,7 +35,7 @@ bool AudioClip::LoadSamples() {
     if (!samples.empty()) return true;
     std::string bytes, problem;
     WavHeader header;
-    if (!ReadFile(Resources::ContentRoot() + "/" + file, bytes) ||
+    if (Resources::ReadContent(Resources::ContentRoot() + "/" + file, bytes) != ContentRead::Read ||
         !WavHeader::Parse(bytes, header, problem) || header.bitsPerSample != 16) {
         Log::Warning("AudioClip: cannot read 16-bit samples from " + file);
         return false;

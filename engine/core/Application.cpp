@@ -45,8 +45,8 @@ void Application::LoadSettings() {
     s.settingsLoaded = true;
     std::string text;
     const auto path = Resources::ContentRoot() + "/Application.json";
-    if (!ReadFile(path, text)) {
-        Log::Warning("Application settings not found at " + path);
+    if (const auto read = Resources::ReadContent(path, text); read != ContentRead::Read) {
+        if (read == ContentRead::Missing) Log::Warning("Application settings not found at " + path);
         return;
     }
     auto json = nlohmann::json::parse(text, nullptr, false);

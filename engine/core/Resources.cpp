@@ -1,11 +1,17 @@
 #include "engine/core/Resources.h"
 
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace Engine {
@@ -29,10 +35,72 @@ void Resources::SetContentRoot(std::string root) {
 }
 const std::string& Resources::ContentRoot() { return State().root; }
 
+namespace {
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a pipe";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a regular file";
+}
+} // namespace
+
+ContentRead Resources::ReadContent(const std::string& filePath, std::string& bytes) {
+    auto refuse = [&](const std::string& why) {
+        Log::Warning("Content file " + filePath + " is " + why + "; it is not read");
+        return ContentRead::Refused;
+    };
+    // Without O_NONBLOCK, opening a pipe waits for a writer that never comes; the type is only
+    // known once the file is open, and the descriptor (not the name) is what gets read.
+    const int fd = ::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR
+                   ? ContentRead::Missing
+                   : refuse(std::string("unreadable: ") + std::strerror(errno));
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        const std::string kind = KindOf(info.st_mode);
+        ::close(fd);
+        return refuse(kind);
+    }
+    const std::string tooLarge =
+        "larger than the content reader's limit of " + std::to_string(MaxContentFileBytes >> 20) + " MiB";
+    if (static_cast<std::uintmax_t>(info.st_size) > MaxContentFileBytes) {
+        ::close(fd);
+        return refuse(tooLarge);
+    }
+    // The size is read again while reading: a file may grow meanwhile.
+    std::string text(static_cast<std::size_t>(info.st_size) + 1, '\0');
+    std::size_t used = 0;
+    while (true) {
+        if (used == text.size()) {
+            if (text.size() > MaxContentFileBytes) {
+                ::close(fd);
+                return refuse(tooLarge);
+            }
+            text.resize(std::min(text.size() * 2, MaxContentFileBytes + 1));
+        }
+        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int cause = errno;
+            ::close(fd);
+            return refuse(std::string("unreadable: ") + std::strerror(cause));
+        }
+        if (n == 0) break;
+        used += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (used > MaxContentFileBytes) return refuse(tooLarge);
+    text.resize(used);
+    bytes = std::move(text);
+    return ContentRead::Read;
+}
+
 std::optional<nlohmann::json> Resources::ReadJson(const std::string& path) {
     std::string text;
     const auto file = ContentRoot() + "/" + path + ".json";
-    if (!ReadFile(file, text)) return std::nullopt;
+    if (ReadContent(file, text) != ContentRead::Read) return std::nullopt;
     auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         Log::Warning("Resource " + path + " is not a valid JSON object: " + file);

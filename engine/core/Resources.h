@@ -9,6 +9,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include <cstddef>
 #include <map>
 #include <memory>
 #include <optional>
@@ -26,10 +27,25 @@ private:
     std::string path_;
 };
 
+// What reading a content file gave.
+enum class ContentRead {
+    Read,    // the bytes are there
+    Missing, // no such file (the caller says what was missing)
+    Refused, // not a regular file (a pipe, a device), or larger than the reader's limit; warned
+};
+
 class Resources {
 public:
     static void SetContentRoot(std::string root);
     static const std::string& ContentRoot();
+
+    // The largest content file read. The shipped files are all below 100 KB; the limit keeps a
+    // damaged or hostile content folder from taking the memory of the device.
+    static constexpr std::size_t MaxContentFileBytes = std::size_t{16} << 20;
+    // Reads a file of the content folder (a full path) whole. Only regular files are read: a pipe
+    // would block the game before its first frame, a device such as /dev/zero never ends. A file
+    // that is refused gets one warning naming it and the reason.
+    static ContentRead ReadContent(const std::string& filePath, std::string& bytes);
 
     // The asset's JSON is read behind LoadAsset, so that readers of assets need only the JSON
     // library's declarations; the asset classes' .cpp files include the parser. A path that gave

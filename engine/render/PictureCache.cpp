@@ -5,6 +5,8 @@
 #include "engine/core/Resources.h"
 #include "engine/ui/Sprite.h"
 
+#include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 
@@ -59,9 +61,18 @@ const Bitmap* PictureCache::Load(const std::string& file) {
     std::unique_ptr<Bitmap> picture;
     std::string bytes;
     auto decoded = std::make_unique<Bitmap>();
-    if (!ReadFile(Resources::ContentRoot() + "/" + file, bytes))
-        Log::Warning("Picture " + file + " is missing");
-    else if (!DecodePicture(bytes, *decoded))
+    if (const auto read = Resources::ReadContent(Resources::ContentRoot() + "/" + file, bytes);
+        read != ContentRead::Read) {
+        if (read == ContentRead::Missing) Log::Warning("Picture " + file + " is missing");
+    } else if (int w = 0, h = 0, n = 0;
+               stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                     static_cast<int>(std::min<std::size_t>(bytes.size(), INT_MAX)), &w, &h,
+                                     &n) &&
+               (w > MaxSide || h > MaxSide)) {
+        Log::Warning("Picture " + file + " is " + std::to_string(w) + " x " + std::to_string(h) +
+                     ", larger than the loader's limit of " + std::to_string(MaxSide) + " x " +
+                     std::to_string(MaxSide) + "; it is not decoded");
+    } else if (!DecodePicture(bytes, *decoded))
         Log::Warning("Picture " + file + " cannot be decoded");
     else
         picture = std::move(decoded);

@@ -10,8 +10,12 @@ class Sprite;
 
 class PictureCache {
 public:
+    // The widest and tallest content picture decoded. A small file can hold a huge picture (a
+    // 1 MB PNG of 16384 x 16384 decodes to a gigabyte); the shipped pictures are at most
+    // 512 x 512, so this leaves room for sharper ones.
+    static constexpr int MaxSide = 2048;
     // The decoded picture of a content file ("UI/Padlock.png"); nullptr (and one warning) when it
-    // is missing or cannot be decoded.
+    // is missing, larger than MaxSide either way (checked before decoding) or cannot be decoded.
     static const Bitmap* Load(const std::string& file);
     // The picture a sprite names; nullptr for a sprite without a file.
     static const Bitmap* Of(const Sprite* sprite);

@@ -4,6 +4,7 @@
 #include "engine/core/AtomicFile.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/web/WebRequest.h"
 #include "framework/core/LogoSceneManager.h"
@@ -74,8 +75,9 @@ Engine::Routine LocalizationManager::AsyncLoadLocalizedText(std::string fileName
             co_return;
         }
         text = request->text();
-    } else if (!Engine::FileExists(path) || !Engine::ReadFile(path, text)) {
-        Engine::Log::Error(MissingFileLog + file, this);
+    } else if (const auto read = Engine::Resources::ReadContent(path, text);
+               read != Engine::ContentRead::Read) {
+        if (read == Engine::ContentRead::Missing) Engine::Log::Error(MissingFileLog + file, this);
         co_return;
     }
     if (!TakeTable(text, language)) co_return;

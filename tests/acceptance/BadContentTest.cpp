@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 using TestSupport::Has;
 using TestSupport::TempDir;
@@ -60,6 +61,17 @@ TEST_F(BadContentTest, TheBotGivesUpOnALevelItCannotFinish) {
         << r.output;
     EXPECT_TRUE(Has(r.output, "Autoplay: level 1 has had no kill for 120 s; giving up")) << r.output;
     EXPECT_TRUE(Has(r.output, "1 plays, 0 won")) << r.output;
+}
+
+// A pipe in place of a level file would block the game in its first open, forever.
+TEST_F(BadContentTest, APipeForALevelFileIsRefusedAndTheRunEnds) {
+    const auto file = content.File("Levels/Level1.json");
+    std::filesystem::remove(file);
+    ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    const auto r = Autoplay("1");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(Has(r.output, "Content file " + file + " is a pipe; it is not read")) << r.output;
+    EXPECT_TRUE(Has(r.output, "Autoplay: level 1 could not be loaded; giving up")) << r.output;
 }
 
 // Rewards at an int's limit: the report adds them up without wrapping, and the save is written.

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
 
 using namespace Engine;
 
@@ -81,6 +83,53 @@ TEST_F(ResourceLoading, BadFilesGiveNothingAndSayWhy) {
         ASSERT_EQ(warnings.size(), 1u) << c.path;
         EXPECT_EQ(warnings[0].rfind(c.warningPrefix, 0), 0u) << warnings[0];
     }
+}
+
+// Only regular files are read, and only up to the reader's limit: a pipe would block the game in
+// its first open, a link to /dev/zero would be read until the memory runs out.
+TEST_F(ResourceLoading, OnlyRegularFilesUpToTheLimitAreRead) {
+    namespace fs = std::filesystem;
+    const std::string folder = content.Path() + "/Weapons/";
+    ASSERT_EQ(::mkfifo((folder + "Pipe.json").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", folder + "Zero.json");
+    fs::create_directory(folder + "Folder.json");
+    std::ofstream(folder + "Huge.json") << R"({"type": "TestWeapon"})";
+    fs::resize_file(folder + "Huge.json", Resources::MaxContentFileBytes + 1); // sparse: costs no disk
+    std::ofstream(folder + "AtTheLimit.json") << R"({"type": "TestWeapon", "damage": 4})";
+    fs::resize_file(folder + "AtTheLimit.json", Resources::MaxContentFileBytes);
+    fs::create_symlink(folder + "AtTheLimit.json", folder + "Link.json");
+    struct Case {
+        const char* name;
+        ContentRead result;
+        const char* why; // the end of the warning; nullptr: none
+    };
+    const Case cases[] = {
+        {"Pipe", ContentRead::Refused, " is a pipe; it is not read"},
+        {"Zero", ContentRead::Refused, " is a device; it is not read"},
+        {"Folder", ContentRead::Refused, " is a folder; it is not read"},
+        {"Huge", ContentRead::Refused,
+         " is larger than the content reader's limit of 16 MiB; it is not read"},
+        {"Missing", ContentRead::Missing, nullptr},
+        {"AtTheLimit", ContentRead::Read, nullptr},
+        {"Link", ContentRead::Read, nullptr},
+    };
+    for (const auto& c : cases) {
+        log->Clear();
+        const std::string file = folder + c.name + ".json";
+        std::string bytes;
+        EXPECT_EQ(Resources::ReadContent(file, bytes), c.result) << c.name;
+        const auto warnings = log->Texts(LogLevel::Warning);
+        if (c.why)
+            EXPECT_EQ(warnings, (std::vector<std::string>{"Content file " + file + c.why})) << c.name;
+        else
+            EXPECT_TRUE(warnings.empty()) << c.name;
+        if (c.result == ContentRead::Read) {
+            EXPECT_EQ(bytes.size(), Resources::MaxContentFileBytes);
+        }
+    }
+    // The readers of assets go through it.
+    EXPECT_EQ(Resources::Load<Weapon>("Weapons/Pipe"), nullptr);
+    EXPECT_EQ(Resources::Load<Weapon>("Weapons/Zero"), nullptr);
 }
 
 TEST_F(ResourceLoading, ABadFileIsReadAndReportedOnceUntilTheContentIsReloaded) {

@@ -1,5 +1,6 @@
 #include "engine/render/UiRenderer.h"
 
+#include "engine/core/Resources.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PictureCache.h"
@@ -199,4 +200,37 @@ TEST_F(UiRendererTest, APictureThatCannotBeReadWarnsOnceAndFallsBackToTheSpriteT
         if (line.text.find("Missing/Nothing.png") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 1);
     Engine::PictureCache::Clear();
+}
+
+// A picture larger than the loader's limit is refused from its header, before a pixel is decoded:
+// a small file can hold a picture of gigabytes.
+TEST(PictureCacheLimit, APictureLargerThanTheLimitIsRefusedBeforeDecoding) {
+    TestSupport::TempDir content;
+    Engine::Resources::SetContentRoot(content.Path());
+    Engine::ScopedLogCapture log;
+    const int limit = Engine::PictureCache::MaxSide;
+    struct Case {
+        const char* file;
+        int width, height;
+        bool loaded;
+    };
+    for (const Case c : {Case{"Wide.png", limit + 1, 1, false}, Case{"Tall.png", 1, limit + 1, false},
+                         Case{"Largest.png", limit, 2, true}}) {
+        Engine::Bitmap picture;
+        picture.Resize(c.width, c.height);
+        ASSERT_TRUE(Engine::WritePng(picture, content.File(c.file)));
+        log->Clear();
+        EXPECT_EQ(Engine::PictureCache::Load(c.file) != nullptr, c.loaded) << c.file;
+        const auto warnings = log->Texts(Engine::LogLevel::Warning);
+        if (c.loaded)
+            EXPECT_TRUE(warnings.empty()) << c.file;
+        else
+            EXPECT_EQ(warnings,
+                      (std::vector<std::string>{std::string("Picture ") + c.file + " is " +
+                                                std::to_string(c.width) + " x " + std::to_string(c.height) +
+                                                ", larger than the loader's limit of 2048 x "
+                                                "2048; it is not decoded"}));
+    }
+    Engine::PictureCache::Clear();
+    Engine::Resources::SetContentRoot(TestSupport::ContentDir());
 }
