@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string_view>
+#include <unordered_map>
 
 namespace Sdk {
 namespace {
@@ -41,6 +42,18 @@ void LogDelivery(const ScheduledNotification& n) {
 void SortByDue(std::vector<ScheduledNotification>& schedule) {
     std::stable_sort(schedule.begin(), schedule.end(),
                      [](const auto& a, const auto& b) { return a.due < b.due; });
+}
+
+// Sorts the schedule read from `path` and keeps at most the most reminders, those due first;
+// true when some were dropped.
+bool SortAndBound(std::vector<ScheduledNotification>& schedule, const std::string& path) {
+    SortByDue(schedule);
+    if (schedule.size() <= LocalNotifications::kMaxReminders) return false;
+    Engine::Log::Warning("LocalNotifications: the schedule file " + path + " holds " +
+                         std::to_string(schedule.size()) + " reminders; only the " +
+                         std::to_string(LocalNotifications::kMaxReminders) + " due first are kept");
+    schedule.resize(LocalNotifications::kMaxReminders);
+    return true;
 }
 
 } // namespace
@@ -81,7 +94,7 @@ void LocalNotifications::Load() {
     std::vector<ScheduledNotification> salvaged;
     if (Parse(text, salvaged)) {
         schedule_ = std::move(salvaged);
-        SortByDue(schedule_);
+        if (SortAndBound(schedule_, path)) Save();
         if (!schedule_.empty()) SdkDriver::Ensure();
         return;
     }
@@ -98,7 +111,7 @@ void LocalNotifications::Load() {
     Engine::Log::Warning("LocalNotifications: the schedule file " + path + " is damaged; kept as " + aside +
                          (salvaged.empty() ? std::string() : "; the readable reminders stay scheduled"));
     schedule_ = std::move(salvaged);
-    SortByDue(schedule_);
+    SortAndBound(schedule_, path);
     if (!schedule_.empty()) Save();
 }
 
@@ -223,6 +236,11 @@ bool LocalNotifications::Parse(const std::string& text, std::vector<ScheduledNot
     const auto list = json.find("notifications");
     if (list == json.end() || !list->is_array()) return false;
     bool whole = true;
+    // A later entry of an identifier replaces the earlier one and takes its own place in the list.
+    // The earlier one is only marked here and dropped in one pass at the end: erasing it at once
+    // would make a long file take quadratic time.
+    std::unordered_map<int, std::size_t> placeOf;
+    std::vector<bool> replaced;
     for (const auto& item : *list) {
         ScheduledNotification n;
         const auto id = item.is_object() ? item.find("id") : item.end();
@@ -240,9 +258,21 @@ bool LocalNotifications::Parse(const std::string& text, std::vector<ScheduledNot
         }
         n.title = title->get<std::string>();
         n.text = body->get<std::string>();
-        std::erase_if(schedule, [&](const auto& other) { return other.id == n.id; });
+        const auto [place, first] = placeOf.try_emplace(n.id, schedule.size());
+        if (!first) {
+            replaced[place->second] = true;
+            place->second = schedule.size();
+        }
         schedule.push_back(std::move(n));
+        replaced.push_back(false);
     }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < schedule.size(); ++i)
+        if (!replaced[i]) {
+            if (kept != i) schedule[kept] = std::move(schedule[i]);
+            ++kept;
+        }
+    schedule.resize(kept);
     return whole;
 }
 

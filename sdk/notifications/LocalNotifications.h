@@ -9,6 +9,7 @@
 // reminder to the deliverer once and takes it out of the schedule; the default deliverer writes
 // it to the log, and a host with a notification service installs its own.
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,6 +28,9 @@ class LocalNotifications {
 public:
     static constexpr const char* kScheduleFile = "notifications.json";
     static constexpr const char* kDeliveredLog = "LocalNotifications: reminder delivered: ";
+    // The most reminders kept. A game schedules a handful; a file that holds more (damaged, or
+    // written by something else) keeps those due first, so a start never slows with the file.
+    static constexpr std::size_t kMaxReminders = 1000;
     using Clock = std::function<std::chrono::system_clock::time_point()>;
     using Deliverer = std::function<void(const ScheduledNotification&)>;
     // A button of a notification (the stand-in shows none; kept for the package's signature).

@@ -204,3 +204,42 @@ TEST(LocalNotificationsUtc, FormatsAndReadsUtcTimes) {
         EXPECT_FALSE(LocalNotifications::ParseUtc(bad, read)) << bad;
     }
 }
+
+// A schedule file of thousands of reminders (damaged, or not written by the game) keeps the
+// earliest ones up to the bound, says so, and writes the bounded schedule back.
+TEST_F(LocalNotificationsTest, AHugeScheduleIsBoundedToTheRemindersDueFirst) {
+    const std::size_t count = LocalNotifications::kMaxReminders * 3;
+    std::vector<ScheduledNotification> schedule;
+    for (std::size_t i = 0; i < count; ++i) {
+        // Due times run backwards, so the ones kept are the last ones in the file.
+        const auto due = now + std::chrono::hours(count - i);
+        schedule.push_back({static_cast<int>(i + 1), due, "Title", "Text " + std::to_string(i + 1)});
+    }
+    // A later entry of an identifier replaces the earlier one.
+    schedule.push_back({static_cast<int>(count), now + 1h, "Title", "replaced"});
+    ASSERT_TRUE(Engine::WriteFileAtomically(LocalNotifications::ScheduleFilePath(),
+                                            LocalNotifications::Serialize(schedule)));
+    const auto kept = Relaunch().Scheduled();
+    ASSERT_EQ(kept.size(), LocalNotifications::kMaxReminders);
+    EXPECT_EQ(kept.front().text, "replaced");
+    EXPECT_EQ(kept.back().id, static_cast<int>(count - LocalNotifications::kMaxReminders + 1));
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning),
+              (std::vector<std::string>{"LocalNotifications: the schedule file " +
+                                        LocalNotifications::ScheduleFilePath() + " holds " +
+                                        std::to_string(count) + " reminders; only the 1000 due first are kept"}));
+    log->Clear();
+    EXPECT_EQ(Relaunch().Scheduled().size(), LocalNotifications::kMaxReminders);
+    EXPECT_EQ(Warnings(), 0u) << "the bounded schedule was written back";
+}
+
+TEST(LocalNotificationsParse, ALaterEntryOfAnIdentifierReplacesTheEarlierInItsOwnPlace) {
+    const auto at = std::chrono::sys_days{std::chrono::year{2027} / 1 / 1};
+    const std::vector<ScheduledNotification> written = {
+        {1, at, "a", "first"}, {2, at, "b", "second"}, {1, at, "c", "again"}, {3, at, "d", "third"}};
+    std::vector<ScheduledNotification> read;
+    ASSERT_TRUE(LocalNotifications::Parse(LocalNotifications::Serialize(written), read));
+    std::vector<std::string> texts;
+    for (const auto& n : read)
+        texts.push_back(n.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"second", "again", "third"}));
+}
