@@ -1,5 +1,6 @@
 #include "app/automation/AutomationScript.h"
 
+#include "app/automation/ExpectedLogLines.h"
 #include "app/automation/LevelDriver.h"
 #include "app/automation/SceneQuery.h"
 #include "app/automation/ScriptCommand.h"
@@ -67,7 +68,10 @@ public:
     static constexpr int kScriptPointer = 0;
 
     explicit Script(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {
-        log_ = std::make_shared<Engine::CaptureSink>();
+        std::vector<std::string> expected;
+        for (const auto& c : commands_)
+            if (c.op == ScriptOp::ExpectLog || c.op == ScriptOp::ExpectNoLog) expected.push_back(c.text);
+        log_ = std::make_shared<ExpectedLogLines>(expected);
         Engine::Log::AddSink(log_);
     }
     ~Script() override { Engine::Log::RemoveSink(log_); }
@@ -256,13 +260,7 @@ private:
         }
         case ScriptOp::ExpectLog:
         case ScriptOp::ExpectNoLog: {
-            const std::string* match = nullptr;
-            const auto lines = log_->Lines();
-            for (const auto& line : lines)
-                if (line.text.find(c.text) != std::string::npos) {
-                    match = &line.text;
-                    break;
-                }
+            const auto match = log_->FirstHolding(c.text);
             if (c.op == ScriptOp::ExpectLog)
                 return match ? Step::Continue : Fail(c, "no log line contains it" + LastLogLines());
             return match ? Fail(c, "the log has \"" + *match + "\"") : Step::Continue;
@@ -362,17 +360,17 @@ private:
     }
 
     std::string LastLogLines() const {
-        const auto lines = log_->Lines();
+        const auto lines = log_->Recent();
         if (lines.empty()) return " (the log is empty)";
         std::string d = "; the last lines were:";
-        for (std::size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i)
-            d += " \"" + lines[i].text + "\"";
+        for (const auto& line : lines)
+            d += " \"" + line + "\"";
         return d;
     }
 
     std::vector<ScriptCommand> commands_;
     std::size_t next_ = 0;
-    std::shared_ptr<Engine::CaptureSink> log_;
+    std::shared_ptr<ExpectedLogLines> log_;
     ScreenshotTaker screenshot_;
     TapSender tapSender_;
     LevelDriver driver_;
