@@ -9,7 +9,8 @@ namespace {
 // A script's expectations ask about the whole log, but only what they name is kept: a script of
 // hours writes lines without end.
 TEST(ExpectedLogLines, KeepsTheFirstLineHoldingEachExpectedTextAndTheLastFew) {
-    const auto log = std::make_shared<ExpectedLogLines>(std::vector<std::string>{"Scene loaded: Menu", "never"});
+    const auto log =
+        std::make_shared<ExpectedLogLines>(std::vector<std::string>{"Scene loaded: Menu", "never"});
     Engine::Log::AddSink(log);
     Engine::Log::Info("Scene loaded: Logo");
     Engine::Log::Warning("Scene loaded: Menu (build index 1)");
@@ -21,7 +22,8 @@ TEST(ExpectedLogLines, KeepsTheFirstLineHoldingEachExpectedTextAndTheLastFew) {
     EXPECT_EQ(log->FirstHolding("Scene loaded: Menu"), "Scene loaded: Menu (build index 1)");
     EXPECT_EQ(log->FirstHolding("never"), std::nullopt);
     EXPECT_EQ(log->FirstHolding("frame 1"), std::nullopt) << "a text no expectation names is not kept";
-    EXPECT_EQ(log->Recent(), (std::vector<std::string>{"frame 9998", "frame 9999", "Scene loaded: Menu again"}));
+    EXPECT_EQ(log->Recent(),
+              (std::vector<std::string>{"frame 9998", "frame 9999", "Scene loaded: Menu again"}));
 }
 
 } // namespace
