@@ -223,10 +223,11 @@ TEST_F(LocalNotificationsTest, AHugeScheduleIsBoundedToTheRemindersDueFirst) {
     ASSERT_EQ(kept.size(), LocalNotifications::kMaxReminders);
     EXPECT_EQ(kept.front().text, "replaced");
     EXPECT_EQ(kept.back().id, static_cast<int>(count - LocalNotifications::kMaxReminders + 1));
-    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning),
-              (std::vector<std::string>{
-                  "LocalNotifications: the schedule file " + LocalNotifications::ScheduleFilePath() +
-                  " holds " + std::to_string(count) + " reminders; only the 1000 due first are kept"}));
+    EXPECT_EQ(Warnings(), 1u);
+    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning, "LocalNotifications: the schedule file " +
+                                                             LocalNotifications::ScheduleFilePath() +
+                                                             " holds " + std::to_string(count) +
+                                                             " reminders; only the 1000 due first are kept"));
     log->Clear();
     EXPECT_EQ(Relaunch().Scheduled().size(), LocalNotifications::kMaxReminders);
     EXPECT_EQ(Warnings(), 0u) << "the bounded schedule was written back";
