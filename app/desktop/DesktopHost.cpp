@@ -113,8 +113,11 @@ public:
             if (!loop_.BeforeFrame(world)) break;
             PollEvents(world);
             if (minimised_) continue;
+            // A script runs on the headless time step, so that it gives the same results and
+            // the same pictures in both hosts; the window still paces it in real time.
             const double delta = std::min(clock.Tick(), kLongestFrame);
-            world.Step(static_cast<float>(delta));
+            world.Step(static_cast<float>(loop_.script() ? options_.step : delta));
+            renderer_.Advance(world);
             audio_.Sync();
             renderer_.Render(world, frame_);
             video_.Present(frame_);

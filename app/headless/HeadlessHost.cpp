@@ -70,7 +70,8 @@ int RunHeadless(const HostOptions& options) {
     RegisterPlatformTemplates();
     world.LoadSceneNow(kBootstrapSceneIndex);
 
-    // Frames are only drawn when a script asks for a screenshot.
+    // Frames are only drawn when a script asks for a screenshot; the view's animations move on
+    // with every frame all the same.
     FrameRenderer renderer;
     if (auto* script = loop.script())
         script->SetScreenshotTaker([&](const std::string& path, std::string& message) {
@@ -83,6 +84,7 @@ int RunHeadless(const HostOptions& options) {
         Engine::Input::BeginFrame();
         if (!loop.BeforeFrame(world)) break;
         world.Step(step);
+        renderer.Advance(world);
         status.Update(world, loop.bot());
     }
     status.Close();

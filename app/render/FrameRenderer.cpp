@@ -11,8 +11,11 @@ namespace {
 constexpr std::uint32_t kBackground = Engine::PackPixel(16, 18, 24);
 }
 
+void FrameRenderer::Advance(const Engine::World& world) { levelView_.Build(world.deltaTime(), view_); }
+
 void FrameRenderer::Render(const Engine::World& world, Engine::Bitmap& frame) {
-    if (levelView_.Build(world.deltaTime(), view_))
+    // No time passes in a draw: the view only takes in what the level shows now.
+    if (levelView_.Build(0, view_))
         firstPerson_.Draw(view_, frame);
     else
         frame.Fill(kBackground);

@@ -13,7 +13,12 @@ class World;
 
 class FrameRenderer {
 public:
-    // Draws the world into `frame` (its size is the window's size in pixels).
+    // After every frame of the world, drawn or not: the view's animations (the weapon's raise and
+    // recoil, the flashes of a hit) move on with the game's frame clock, so a frame drawn for a
+    // screenshot shows what the window shows at that frame.
+    void Advance(const Engine::World& world);
+    // Draws the world into `frame` (its size is the window's size in pixels) as the last Advance
+    // left it; drawing moves no animation.
     void Render(const Engine::World& world, Engine::Bitmap& frame);
     // The view of the last frame that showed a level (tests, benchmarks).
     const Engine::FirstPersonView& View() const { return view_; }

@@ -1,4 +1,5 @@
 #include "app/render/LevelViewBuilder.h"
+#include "app/render/FrameRenderer.h"
 
 #include "tests/toolkit/LevelFixture.h"
 
@@ -41,6 +42,39 @@ TEST(LevelViewBuilder, PicturesFollowAnEnemysDeathAndTheWeaponInHand) {
     builder.Build(kStep, view);
     EXPECT_EQ(view.weapon.picture, firstHand);
     EXPECT_EQ(view.billboards[0].picture, dead);
+}
+
+} // namespace
+
+namespace {
+
+// The view's animations follow the game's frames whether or not a frame is drawn, and a draw
+// moves none of them: a headless screenshot shows what the window shows at that frame.
+TEST(FrameRendererClock, TheWeaponIsRaisedByFramesAloneAndADrawMovesNothing) {
+    ToolkitTest::LevelFixture fx(ToolkitTest::LevelOf({"#######", "#P...E#", "#######"}));
+    FrameRenderer renderer;
+    for (int i = 0; i < 60; ++i) {
+        fx.Frames(1);
+        renderer.Advance(fx.fixture.world());
+    }
+    EXPECT_LT(renderer.View().weapon.lowered, 0.01f) << "a second of frames raised the weapon";
+
+    fx.player().CurrentWeapon()->SetLoadedRounds(5);
+    const int shots = fx.player().CurrentWeapon()->ShotsFired();
+    Engine::Input::SetMouseButton(0, true);
+    for (int i = 0; i < 30 && fx.player().CurrentWeapon()->ShotsFired() == shots; ++i) {
+        fx.Frames(1);
+        renderer.Advance(fx.fixture.world());
+    }
+    Engine::Input::SetMouseButton(0, false);
+    ASSERT_GT(fx.player().CurrentWeapon()->ShotsFired(), shots);
+    const float recoil = renderer.View().weapon.recoil;
+    EXPECT_GT(recoil, 0);
+    Engine::Bitmap frame;
+    frame.Resize(160, 90);
+    for (int i = 0; i < 5; ++i)
+        renderer.Render(fx.fixture.world(), frame);
+    EXPECT_EQ(renderer.View().weapon.recoil, recoil) << "drawing is not time passing";
 }
 
 } // namespace
