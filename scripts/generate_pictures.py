@@ -333,33 +333,172 @@ def muzzle_flash():
 
 # ---------------------------------------------------------------- enemies
 
-def enemy(name, uniform, dead=False):
-    w, h = 128, 256
+# Each kind has its own build, gear and colours, so a player tells them apart at a glance:
+# the Grunt a plain rifleman in a cap, the Soldier helmeted in green with a vest, the Hunter lean and
+# hooded in red with a blade, the Brute a wide armoured bulk with a heavy gun, the Sniper in brown
+# camouflage with a long scoped rifle. Sizes: (canvas width at a height of 256, shoulder half-width,
+# leg width, head radius).
+ENEMY_KINDS = {
+    "Grunt": dict(width=128, shoulders=30, legs=20, head=22, cloth=(0.5, 0.45, 0.3), trim=(0.3, 0.27, 0.18),
+                  skin=(0.86, 0.66, 0.5), hat="cap", gun="carbine"),
+    "Soldier": dict(width=128, shoulders=34, legs=22, head=23, cloth=(0.24, 0.36, 0.2), trim=(0.12, 0.18, 0.1),
+                    skin=(0.8, 0.6, 0.45), hat="helmet", gun="rifle", vest=(0.15, 0.2, 0.12)),
+    "Hunter": dict(width=108, shoulders=22, legs=15, head=19, cloth=(0.62, 0.12, 0.1), trim=(0.15, 0.05, 0.05),
+                   skin=(0.78, 0.58, 0.44), hat="hood", gun="blade", lean=10),
+    "Brute": dict(width=184, shoulders=62, legs=30, head=25, cloth=(0.34, 0.36, 0.4), trim=(0.18, 0.19, 0.22),
+                  skin=(0.72, 0.52, 0.4), hat="mask", gun="cannon", vest=(0.45, 0.47, 0.52)),
+    "Sniper": dict(width=164, shoulders=27, legs=18, head=21, cloth=(0.5, 0.38, 0.22), trim=(0.3, 0.22, 0.12),
+                   skin=(0.8, 0.6, 0.45), hat="hood", gun="long", camo=True),
+}
+# Frames of a fall: (tilt in degrees, how far the body has sunk).
+ENEMY_FALL = [("Dying1", 28, 0.08), ("Dying2", 62, 0.12), ("Dead", 90, 0.0)]
+
+
+def enemy_figure(kind, spec):
+    """The kind standing, facing the player, its feet at the bottom edge."""
+    w, h = spec["width"], 256
     c = Canvas(w, h)
-    skin = (0.86, 0.66, 0.5)
-    boots = (0.12, 0.1, 0.08)
-    dark = tuple(v * 0.6 for v in uniform)
-    if dead:
-        c = Canvas(256, 128)
-        c.rect(20, 80, 236, 124, (0.35, 0.02, 0.02), radius=20, alpha=0.6)
-        c.rect(40, 70, 200, 104, uniform, radius=14)
-        c.circle(214, 86, 18, skin)
-        c.rect(8, 80, 50, 100, boots, radius=6)
-        c.save("Level/Enemies/%sDead.png" % name)
-        return
-    c.rect(38, 190, 60, 250, dark, radius=6)  # legs
-    c.rect(68, 190, 90, 250, dark, radius=6)
-    c.rect(34, 240, 62, 254, boots, radius=4)
-    c.rect(66, 240, 94, 254, boots, radius=4)
-    c.rect(30, 84, 98, 196, lambda x, y: mix(uniform, dark, (x - 30) / 90), radius=14)  # body
-    c.rect(44, 100, 84, 140, dark, radius=6, alpha=0.6)  # vest
-    c.rect(16, 92, 34, 170, uniform, radius=8)  # arms
-    c.rect(94, 92, 112, 150, uniform, radius=8)
-    c.rect(76, 140, 124, 156, (0.1, 0.1, 0.1), radius=3)  # the gun, aimed at the player
-    c.circle(64, 58, 24, skin)  # head
-    c.shape(lambda x, y: max(math.hypot(x - 64, y - 54) - 27, y - 52), dark)  # helmet
-    c.rect(50, 56, 78, 64, (0.1, 0.1, 0.1), radius=3, alpha=0.85)  # goggles
-    c.save("Level/Enemies/%s.png" % name)
+    cx = w / 2 - (12 if spec["gun"] == "long" else 0)
+    cloth, trim, skin = spec["cloth"], spec["trim"], spec["skin"]
+    boots = (0.1, 0.09, 0.08)
+    sh, lw, hr = spec["shoulders"], spec["legs"], spec["head"]
+    lean = spec.get("lean", 0)
+    noise = value_noise(len(kind) * 7)
+    if spec.get("camo"):
+        cloth_at = lambda x, y: mix(cloth, (0.3, 0.34, 0.18), clamp(noise(x / 9, y / 9) * 1.6 - 0.5))
+    else:
+        cloth_at = lambda x, y: mix(cloth, trim, clamp((x - cx + sh) / (4 * sh)))
+    hip_y, neck_y = 176, 64 + hr
+    # Legs and boots, apart for a steady stance.
+    for side in (-1, 1):
+        lx = cx + side * (lw * 0.75)
+        c.rect(lx - lw / 2, hip_y - 6, lx + lw / 2, 246, trim, radius=6)
+        c.rect(lx - lw / 2 - 3, 236, lx + lw / 2 + 3, 255, boots, radius=4)
+    # Torso: shoulders to hips, wider at the top (the Brute's much wider).
+    c.polygon([(cx - sh + lean, neck_y), (cx + sh + lean, neck_y), (cx + lw * 1.4, hip_y + 4), (cx - lw * 1.4, hip_y + 4)],
+              cloth_at)
+    if "vest" in spec:
+        c.rect(cx - sh * 0.62 + lean, neck_y + 10, cx + sh * 0.62 + lean, hip_y - 30, spec["vest"], radius=8)
+        for k in range(3):
+            c.rect(cx - sh * 0.5 + lean + k * sh * 0.36, hip_y - 56, cx - sh * 0.5 + lean + k * sh * 0.36 + sh * 0.26,
+                   hip_y - 36, trim, radius=3)
+    c.rect(cx - lw * 1.45, hip_y - 10, cx + lw * 1.45, hip_y, (0.12, 0.1, 0.08), radius=3)  # belt
+    # Arms: down the sides, the right one forward holding the weapon.
+    arm = max(12, sh * 0.4)
+    c.rect(cx - sh - arm * 0.7 + lean, neck_y + 4, cx - sh + arm * 0.5 + lean, hip_y - 10, cloth, radius=arm / 2)
+    c.rect(cx + sh - arm * 0.5 + lean, neck_y + 4, cx + sh + arm * 0.7 + lean, neck_y + 70, cloth, radius=arm / 2)
+    hand = (cx + sh * 0.4 + lean, neck_y + 78)
+    # Weapons, held across the body toward the player.
+    gun = spec["gun"]
+    metal, dark = (0.2, 0.2, 0.22), (0.07, 0.07, 0.08)
+    if gun == "carbine":
+        c.line(cx - sh * 0.6, neck_y + 60, cx + sh + 14, neck_y + 84, 10, dark)
+        c.rect(cx + 2, neck_y + 80, cx + 12, neck_y + 104, dark, radius=2)
+    elif gun == "rifle":
+        c.line(cx - sh * 0.9, neck_y + 50, cx + sh + 24, neck_y + 88, 11, dark)
+        c.rect(cx + 6, neck_y + 78, cx + 16, neck_y + 110, dark, radius=2)
+        c.line(cx + sh + 8, neck_y + 84, cx + sh + 26, neck_y + 90, 5, metal)
+    elif gun == "blade":
+        c.polygon([(hand[0] + 4, hand[1] - 4), (hand[0] + 30, hand[1] - 70), (hand[0] + 14, hand[1] + 2)], (0.82, 0.84, 0.88))
+        c.line(hand[0], hand[1] + 2, hand[0] + 12, hand[1] - 6, 8, (0.2, 0.12, 0.08))
+        # The other hand, clawed and low.
+        c.circle(cx - sh - 2 + lean, hip_y - 6, 7, skin)
+    elif gun == "cannon":
+        c.rect(cx - 10, neck_y + 64, cx + sh + 22, neck_y + 96, metal, radius=8)
+        c.circle(cx + sh + 18, neck_y + 80, 12, dark)
+        c.rect(cx - 6, neck_y + 60, cx + 30, neck_y + 100, (0.28, 0.28, 0.3), radius=6)
+        for k in range(3):
+            c.rect(cx + 34 + k * 10, neck_y + 66, cx + 38 + k * 10, neck_y + 94, dark)
+    elif gun == "long":
+        c.line(cx - sh * 0.8, neck_y + 70, w - 2, neck_y + 30, 8, dark)
+        c.rect(cx + 4, neck_y + 36, cx + 42, neck_y + 50, (0.05, 0.05, 0.06), radius=6)
+        c.circle(cx + 42, neck_y + 43, 5, (0.55, 0.8, 1.0))
+    c.circle(hand[0], hand[1], max(6, arm * 0.45), skin if gun != "cannon" else trim)
+    # Head and headgear.
+    hx, hy = cx + lean, 60
+    c.rect(hx - hr * 0.45, hy + hr * 0.6, hx + hr * 0.45, neck_y + 6, skin, radius=4)  # neck
+    c.circle(hx, hy, hr, skin)
+    hat = spec["hat"]
+    if hat == "cap":
+        c.shape(lambda x, y: max(math.hypot(x - hx, y - hy + 2) - hr - 2, y - hy + 4), trim)
+        c.rect(hx - hr - 2, hy - 6, hx + hr + 12, hy, trim, radius=3)
+        c.rect(hx - hr * 0.6, hy + 2, hx - hr * 0.2, hy + 7, (0.1, 0.08, 0.06))  # eyes
+        c.rect(hx + hr * 0.2, hy + 2, hx + hr * 0.6, hy + 7, (0.1, 0.08, 0.06))
+    elif hat == "helmet":
+        c.shape(lambda x, y: max(math.hypot(x - hx, y - hy + 3) - hr - 5, y - hy), spec["trim"])
+        c.rect(hx - hr - 6, hy - 4, hx + hr + 6, hy + 2, spec["trim"], radius=2)
+        c.rect(hx - hr * 0.7, hy + 4, hx + hr * 0.7, hy + 12, (0.08, 0.08, 0.08), radius=3, alpha=0.9)  # goggles
+    elif hat == "hood":
+        hood = spec["trim"] if not spec.get("camo") else (0.36, 0.3, 0.16)
+        c.shape(lambda x, y: max(math.hypot(x - hx, y - hy) - hr - 6, -(math.hypot(x - hx, y - hy - 6) - hr * 0.72)), hood)
+        glow = (1.0, 0.85, 0.3) if kind == "Hunter" else (0.12, 0.1, 0.08)
+        c.rect(hx - hr * 0.55, hy + 2, hx - hr * 0.15, hy + 6, glow, radius=2)
+        c.rect(hx + hr * 0.15, hy + 2, hx + hr * 0.55, hy + 6, glow, radius=2)
+    elif hat == "mask":
+        c.shape(lambda x, y: math.hypot(x - hx, y - hy) - hr - 3, (0.25, 0.26, 0.28))
+        c.rect(hx - hr * 0.75, hy - 4, hx + hr * 0.75, hy + 6, (0.9, 0.25, 0.1), radius=3)  # visor
+        for k in range(4):
+            c.rect(hx - hr * 0.5 + k * hr * 0.32, hy + 12, hx - hr * 0.5 + k * hr * 0.32 + 3, hy + 22, (0.12, 0.12, 0.13))
+        # Shoulder plates.
+        for side in (-1, 1):
+            c.circle(cx + side * (sh - 6), neck_y + 8, 20, spec["vest"])
+    return c
+
+
+def enemy_rotated(src, degrees, sink):
+    """The standing picture tipped over to the right about its feet, on a canvas twice as wide,
+    sunk toward the floor by `sink` of its height: a frame of its fall."""
+    h = src.h
+    w = 2 * h
+    c = Canvas(w, h)
+    pivot_src = (src.w / 2, src.h - 1)
+    pivot = (h, h - 1)
+    a = math.radians(degrees)
+    ca, sa = math.cos(a), math.sin(a)
+    drop = sink * h
+    for y in range(h):
+        for x in range(w):
+            # Inverse of a clockwise turn about the pivot.
+            dx, dy = x + 0.5 - pivot[0], y + 0.5 - pivot[1] - drop
+            sx = ca * dx + sa * dy + pivot_src[0]
+            sy = -sa * dx + ca * dy + pivot_src[1]
+            ix, iy = int(sx), int(sy)
+            if 0 <= ix < src.w and 0 <= iy < src.h:
+                p = src.px[iy * src.w + ix]
+                if p[3] > 0:
+                    c.px[y * w + x] = list(p)
+    return c
+
+
+def enemy_sprite(name, canvas, tint):
+    """The sprite asset beside a picture."""
+    path = os.path.join(ROOT, "Level/Enemies/%s.json" % name)
+    with open(path, "w") as f:
+        f.write('{"type": "Sprite", "file": "Level/Enemies/%s.png", "width": %d, "height": %d, "tint": [%g, %g, %g]}\n'
+                % (name, canvas.w, canvas.h, tint[0], tint[1], tint[2]))
+
+
+def enemy_pictures(kind, spec):
+    standing = enemy_figure(kind, spec)
+    standing.save("Level/Enemies/%s.png" % kind)
+    enemy_sprite(kind, standing, spec["cloth"])
+    for name, degrees, sink in ENEMY_FALL:
+        frame = enemy_rotated(standing, degrees, sink)
+        if name == "Dead":
+            pool = Canvas(frame.w, frame.h)
+            pool.shape(lambda x, y: math.hypot((x - frame.h * 1.45) / 2.6, (y - frame.h + 6) * 1.4) - 34, (0.4, 0.02, 0.02),
+                       alpha=0.75)
+            for i, p in enumerate(frame.px):
+                if p[3] > 0:
+                    pool.px[i] = p
+            frame = pool
+        frame.save("Level/Enemies/%s%s.png" % (kind, name))
+        enemy_sprite(kind + name, frame, spec["cloth"])
+
+
+def enemies():
+    for kind, spec in ENEMY_KINDS.items():
+        enemy_pictures(kind, spec)
 
 
 # ---------------------------------------------------------------- walls
@@ -441,11 +580,7 @@ def main():
         weapon_side(name, parts[:4] + (parts[4],))
         weapon_hand(name, parts[:4] + (parts[4],))
     muzzle_flash()
-    # One look per enemy kind of the level files.
-    for kind, uniform in [("Soldier", (0.33, 0.4, 0.22)), ("Grunt", (0.45, 0.42, 0.3)), ("Hunter", (0.55, 0.22, 0.16)),
-                          ("Brute", (0.2, 0.2, 0.24)), ("Sniper", (0.24, 0.32, 0.18))]:
-        enemy(kind, uniform)
-        enemy(kind, uniform, dead=True)
+    enemies()
     wall("Brick", "brick", (0.62, 0.3, 0.22), 1)
     wall("Concrete", "concrete", (0.55, 0.55, 0.56), 2)
     wall("Metal", "metal", (0.4, 0.45, 0.5), 3)

@@ -56,6 +56,40 @@ def music(seconds):
     return out
 
 
+def sweep(f0, f1, seconds, volume):
+    n = int(RATE * seconds)
+    out, phase = [], 0.0
+    for i in range(n):
+        phase += 2 * math.pi * (f0 + (f1 - f0) * i / n) / RATE
+        out.append(volume * envelope(i, n, 0.05) * math.sin(phase))
+    return out
+
+
+def mixed(*tracks):
+    n = max(len(t) for t in tracks)
+    return [sum(t[i] for t in tracks if i < len(t)) for i in range(n)]
+
+
+def silence(seconds):
+    return [0.0] * int(RATE * seconds)
+
+
+# Each enemy kind is known by its sound: the Grunt's single dull shot, the Soldier's three-round
+# burst, the Hunter's blade swish, the Brute's low cannon boom, the Sniper's sharp crack with its
+# echo; and a cry when it falls, pitched to its build.
+def enemy_sounds():
+    write("grunt_attack", noise(0.18, 0.7, 11, 0.3))
+    burst = []
+    for k in range(3):
+        burst += noise(0.06, 0.75, 20 + k, 0.55) + silence(0.03)
+    write("soldier_attack", burst)
+    write("hunter_attack", mixed(noise(0.22, 0.5, 31, 0.9), sweep(1800, 500, 0.22, 0.15)))
+    write("brute_attack", mixed(noise(0.4, 0.9, 41, 0.08), tone(70, 0.4, 0.5)))
+    write("sniper_attack", noise(0.08, 0.95, 51, 0.8) + [0.35 * v for v in noise(0.3, 1.0, 52, 0.2)])
+    for name, pitch in [("grunt", 260), ("soldier", 220), ("hunter", 420), ("brute", 110), ("sniper", 300)]:
+        write(name + "_death", mixed(sweep(pitch, pitch * 0.5, 0.45, 0.45), noise(0.45, 0.15, pitch, 0.2)))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     write("click", tone(1200, 0.05, 0.4))
@@ -64,6 +98,7 @@ def main():
     write("reload", tone(600, 0.08, 0.3) + tone(900, 0.08, 0.3))
     write("slam", noise(0.15, 0.8, 3, 0.15))
     write("menu_music", music(0.6))
+    enemy_sounds()
 
 
 if __name__ == "__main__":

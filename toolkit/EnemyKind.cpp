@@ -6,14 +6,16 @@
 
 namespace Toolkit {
 namespace {
-// hit points, damage, speed, sight, attack range, attacks per second, accuracy, radius
+// hit points, damage, speed, sight, attack range, attacks per second, accuracy, radius, tactic,
+// height, keep-away distance, hearing
 const std::vector<std::pair<std::string, EnemyStats>>& Table() {
+    using T = EnemyTactic;
     static const std::vector<std::pair<std::string, EnemyStats>> table = {
-        {"Grunt", {60, 4, 2.2f, 14, 9, 0.8f, 0.45f, 0.4f}},
-        {"Soldier", {100, 5, 2.6f, 16, 11, 0.9f, 0.45f, 0.4f}},
-        {"Hunter", {70, 5, 4.0f, 18, 1.8f, 1.2f, 0.8f, 0.35f}},
-        {"Brute", {220, 10, 1.8f, 12, 2.0f, 0.8f, 0.85f, 0.5f}},
-        {"Sniper", {80, 10, 1.5f, 24, 22, 0.35f, 0.55f, 0.4f}},
+        {"Grunt", {60, 4, 2.2f, 14, 9, 0.8f, 0.45f, 0.4f, T::Stand, 1.75f, 0, 12}},
+        {"Soldier", {100, 5, 2.6f, 16, 11, 0.9f, 0.45f, 0.4f, T::Strafe, 1.8f, 0, 14}},
+        {"Hunter", {70, 5, 4.2f, 18, 1.8f, 1.2f, 0.8f, 0.35f, T::Weave, 1.7f, 0, 18}},
+        {"Brute", {220, 10, 1.8f, 12, 2.2f, 0.8f, 0.85f, 0.5f, T::Charge, 2.15f, 0, 10}},
+        {"Sniper", {80, 10, 1.5f, 26, 24, 0.35f, 0.55f, 0.4f, T::KeepAway, 1.85f, 9, 16}},
     };
     return table;
 }

@@ -58,6 +58,7 @@ LevelObjects LevelBuilder::Build(Engine::World& world, const LevelData& level) {
         const Engine::Vector2 p = map.CellCentre(spawn.cell);
         object.transform.localPosition = {p.x, 0, p.y};
         object.transform.localEulerAngles.y = spawn.heading;
+        enemy.patrol = spawn.patrol;
         enemy.Attach(*out.world, out.world->CreateCircleBody(object, p, enemy.stats.radius, true));
         out.world->AddEnemy(enemy);
         out.enemies.push_back(&enemy);
@@ -72,6 +73,11 @@ LevelObjects LevelBuilder::Build(Engine::World& world, const LevelData& level) {
         trigger.Attach(*out.world, min, max);
         if (spawn.alert) out.world->AddAlertTrigger(trigger, spawn.area);
         out.triggers.push_back(&trigger);
+    }
+    // Enemies placed in an ambush wait there for its trigger; hunters know where the player is.
+    for (std::size_t i = 0; i < out.enemies.size(); ++i) {
+        out.enemies[i]->held = out.world->InAmbush(level.enemies[i].cell);
+        if (level.enemies[i].hunting) out.enemies[i]->Alert();
     }
 
     auto& ledges = world.CreateObject("Ledges");

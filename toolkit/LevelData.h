@@ -18,6 +18,10 @@ struct EnemySpawn {
     std::string kind;   // a name of EnemyKind's table
     float strength = 1; // scales the kind's hit points and damage
     float heading = 0;  // degrees, like the player's yaw
+    // Cells it walks to in turn and back again while it has not found the player, each in a
+    // straight line from the one before (its own cell first).
+    std::vector<GridCell> patrol = {};
+    bool hunting = false; // it knows where the player is from the start
 };
 
 // A sensor volume; entering it raises the trigger's event. An alerting trigger also wakes every

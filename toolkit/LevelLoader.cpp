@@ -180,6 +180,18 @@ LevelData Read(const nlohmann::json& json, const std::string& name) {
             if (!std::isfinite(stats.hitPoints) || !std::isfinite(stats.damage))
                 Fail(where + " 'strength' is too large");
             spawn.heading = Number(entry, "heading", 0, where);
+            if (const auto* patrol = Field(entry, "patrol")) {
+                if (!patrol->is_array()) Fail(where + " 'patrol' is not a list of cells");
+                for (std::size_t k = 0; k < patrol->size(); ++k) {
+                    const nlohmann::json point = {{"cell", (*patrol)[k]}};
+                    spawn.patrol.push_back(FloorCell(level.map, point, "cell",
+                                                     where + " patrol point " + std::to_string(k + 1)));
+                }
+            }
+            if (const auto* hunting = Field(entry, "hunting")) {
+                if (!hunting->is_boolean()) Fail(where + " 'hunting' is not true or false");
+                spawn.hunting = hunting->get<bool>();
+            }
             level.enemies.push_back(std::move(spawn));
         }
     }

@@ -130,6 +130,30 @@ void LevelWorld::AddAlertTrigger(TriggerVolume& trigger, CellRect area) {
     alertTriggers_.emplace_back(&trigger, area);
 }
 
+bool LevelWorld::InAmbush(GridCell c) const {
+    for (const auto& [trigger, area] : alertTriggers_)
+        if (c.x >= area.min.x && c.x <= area.max.x && c.z >= area.min.z && c.z <= area.max.z) return true;
+    return false;
+}
+
+void LevelWorld::PlayerFired() {
+    const float cell = level_.map.CellSize();
+    for (const auto& enemy : enemies_) {
+        Enemy* e = enemy.Get();
+        if (!e || e->IsDead()) continue;
+        const int steps = playerField_.Distance(level_.map.CellAt(e->Position()));
+        if (steps != FlowField::kUnreachable) e->Hear(static_cast<float>(steps) * cell);
+    }
+}
+
+void LevelWorld::RaiseAlarm(const Enemy& caller) {
+    for (const auto& enemy : enemies_) {
+        Enemy* e = enemy.Get();
+        if (!e || e == &caller || e->IsDead()) continue;
+        e->Hear((e->Position() - caller.Position()).Length());
+    }
+}
+
 int LevelWorld::LiveEnemyCount() const {
     return static_cast<int>(std::count_if(enemies_.begin(), enemies_.end(),
                                           [](const Engine::Ref<Enemy>& e) { return e && !e->IsDead(); }));

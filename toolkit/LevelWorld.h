@@ -66,6 +66,13 @@ public:
     void AddEnemy(Enemy& enemy);
     // The player entering this trigger wakes the enemies standing in `area`.
     void AddAlertTrigger(TriggerVolume& trigger, CellRect area);
+    // Whether a cell lies in an alerting trigger's area (its enemies wait there, held).
+    bool InAmbush(GridCell cell) const;
+
+    // Noises that wake idle enemies within their hearing: the player's shot (heard along the
+    // paths from the player) and an enemy that found the player or fired (heard around it).
+    void PlayerFired();
+    void RaiseAlarm(const Enemy& caller);
 
     // One frame of the level; OnUpdate runs it with the frame time.
     void StepLevel(float deltaTime);

@@ -22,10 +22,14 @@ void PlayerCharacter::SetHitPoints(float hitPoints) {
     hitPoints_ = std::isfinite(hitPoints) ? std::max(0.0f, hitPoints) : 0.0f;
 }
 
-void PlayerCharacter::ApplyDamage(float amount) {
+void PlayerCharacter::ApplyDamage(float amount) { ApplyDamage(amount, Position()); }
+
+void PlayerCharacter::ApplyDamage(float amount, Engine::Vector2 from) {
     if (invulnerable_ || IsDead() || !(amount > 0) || !std::isfinite(amount)) return;
     const float before = hitPoints_;
     hitPoints_ = std::max(0.0f, hitPoints_ - amount);
+    lastDamageSource_ = from;
+    ++hitsTaken_;
     damaged.Invoke(*this, before - hitPoints_);
 }
 

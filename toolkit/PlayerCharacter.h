@@ -34,6 +34,11 @@ public:
     bool IsDead() const { return hitPoints_ <= 0; }
     // Loses hit points unless invulnerable or already dead (never below 0).
     void ApplyDamage(float amount);
+    // The same, from something at `from` (world x, z), which the view shows as a direction.
+    void ApplyDamage(float amount, Engine::Vector2 from);
+    // Where the last hit that cost hit points came from, and how many such hits there were.
+    Engine::Vector2 LastDamageSource() const { return lastDamageSource_; }
+    int HitsTaken() const { return hitsTaken_; }
     // Raised after each hit that cost hit points: (player, damage taken).
     Event<PlayerCharacter&, float> damaged;
 
@@ -78,6 +83,8 @@ private:
 
     float hitPoints_ = 100;
     bool invulnerable_ = false;
+    Engine::Vector2 lastDamageSource_;
+    int hitsTaken_ = 0;
     InputReader input_;
     Walker walker_;
     int current_ = -1;

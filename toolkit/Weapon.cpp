@@ -111,6 +111,7 @@ bool Weapon::Fire(PlayerCharacter& player, bool zoomed) {
         fired.Invoke(*this, shot);
     }
     if (hitSomething) ++hits_;
+    if (world) world->PlayerFired();
     return true;
 }
 

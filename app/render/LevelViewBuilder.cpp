@@ -20,6 +20,21 @@ const char* const kWallPictures[] = {"Level/Walls/Concrete", "Level/Walls/Brick"
 constexpr float kRecoilSeconds = 0.12f;
 constexpr float kFlashSeconds = 0.15f;
 constexpr float kHurtSeconds = 0.5f;
+// The fall of a shot enemy: which picture shows until how many seconds after its death.
+const char* const kFrameNames[] = {"", "Dying1", "Dying2", "Dead"};
+constexpr float kFallFrameSeconds[] = {0.12f, 0.28f};
+
+int FrameOf(const Toolkit::Enemy& enemy) {
+    if (!enemy.IsDead()) return 0;
+    const float t = enemy.SecondsDead();
+    return t < kFallFrameSeconds[0] ? 1 : t < kFallFrameSeconds[1] ? 2 : 3;
+}
+
+// Billboards keep their picture's proportions, at the height of the kind's figure.
+float WidthFor(const Engine::Bitmap* picture, float height) {
+    if (!picture || picture->height <= 0) return height * 0.5f;
+    return height * static_cast<float>(picture->width) / static_cast<float>(picture->height);
+}
 
 float Toward(float value, float target, float rate, float dt) {
     const float step = rate * dt;
@@ -37,14 +52,16 @@ const Engine::Bitmap* SpritePicture(const std::string& path) {
 
 } // namespace
 
-const Engine::Bitmap* LevelViewBuilder::EnemyPicture(const Toolkit::Enemy& enemy) {
-    const std::string path = "Level/Enemies/" + enemy.kind + (enemy.IsDead() ? "Dead" : "");
+const Engine::Bitmap* LevelViewBuilder::EnemyPicture(const Toolkit::Enemy& enemy, int frame) {
+    const std::string path = "Level/Enemies/" + enemy.kind + kFrameNames[frame];
     auto [it, added] = pictures_.try_emplace(path, nullptr);
     if (added) {
-        // A kind without a picture of its own looks like a soldier.
-        const bool exists = HasAsset(path);
-        it->second = SpritePicture(
-            exists ? path : std::string("Level/Enemies/Soldier") + (enemy.IsDead() ? "Dead" : ""));
+        // A kind without a picture of its own looks like a soldier; a fall without its frames
+        // shows the body lying at once.
+        std::string found = path;
+        if (!HasAsset(found)) found = "Level/Enemies/" + enemy.kind + (frame > 0 ? "Dead" : "");
+        if (!HasAsset(found)) found = std::string("Level/Enemies/Soldier") + kFrameNames[frame];
+        it->second = SpritePicture(found);
     }
     return it->second;
 }
@@ -121,17 +138,14 @@ bool LevelViewBuilder::Build(float dt, Engine::FirstPersonView& view) {
         look.flash = Toward(look.flash, 0, 1 / kFlashSeconds, dt);
         Engine::Billboard b;
         b.position = enemy->Position();
-        const int dead = enemy->IsDead() ? 1 : 0;
-        if (!look.pictured[dead]) {
-            look.pictures[dead] = EnemyPicture(*enemy);
-            look.pictured[dead] = true;
+        const int frame = FrameOf(*enemy);
+        if (!look.pictured[frame]) {
+            look.pictures[frame] = EnemyPicture(*enemy, frame);
+            look.pictured[frame] = true;
         }
-        b.picture = look.pictures[dead];
-        if (enemy->IsDead()) {
-            b.width = 1.8f, b.height = 0.9f;
-        } else {
-            b.width = 0.9f, b.height = 1.8f;
-        }
+        b.picture = look.pictures[frame];
+        b.height = enemy->stats.height;
+        b.width = WidthFor(b.picture, b.height);
         b.flash = look.flash * 0.8f;
         view.billboards.push_back(b);
     }

@@ -21,16 +21,17 @@ public:
 
 private:
     void Reset(const Toolkit::LevelWorld& level, Engine::FirstPersonView& view);
-    const Engine::Bitmap* EnemyPicture(const Toolkit::Enemy& enemy);
+    // Frame 0 standing, 1 and 2 falling, 3 lying dead.
+    const Engine::Bitmap* EnemyPicture(const Toolkit::Enemy& enemy, int frame);
     const Engine::Bitmap* HandPicture(int weaponNumber);
 
     const Toolkit::LevelWorld* level_ = nullptr;
     struct EnemyLook {
         float hitPoints = 0;
         float flash = 0;
-        // Its pictures alive and dead, looked up once: the lookup builds a path.
-        const Engine::Bitmap* pictures[2] = {};
-        bool pictured[2] = {};
+        // Its pictures standing, falling and dead, looked up once: the lookup builds a path.
+        const Engine::Bitmap* pictures[4] = {};
+        bool pictured[4] = {};
     };
     std::map<const Toolkit::Enemy*, EnemyLook> enemies_;
     std::map<std::string, const Engine::Bitmap*> pictures_;

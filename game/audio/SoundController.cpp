@@ -30,6 +30,9 @@ void SoundController::PlayClip(std::size_t index) {
 }
 
 void SoundController::Click() { PlayClip(0); }
+void SoundController::PlayEffect(Engine::AudioClip* clip, float volumeScale) {
+    if (audiosource && clip) audiosource->PlayOneShot(clip, volumeScale);
+}
 void SoundController::Shotgun() { PlayClip(static_cast<std::size_t>(Engine::Random::Range(1, 3))); }
 void SoundController::Slam() { PlayClip(4); }
 

@@ -17,6 +17,8 @@ public:
     Engine::Ref<Engine::AudioSource> audiosource;
 
     void Click();
+    // Any effect, one-shot, at a part of the source's volume (the enemies' sounds).
+    void PlayEffect(Engine::AudioClip* clip, float volumeScale);
     void Shotgun();
     void Slam();
     void SoundON();

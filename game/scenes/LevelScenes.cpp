@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "game/audio/BulletSound.h"
+#include "game/audio/EnemyVoice.h"
 #include "game/audio/SlamSound.h"
 #include "game/level/GameController.h"
 #include "game/menu/LevelSelection.h"
@@ -73,8 +74,10 @@ void BuildLevelScene(World& world, const Toolkit::LevelData& data) {
     controller.winReward = data.winReward;
     auto& hud = BuildLevelPanels(world, root, controller);
     BuildRadar(world, hud, &objects.player->gameObject());
-    for (Toolkit::Enemy* enemy : objects.enemies)
+    for (Toolkit::Enemy* enemy : objects.enemies) {
         AddEnemyMarker(*enemy);
+        enemy->gameObject().AddComponent<EnemyVoice>().LoadClipsOf(enemy->kind);
+    }
     ConnectTouchControls(objects.player->GetInputReader(), BuildTouchControls(world, hud));
     AddLedgeClimbTriggers(objects);
     BuildFpsDisplay(world);

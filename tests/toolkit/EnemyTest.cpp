@@ -8,7 +8,7 @@ using State = Toolkit::Enemy::State;
 
 TEST(Enemy, StaysIdleUntilItSeesThePlayerThenChasesAroundWalls) {
     // The Hunter fights hand to hand, so it has to come all the way round the wall.
-    LevelFixture f(LevelOf(
+    auto level = LevelOf(
         {
             "#########",
             "#P......#",
@@ -16,7 +16,9 @@ TEST(Enemy, StaysIdleUntilItSeesThePlayerThenChasesAroundWalls) {
             "#E......#",
             "#########",
         },
-        "Hunter"));
+        "Hunter");
+    level.enemies[0].heading = 90; // down its corridor
+    LevelFixture f(level);
     f.Frames(30);
     EXPECT_EQ(f.enemy().GetState(), State::Idle);
     const auto start = f.enemy().Position();
@@ -44,13 +46,15 @@ TEST(Enemy, StaysIdleUntilItSeesThePlayerThenChasesAroundWalls) {
 }
 
 TEST(Enemy, AttacksInRangeWithItsRateAndDamage) {
-    LevelFixture f(LevelOf(
+    auto level = LevelOf(
         {
             "#######",
             "#P...E#",
             "#######",
         },
-        "Soldier"));
+        "Soldier");
+    level.enemies[0].heading = 270;
+    LevelFixture f(level);
     auto& e = f.enemy();
     e.stats.accuracy = 1; // every attack hits
     int attacks = 0;
@@ -119,4 +123,143 @@ TEST(Enemy, SharedFieldFollowsThePlayerFromCellToCell) {
     f.Frames(1);
     EXPECT_EQ(f.level().PlayerField().Target(), (Toolkit::GridCell{5, 2}));
     EXPECT_EQ(f.level().PlayerField().Distance({1, 1}), 4);
+}
+
+TEST(Enemy, WhileIdleItSeesOnlyAheadOfItOrCloseBy) {
+    struct Case {
+        float heading;
+        Engine::Vector2 player;
+        bool notices;
+    };
+    const std::vector<Case> cases = {
+        {270, {1.5f, 1.5f}, true}, // ahead, 8 away
+        {90, {1.5f, 1.5f}, false}, // behind it
+        {0, {1.5f, 1.5f}, false},  // to its side
+        {90, {7.5f, 1.5f}, true},  // behind it, but within reach of a hand
+    };
+    for (const auto& c : cases) {
+        auto level = LevelOf({
+            "###########",
+            "#P........#",
+            "#.......E.#",
+            "###########",
+        });
+        level.enemies[0].heading = c.heading;
+        LevelFixture f(level);
+        f.player().Teleport(c.player);
+        f.Frames(2);
+        EXPECT_EQ(f.enemy().Awake(), c.notices) << c.heading << " " << c.player.x;
+    }
+}
+
+TEST(Enemy, AShotWakesThoseWithinHearingAlongThePathsButAnAmbushWaitsForItsTrigger) {
+    // Three enemies out of sight behind a wall: near, far along the corridor, and one held in an
+    // ambush room right beside the player.
+    auto level = LevelOf({
+        "##################################",
+        "#P..............................E#",
+        "###.##############################",
+        "#.E.............................E#",
+        "##################################",
+    });
+    level.triggers.push_back({"Ambush", {{32, 3}, {32, 3}}, true});
+    LevelFixture f(level);
+    auto& near = f.enemy(1);
+    auto& far = f.enemy(0);
+    auto& ambush = f.enemy(2);
+    ASSERT_TRUE(ambush.held);
+    for (auto* e : f.objects.enemies)
+        e->stats.hearing = 20;
+    // The far one sits 31 cells away, in the player's corridor but facing away, out of hearing.
+    f.player().SetYaw(180);
+    Engine::Input::SetKey("space", true);
+    f.Frames(2);
+    Engine::Input::SetKey("space", false);
+    EXPECT_TRUE(near.Awake()) << "a few steps round the wall";
+    EXPECT_FALSE(far.Awake());
+    EXPECT_FALSE(ambush.Awake());
+
+    // The ambush room's trigger wakes it and it leaves its place.
+    const auto waited = ambush.Position();
+    f.Frames(120);
+    EXPECT_EQ(ambush.Position(), waited);
+    f.player().Teleport({32.5f, 3.5f});
+    f.Frames(3);
+    EXPECT_TRUE(ambush.Awake());
+    EXPECT_FALSE(ambush.held);
+}
+
+TEST(Enemy, APatrolWalksItsRouteBackAndForthUntilItFindsThePlayer) {
+    auto level = LevelOf({
+        "############",
+        "#P#........#",
+        "###E.......#",
+        "############",
+    });
+    level.enemies[0].patrol = {{10, 2}, {10, 1}};
+    level.enemies[0].heading = 90;
+    LevelFixture f(level);
+    float farthest = 0;
+    bool cameBack = false;
+    for (int i = 0; i < 60 * 20; ++i) {
+        f.Frames(1);
+        const auto p = f.enemy().Position();
+        farthest = std::max(farthest, p.x);
+        if (farthest > 10 && p.x < 4) cameBack = true;
+    }
+    EXPECT_GT(farthest, 10.2f);
+    EXPECT_TRUE(cameBack);
+    EXPECT_FALSE(f.enemy().Awake()) << "the player stands walled in";
+}
+
+// Each kind fights in its own way, set against the player 6 cells away in an open hall.
+TEST(Enemy, EachKindFightsInItsOwnWay) {
+    struct Case {
+        const char* kind;
+        float minDistance, maxDistance; // between them after three seconds
+        bool sideways;                  // it moved across its line to the player (strafing, weaving)
+    };
+    const std::vector<Case> cases = {
+        {"Grunt", 5.9f, 6.1f, false}, {"Soldier", 5.0f, 7.5f, true}, {"Brute", 0, 1.6f, false},
+        {"Hunter", 0, 1.6f, true},    {"Sniper", 8.5f, 30, false},
+    };
+    for (const auto& c : cases) {
+        auto level = LevelOf(
+            {
+                "##########################",
+                "#........................#",
+                "#........................#",
+                "#........................#",
+                "#..........P.....E.......#",
+                "#........................#",
+                "#........................#",
+                "#........................#",
+                "##########################",
+            },
+            c.kind);
+        level.enemies[0].heading = 270;
+        LevelFixture f(level);
+        f.player().SetInvulnerable(true);
+        auto& e = f.enemy();
+        const auto start = e.Position();
+        float sideways = 0;
+        for (int i = 0; i < 180; ++i) {
+            f.Frames(1);
+            sideways = std::max(sideways, std::abs(e.Position().y - start.y));
+        }
+        const float distance = (e.Position() - f.player().Position()).Length();
+        EXPECT_TRUE(e.Awake()) << c.kind;
+        EXPECT_GE(distance, c.minDistance) << c.kind;
+        EXPECT_LE(distance, c.maxDistance) << c.kind;
+        EXPECT_EQ(sideways > 0.5f, c.sideways) << c.kind << " " << sideways;
+    }
+}
+
+TEST(Enemy, AFallenEnemyCountsTheSecondsOfItsFall) {
+    LevelFixture f(LevelOf({"#####", "#P.E#", "#####"}));
+    f.Frames(10);
+    EXPECT_EQ(f.enemy().SecondsDead(), 0);
+    f.enemy().ApplyDamage(1000);
+    f.Frames(30);
+    EXPECT_NEAR(f.enemy().SecondsDead(), 0.5f, 0.02f);
 }

@@ -15,7 +15,7 @@ const char* const kGood = R"({
   "type": "Level", "number": 4, "cellSize": 1.5, "winReward": 250,
   "map": ["#####", "#..3#", "#####"],
   "player": {"cell": [1, 1], "heading": 90},
-  "enemies": [{"cell": [2, 1], "kind": "Sniper", "strength": 2}],
+  "enemies": [{"cell": [2, 1], "kind": "Sniper", "strength": 2, "patrol": [[1, 1], [2, 1]], "hunting": true}],
   "triggers": [{"name": "Exit", "from": [2, 1], "to": [1, 1]}],
   "ledges": [{"trigger": {"from": [1, 1], "to": [1, 1]}, "barrier": {"from": [2, 1], "to": [2, 1]}}]
 })";
@@ -43,6 +43,8 @@ TEST(LevelFile, ReadsEveryField) {
     ASSERT_EQ(level->enemies.size(), 1u);
     EXPECT_EQ(level->enemies[0].kind, "Sniper");
     EXPECT_EQ(level->enemies[0].strength, 2);
+    EXPECT_EQ(level->enemies[0].patrol, (std::vector<Toolkit::GridCell>{{1, 1}, {2, 1}}));
+    EXPECT_TRUE(level->enemies[0].hunting);
     ASSERT_EQ(level->triggers.size(), 1u);
     EXPECT_EQ(level->triggers[0].area.min, (Toolkit::GridCell{1, 1})) << "corners in either order";
     EXPECT_EQ(level->ledges.size(), 1u);
@@ -80,6 +82,11 @@ TEST(LevelFile, RefusesAnUnusableFileWithOneLineNamingTheProblem) {
         {With("enemies", R"([{"cell": [2, 1], "strength": 1e39}])"), "enemy 1 'strength' is out of range"},
         {With("enemies", R"([{"cell": [2, 1], "strength": 1e37}])"), "enemy 1 'strength' is too large"},
         {With("enemies", R"({"cell": [2, 1]})"), "'enemies' is not a list"},
+        {With("enemies", R"([{"cell": [2, 1], "patrol": [[1, 1], [3, 1]]}])"),
+         "enemy 1 patrol point 2 cell [3, 1] is a wall"},
+        {With("enemies", R"([{"cell": [2, 1], "patrol": [1, 1]}])"),
+         "enemy 1 patrol point 1 'cell' is not a cell [x, z]"},
+        {With("enemies", R"([{"cell": [2, 1], "hunting": 1}])"), "enemy 1 'hunting' is not true or false"},
         {With("triggers", R"([{"name": "a/b", "from": [1, 1], "to": [1, 1]}])"),
          "trigger 1 'name' is not a plain name"},
         {With("triggers", R"([{"from": [1, 1], "to": [7, 1]}])"), "trigger 1 reaches off the map"},

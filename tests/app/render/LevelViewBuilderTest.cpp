@@ -22,13 +22,21 @@ TEST(LevelViewBuilder, PicturesFollowAnEnemysDeathAndTheWeaponInHand) {
     ASSERT_NE(alive, nullptr);
     ASSERT_NE(firstHand, nullptr);
 
+    // The fall plays over a few frames and ends lying still.
     fx.enemy().ApplyDamage(1e6f);
-    fx.Frames(1);
-    builder.Build(kStep, view);
-    ASSERT_EQ(view.billboards.size(), 1u);
-    const Engine::Bitmap* dead = view.billboards[0].picture;
-    EXPECT_NE(dead, nullptr);
-    EXPECT_NE(dead, alive) << "a fallen enemy shows its dead picture";
+    std::vector<const Engine::Bitmap*> fall;
+    for (int i = 0; i < 40; ++i) {
+        fx.Frames(1);
+        builder.Build(kStep, view);
+        ASSERT_EQ(view.billboards.size(), 1u);
+        const Engine::Bitmap* shown = view.billboards[0].picture;
+        ASSERT_NE(shown, nullptr);
+        if (fall.empty() || fall.back() != shown) fall.push_back(shown);
+    }
+    ASSERT_EQ(fall.size(), 3u) << "two frames of the fall, then the body";
+    EXPECT_NE(fall[0], alive);
+    const Engine::Bitmap* dead = fall.back();
+    EXPECT_GT(view.billboards[0].width, view.billboards[0].height) << "lying down";
 
     const int first = fx.player().CurrentWeaponNumber();
     const int other = first == 3 ? 2 : 3;
@@ -77,4 +85,21 @@ TEST(FrameRendererClock, TheWeaponIsRaisedByFramesAloneAndADrawMovesNothing) {
     EXPECT_EQ(renderer.View().weapon.recoil, recoil) << "drawing is not time passing";
 }
 
+// Kinds differ in build: the Brute stands taller and much wider than the lean Hunter.
+TEST(LevelViewBuilder, EachKindStandsAtItsOwnSize) {
+    auto level = ToolkitTest::LevelOf({"#######", "#P.E.E#", "#######"});
+    level.enemies[0].kind = "Brute";
+    level.enemies[1].kind = "Hunter";
+    ToolkitTest::LevelFixture fx(level);
+    fx.Frames(1);
+    LevelViewBuilder builder;
+    Engine::FirstPersonView view;
+    ASSERT_TRUE(builder.Build(kStep, view));
+    ASSERT_EQ(view.billboards.size(), 2u);
+    const auto& brute = view.billboards[0];
+    const auto& hunter = view.billboards[1];
+    EXPECT_GT(brute.height, hunter.height);
+    EXPECT_GT(brute.width, 1.4f * hunter.width);
+    EXPECT_NE(brute.picture, hunter.picture);
+}
 } // namespace
