@@ -1,6 +1,10 @@
-// The cost of one engine frame with many components that have nothing to do each frame, against
-// the cheapest thing a frame could possibly be: a plain loop of virtual calls over the same count.
-// The ratio is printed at the end of the run; the target is at most 3.
+// The cost of one engine frame with many components that have nothing to do each frame:
+// - 1,000 components with an empty per-frame step, against the cheapest form of the same work,
+//   a plain loop of 1,000 virtual calls (target at most 3);
+// - 1,000 components with no per-frame step, against the frame of a scene without objects: the
+//   engine keeps such components out of its per-frame walk, so both frames do the same work, and
+//   the ratio shows what an idle component costs a frame (aim: nothing, a ratio of about 1).
+// The ratios are printed at the end of the run.
 #include "bench/support/RatioReporter.h"
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
@@ -9,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -63,12 +68,17 @@ public:
     void OnUpdate() override { benchmark::ClobberMemory(); }
 };
 
+// No component at all: the frame of an empty scene.
+struct NoComponent {};
+
 template <class C> void BuildScene(Engine::World& world) {
-    // Ten roots of a hundred children, so that the hierarchy is not flat.
-    for (int r = 0; r < kCount / 100; ++r) {
-        auto& root = world.CreateObject("Root" + std::to_string(r));
-        for (int i = 0; i < 100; ++i)
-            world.CreateObject("Child" + std::to_string(i), &root).AddComponent<C>();
+    if constexpr (!std::is_same_v<C, NoComponent>) {
+        // Ten roots of a hundred children, so that the hierarchy is not flat.
+        for (int r = 0; r < kCount / 100; ++r) {
+            auto& root = world.CreateObject("Root" + std::to_string(r));
+            for (int i = 0; i < 100; ++i)
+                world.CreateObject("Child" + std::to_string(i), &root).AddComponent<C>();
+        }
     }
 }
 
@@ -83,6 +93,7 @@ template <class C> void BM_EngineFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_PlainVirtualLoop);
+BENCHMARK_TEMPLATE(BM_EngineFrame, NoComponent)->Name("BM_EngineFrame/EmptyScene");
 BENCHMARK_TEMPLATE(BM_EngineFrame, IdleComponent)->Name("BM_EngineFrame/Idle");
 BENCHMARK_TEMPLATE(BM_EngineFrame, EmptyUpdateComponent)->Name("BM_EngineFrame/EmptyUpdate");
 
@@ -90,8 +101,8 @@ BENCHMARK_TEMPLATE(BM_EngineFrame, EmptyUpdateComponent)->Name("BM_EngineFrame/E
 
 int main(int argc, char** argv) {
     return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Cpu, [](const auto& reporter) {
-        for (const auto& entry : reporter.Times())
-            if (entry.first != "BM_PlainVirtualLoop")
-                reporter.Ratio(entry.first, "BM_PlainVirtualLoop", "target <= 3");
+        reporter.Ratio("BM_EngineFrame/EmptyUpdate", "BM_PlainVirtualLoop", "target <= 3");
+        reporter.Ratio("BM_EngineFrame/Idle", "BM_EngineFrame/EmptyScene",
+                       "idle components over no components, aim about 1");
     });
 }

@@ -1,5 +1,6 @@
 // Level play against its peers, all in the same run:
-// - a frame of a level with 30 enemies chasing a player who walks in circles: the whole level
+// - a frame of a level with 30 enemies chasing and shooting at a player who walks in circles
+//   ("idle", "chasing" and "attacking" count them, averaged over the frames): the whole level
 //   scene (toolkit world, level controller, HUD, panels, radar with 30 markers) against the
 //   toolkit's world alone with the same input; the difference is the game's part of the frame
 //   ("frame_share_pct" is the part of a 16.7 ms frame; "allocs_per_iter" and "bytes_per_iter"
@@ -20,6 +21,7 @@
 #include "engine/input/Input.h"
 #include "game/level/GameController.h"
 #include "game/scenes/LevelScenes.h"
+#include "toolkit/Enemy.h"
 #include "toolkit/LevelBuilder.h"
 #include "toolkit/LevelLoader.h"
 #include "toolkit/LevelWorld.h"
@@ -27,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -50,8 +53,9 @@ void Prepare() {
     InstallLevelHooks();
 }
 
-// An open hall, 40 x 40 cells of 2 units, with the player in the middle and 30 soldiers around
-// who see it from anywhere.
+// An open hall, 40 x 40 cells of 2 units, with the player in the middle and 30 soldiers around.
+// They stand farther than they can see, so the benchmark alerts them all once the level is up:
+// the frame is one of a fight, every enemy chasing the player or shooting at it.
 Toolkit::LevelData Crowd() {
     Toolkit::LevelData level;
     level.name = "crowd";
@@ -72,11 +76,13 @@ Toolkit::LevelData Crowd() {
     return level;
 }
 
-// The player walks forward and turns a little every frame, so it keeps changing cell and the
-// enemies keep chasing; it cannot die, so every frame is a frame of play.
+// The player sprints forward and turns a little every frame, a circle of about 25 m across, so it
+// keeps changing cell: the enemies that reach it stop and shoot, the others chase (about 22
+// chasing and 8 attacking); it cannot die, so every frame is a frame of play.
 void WalkInCircles(Toolkit::PlayerCharacter& player) {
     player.SetInvulnerable(true);
-    player.GetInputReader().QueueLook(1.5f);
+    player.GetWalker().SetSprintActive(true);
+    player.GetInputReader().QueueLook(0.5f);
 }
 
 template <class Build> void MeasureCrowdFrame(benchmark::State& state, Build build) {
@@ -90,6 +96,8 @@ template <class Build> void MeasureCrowdFrame(benchmark::State& state, Build bui
         state.SkipWithError("the level did not load");
         return;
     }
+    for (const auto& enemy : level->Enemies())
+        if (enemy) enemy->Alert();
     Engine::Input::SetKey("w", true);
     // The level's start steps and its first frames are behind it, as in a level being played.
     for (int i = 0; i < 60; ++i) {
@@ -98,12 +106,20 @@ template <class Build> void MeasureCrowdFrame(benchmark::State& state, Build bui
     }
     BenchSupport::AllocationMeter allocations;
     const auto start = std::chrono::steady_clock::now();
+    // The enemies' states, summed over the frames (the same 30 loads on both sides).
+    double counts[4] = {};
     for (auto _ : state) {
         WalkInCircles(*level->Player());
         world.Step(kStep);
+        for (const auto& enemy : level->Enemies())
+            if (enemy) counts[static_cast<int>(enemy->GetState())] += 1;
     }
     const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
     allocations.Report(state);
+    const double frames = std::max<double>(1, static_cast<double>(state.iterations()));
+    state.counters["idle"] = counts[static_cast<int>(Toolkit::Enemy::State::Idle)] / frames;
+    state.counters["chasing"] = counts[static_cast<int>(Toolkit::Enemy::State::Chasing)] / frames;
+    state.counters["attacking"] = counts[static_cast<int>(Toolkit::Enemy::State::Attacking)] / frames;
     Engine::Input::SetKey("w", false);
     const double perFrame = state.iterations() ? spent.count() / static_cast<double>(state.iterations()) : 0;
     state.counters["frame_share_pct"] = perFrame / kFrameSeconds * 100.0;

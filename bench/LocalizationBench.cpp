@@ -1,6 +1,9 @@
 // Loading a localisation table of 10,000 items (two translations each) through the manager's
-// loading routine, against a bare nlohmann-json parse of the same file into a document. Both read
-// the file from disk on every run. The target is at most 1.2; the floor is reading the file.
+// loading routine, against nlohmann-json's parser reading the same file and building nothing (its
+// events handed to a handler that ignores them), since the loader takes the parser's events
+// straight into its records too. The parse into a whole document is measured beside it for
+// reference. All read the file from disk on every run. The target is at most 1.2 over the parse
+// that builds nothing; the floor is reading the file.
 #include "bench/support/QuietSink.h"
 #include "bench/support/RatioReporter.h"
 #include "engine/core/AtomicFile.h"
@@ -60,6 +63,40 @@ void BM_BareJsonParse(benchmark::State& state) {
     }
 }
 
+// Every event of the parser accepted and dropped.
+struct IgnoringHandler : nlohmann::json_sax<nlohmann::json> {
+    bool null() override { return true; }
+    bool boolean(bool) override { return true; }
+    bool number_integer(number_integer_t) override { return true; }
+    bool number_unsigned(number_unsigned_t) override { return true; }
+    bool number_float(number_float_t, const string_t&) override { return true; }
+    bool string(string_t& value) override {
+        benchmark::DoNotOptimize(value.data());
+        return true;
+    }
+    bool binary(binary_t&) override { return true; }
+    bool start_object(std::size_t) override { return true; }
+    bool key(string_t& value) override {
+        benchmark::DoNotOptimize(value.data());
+        return true;
+    }
+    bool end_object() override { return true; }
+    bool start_array(std::size_t) override { return true; }
+    bool end_array() override { return true; }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+        return false;
+    }
+};
+
+void BM_JsonParseBuildingNothing(benchmark::State& state) {
+    std::string text;
+    IgnoringHandler handler;
+    for (auto _ : state) {
+        Engine::ReadFile(TablePath(), text);
+        if (!nlohmann::json::sax_parse(text, &handler)) state.SkipWithError("the table did not parse");
+    }
+}
+
 void BM_LocalizationLoad(benchmark::State& state) {
     BenchSupport::QuietSink::Install();
     Engine::Resources::SetContentRoot(ContentFolder());
@@ -76,6 +113,7 @@ void BM_LocalizationLoad(benchmark::State& state) {
 
 BENCHMARK(BM_ReadFileFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareJsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JsonParseBuildingNothing)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LocalizationLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
@@ -83,8 +121,9 @@ BENCHMARK(BM_LocalizationLoad)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     ContentFolder(); // written before any run is timed
     const int result = BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Cpu, [](const auto& r) {
-        r.Ratio("BM_LocalizationLoad", "BM_BareJsonParse", "target <= 1.2");
-        r.Ratio("BM_BareJsonParse", "BM_ReadFileFloor", "the parse over reading the file");
+        r.Ratio("BM_LocalizationLoad", "BM_JsonParseBuildingNothing", "target <= 1.2");
+        r.Ratio("BM_LocalizationLoad", "BM_BareJsonParse", "against the parse into a document");
+        r.Ratio("BM_JsonParseBuildingNothing", "BM_ReadFileFloor", "the parse over reading the file");
     });
     std::filesystem::remove_all(ContentFolder());
     return result;

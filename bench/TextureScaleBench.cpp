@@ -1,8 +1,8 @@
 // Bilinear texture scaling of a 2048 × 2048 float RGBA picture down to 1024 × 1024 and up to
 // 4096 × 4096, against stb_image_resize's triangle filter on the same float pixels (Debian's
-// libstb build), on one thread and on every core. The floor is making the destination, writing
-// it once and dropping the source: a copy into a new destination-sized buffer, on one thread. Real time,
-// since the scaler's work is on several threads.
+// libstb build) and, for the downscale, also against its box filter, on one thread and on every core. The
+// floor is making the destination, writing it once and dropping the source: a copy into a new
+// destination-sized buffer, on one thread. Real time, since the scaler's work is on several threads.
 //
 // Both sides get a fresh source for each run, make a new destination of the new size and drop
 // the source, as resizing a picture does: the scaler inside the call, the stb side around it
@@ -58,7 +58,10 @@ void BM_TextureScaleBilinear(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * size * size);
 }
 
-void BM_StbTriangle(benchmark::State& state) {
+// stb's resize with one of its filters. For the 2x downscale the box filter is the closer match:
+// it averages the 2 x 2 source pixels under each destination pixel, as bilinear sampling at the
+// destination's centres does, where the triangle filter reads a 4 x 4 neighbourhood.
+template <stbir_filter Filter> void StbResize(benchmark::State& state) {
     const int size = static_cast<int>(state.range(0));
     const std::size_t count = static_cast<std::size_t>(size) * static_cast<std::size_t>(size);
     std::unique_ptr<Engine::PixelBuffer> source;
@@ -71,7 +74,7 @@ void BM_StbTriangle(benchmark::State& state) {
         std::unique_ptr<float[]> out(new float[count * 4]);
         const int ok = stbir_resize_float_generic(&source->front().r, kSource, kSource, 0, out.get(), size,
                                                   size, 0, 4, STBIR_ALPHA_CHANNEL_NONE, 0, STBIR_EDGE_CLAMP,
-                                                  STBIR_FILTER_TRIANGLE, STBIR_COLORSPACE_LINEAR, nullptr);
+                                                  Filter, STBIR_COLORSPACE_LINEAR, nullptr);
         if (!ok) state.SkipWithError("stb refused the resize");
         source.reset(); // the picture now has its new pixels only, as the scaled texture has
         picture = std::move(out);
@@ -80,6 +83,9 @@ void BM_StbTriangle(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * size * size);
 }
+
+void BM_StbTriangle(benchmark::State& state) { StbResize<STBIR_FILTER_TRIANGLE>(state); }
+void BM_StbBox(benchmark::State& state) { StbResize<STBIR_FILTER_BOX>(state); }
 
 // The floor, on one thread: a new destination-sized picture with every pixel written once, and
 // the source dropped.
@@ -116,6 +122,7 @@ void Sizes(benchmark::internal::Benchmark* b, bool threads) {
 
 BENCHMARK(BM_TextureScaleBilinear)->Apply([](auto* b) { Sizes(b, true); });
 BENCHMARK(BM_StbTriangle)->Apply([](auto* b) { Sizes(b, false); });
+BENCHMARK(BM_StbBox)->Arg(1024)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CopyFloor)->Apply([](auto* b) { Sizes(b, false); });
 
 } // namespace
@@ -128,6 +135,7 @@ int main(int argc, char** argv) {
             const std::string stb = "BM_StbTriangle/" + size + "/real_time";
             const std::string floor = "BM_CopyFloor/" + size + "/real_time";
             r.Ratio(one, stb, "one thread, target < 1");
+            r.Ratio(one, "BM_StbBox/" + size + "/real_time", "one thread against the box filter, target < 1");
             r.Ratio(all, stb, "every core");
             r.Ratio(one, all, ("speed-up on " + std::to_string(Cores()) + " cores").c_str());
             r.Ratio(one, floor, "one thread over the floor");
