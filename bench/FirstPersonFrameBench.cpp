@@ -1,29 +1,38 @@
-// One software-drawn frame of a level at 1280x720 with 30 enemies in it, on one core: the
-// floor and ceiling, the ray-cast walls, the billboards and the weapon in hand, filled from the
-// toolkit's running level as the game draws it. The floor beside it is the least any frame costs:
-// writing every pixel of the frame once (a plain fill of the same buffer). Target: under 4 ms a
-// frame, aim 2 ms. "allocs_per_iter" and "bytes_per_iter" count the frame's heap allocations
-// (aim: none).
+// One software-drawn frame of a level with 30 enemies in it, on one core, at 1280 x 720 and 1920 x
+// 1080: the floor and ceiling, the ray-cast walls, the billboards, the weapon in hand and the HUD,
+// filled from the game's running level scene as the game draws it. Beside it, in the same run:
+// - the floor: a `memset` of the frame, the least any frame costs (aim: the level frame within 15
+//   times it);
+// - the peer: a plain scalar textured ray cast of the same map written here, one column at a time
+//   (a grid walk per column, then ceiling, wall picture and floor written down the column, no
+//   shading, no billboards, weapon or HUD); aim: the whole level frame no slower than it;
+// - the level frame with its columns split over 2, 4 and 8 workers of the thread pool.
+// "allocs_per_iter" and "bytes_per_iter" count the frame's heap allocations (aim: none).
 #include "app/render/FrameRenderer.h"
 #include "bench/support/AllocationMeter.h"
 #include "bench/support/RatioReporter.h"
+#include "engine/core/Application.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/World.h"
 #include "engine/render/Bitmap.h"
+#include "engine/render/UiRenderer.h"
 #include "engine/ui/Screen.h"
-#include "toolkit/LevelBuilder.h"
+#include "game/scenes/LevelScenes.h"
 #include "toolkit/LevelLoader.h"
+#include "toolkit/LevelWorld.h"
 #include "toolkit/PlayerCharacter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <filesystem>
 #include <string>
 
 namespace {
-
-constexpr int kWidth = 1280, kHeight = 720;
 
 // A 24 x 24 hall with pillars, its walls in all four pictures, and 30 enemies spread over it in
 // front of the player, so most of them stand in view, some behind pillars.
@@ -51,33 +60,56 @@ std::string HallWithThirtyEnemies() {
 struct Level {
     Engine::World world;
     Toolkit::PlayerCharacter* player = nullptr;
-    Level() {
+    Level(int width, int height) {
+        static const std::string dataFolder = [] {
+            auto dir = std::filesystem::temp_directory_path() / "shooter-first-person-bench";
+            std::filesystem::create_directories(dir);
+            return dir.string();
+        }();
         Engine::Log::ClearSinks();
         Engine::Resources::SetContentRoot(SHOOTER_CONTENT_DIR);
-        Engine::Screen::SetSize(kWidth, kHeight);
+        Engine::Application::SetPersistentDataPath(dataFolder);
+        Engine::Application::LoadSettings();
+        Engine::KeyValueStore::Unload();
+        Engine::KeyValueStore::SetInt("shownMsg2", 1); // the target message was read on an earlier visit
+        InstallLevelHooks();
+        const Engine::CanvasFit fit = Engine::UiRenderer::Fit(width, height);
+        Engine::Screen::SetSize(fit.width, fit.height);
         const auto data = Toolkit::LevelLoader::FromText(HallWithThirtyEnemies(), "bench");
-        world.RegisterScene(2, "Level1", [this, data](Engine::World& w) {
-            if (data) player = Toolkit::LevelBuilder::Build(w, *data).player;
+        world.RegisterScene(2, "Level1", [data](Engine::World& w) {
+            if (data) BuildLevelScene(w, *data);
         });
         world.LoadSceneNow(2);
-        world.Step(1.0f / 60);
+        for (int i = 0; i < 30; ++i) // past the level's start steps, the HUD laid out
+            world.Step(1.0f / 60);
+        if (auto* level = Toolkit::LevelWorld::Find()) player = level->Player();
     }
 };
 
+// The player turns a little every frame, so no two frames see the same columns.
+void Turn(Toolkit::PlayerCharacter& player, long long frame) {
+    player.SetYaw(static_cast<float>(std::sin(static_cast<double>(frame) * 0.01) * 40));
+}
+
+// args: width, height, workers (0: the calling thread alone)
 void BM_LevelFrame(benchmark::State& state) {
-    Level level;
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Level level(width, height);
     if (!level.player) {
         state.SkipWithError("the level did not build");
         return;
     }
     FrameRenderer renderer;
-    Engine::Bitmap frame(kWidth, kHeight);
+    renderer.SetColumnWorkers(static_cast<unsigned>(state.range(2)));
+    Engine::Bitmap frame(width, height);
     long long n = 0;
+    for (int i = 0; i < 60; ++i) // the weapon in hand raised
+        renderer.Advance(level.world);
     renderer.Render(level.world, frame); // the pictures' column-major copies are made once
     BenchSupport::AllocationMeter allocations;
     for (auto _ : state) {
-        // The player turns a little every frame, so no two frames see the same columns.
-        level.player->SetYaw(static_cast<float>(std::sin(static_cast<double>(n++) * 0.01) * 40));
+        Turn(*level.player, n++);
+        renderer.Advance(level.world); // the weapon raised, as after every frame of the world
         renderer.Render(level.world, frame);
         benchmark::DoNotOptimize(frame.pixels.data());
         benchmark::ClobberMemory();
@@ -86,26 +118,121 @@ void BM_LevelFrame(benchmark::State& state) {
     state.counters["billboards"] = static_cast<double>(renderer.View().billboards.size());
 }
 
-void BM_FillFrameFloor(benchmark::State& state) {
-    Engine::Bitmap frame(kWidth, kHeight);
-    std::uint32_t colour = 0;
+void BM_MemsetFloor(benchmark::State& state) {
+    Engine::Bitmap frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    unsigned char value = 0;
     for (auto _ : state) {
-        frame.Fill(Engine::PackPixel(0, 0, static_cast<std::uint8_t>(colour++)));
+        std::memset(frame.pixels.data(), value++, frame.pixels.size() * sizeof(std::uint32_t));
         benchmark::DoNotOptimize(frame.pixels.data());
         benchmark::ClobberMemory();
     }
 }
 
+// The textbook ray caster: for each column a walk over the grid to the first wall, then the
+// column written top to bottom, ceiling colour, the wall picture's texels (read row-major, as the
+// picture is stored) and floor colour.
+void PlainRayCast(const Engine::FirstPersonView& view, Engine::Bitmap& frame) {
+    const int w = frame.width, h = frame.height;
+    const float yaw = view.yaw * 3.14159265f / 180;
+    const float fx = std::sin(yaw), fz = std::cos(yaw), rx = std::cos(yaw), rz = -std::sin(yaw);
+    const float tanHalf = std::tan(view.fieldOfView * 3.14159265f / 360);
+    const float focal = static_cast<float>(w) / 2 / tanHalf;
+    const float px = view.position.x / view.cellSize, pz = view.position.y / view.cellSize;
+    const std::uint32_t ceiling = Engine::PackColor(view.ceiling), floor = Engine::PackColor(view.floor);
+    for (int col = 0; col < w; ++col) {
+        const float camera = (2 * (static_cast<float>(col) + 0.5f) / static_cast<float>(w) - 1) * tanHalf;
+        const float dx = fx + rx * camera, dz = fz + rz * camera;
+        const float deltaX = dx == 0 ? 1e30f : std::abs(1 / dx), deltaZ = dz == 0 ? 1e30f : std::abs(1 / dz);
+        int cx = static_cast<int>(std::floor(px)), cz = static_cast<int>(std::floor(pz));
+        const int stepX = dx < 0 ? -1 : 1, stepZ = dz < 0 ? -1 : 1;
+        float sideX = dx < 0 ? (px - cx) * deltaX : (cx + 1 - px) * deltaX;
+        float sideZ = dz < 0 ? (pz - cz) * deltaZ : (cz + 1 - pz) * deltaZ;
+        bool acrossX = false;
+        std::uint8_t kind = 0;
+        while (!kind) {
+            if (sideX < sideZ) {
+                sideX += deltaX, cx += stepX, acrossX = true;
+            } else {
+                sideZ += deltaZ, cz += stepZ, acrossX = false;
+            }
+            kind = view.CellAt(cx, cz);
+        }
+        const float cells = std::max(0.025f, acrossX ? sideX - deltaX : sideZ - deltaZ);
+        const float distance = cells * view.cellSize;
+        float along = acrossX ? pz + cells * dz : px + cells * dx;
+        along -= std::floor(along);
+        const Engine::Bitmap* picture =
+            kind <= view.wallPictures.size() ? view.wallPictures[kind - 1u] : nullptr;
+        const float top = static_cast<float>(h) / 2 - (view.wallHeight - view.eyeHeight) * focal / distance;
+        const float bottom = static_cast<float>(h) / 2 + view.eyeHeight * focal / distance;
+        for (int y = 0; y < h; ++y) {
+            const float fy = static_cast<float>(y) + 0.5f;
+            std::uint32_t pixel = fy < top ? ceiling : floor;
+            if (fy >= top && fy < bottom) {
+                if (picture && !picture->Empty()) {
+                    const int u = std::min(picture->width - 1,
+                                           static_cast<int>(along * static_cast<float>(picture->width)));
+                    const int v =
+                        std::min(picture->height - 1, static_cast<int>((fy - top) / (bottom - top) *
+                                                                       static_cast<float>(picture->height)));
+                    pixel = picture->At(u, v);
+                } else {
+                    pixel = Engine::PackPixel(128, 128, 128);
+                }
+            }
+            frame.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) +
+                         static_cast<std::size_t>(col)] = pixel;
+        }
+    }
+}
+
+void BM_PlainTexturedRayCast(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+    Level level(width, height);
+    if (!level.player) {
+        state.SkipWithError("the level did not build");
+        return;
+    }
+    FrameRenderer renderer;
+    Engine::Bitmap frame(width, height);
+    renderer.Render(level.world, frame); // the same view as the level frame's
+    Engine::FirstPersonView view = renderer.View();
+    long long n = 0;
+    for (auto _ : state) {
+        view.yaw = static_cast<float>(std::sin(static_cast<double>(n++) * 0.01) * 40);
+        PlainRayCast(view, frame);
+        benchmark::DoNotOptimize(frame.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+    b->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
+}
+
 } // namespace
 
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FillFrameFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemsetFloor)->Apply(Sizes);
+BENCHMARK(BM_PlainTexturedRayCast)->Apply(Sizes);
+BENCHMARK(BM_LevelFrame)->Args({1280, 720, 0})->Args({1920, 1080, 0})->Unit(benchmark::kMillisecond);
+// Real time: the columns run on other threads.
+BENCHMARK(BM_LevelFrame)
+    ->ArgsProduct({{1280}, {720}, {2, 4, 8}})
+    ->Args({1920, 1080, 8})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& reporter) {
-        reporter.Ratio("BM_LevelFrame", "BM_FillFrameFloor",
-                       "what the frame costs beyond writing each pixel once");
-        if (const auto t = reporter.Time("BM_LevelFrame"))
-            std::printf("level frame = %.2f ms (target under 4 ms, aim 2 ms)\n", *t);
+    return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& r) {
+        for (const std::string size : {"1280/720", "1920/1080"}) {
+            const std::string frame = "BM_LevelFrame/" + size + "/0";
+            r.Ratio(frame, "BM_MemsetFloor/" + size, "one core, aim <= 15");
+            r.Ratio(frame, "BM_PlainTexturedRayCast/" + size, "one core, aim <= 1");
+            if (const auto t = r.Time(frame)) std::printf("level frame %s = %.3f ms\n", size.c_str(), *t);
+        }
+        for (const std::string workers : {"2", "4", "8"})
+            r.Ratio("BM_LevelFrame/1280/720/0", "BM_LevelFrame/1280/720/" + workers + "/real_time",
+                    ("speed-up on " + workers + " workers").c_str());
+        r.Ratio("BM_LevelFrame/1920/1080/0", "BM_LevelFrame/1920/1080/8/real_time", "speed-up on 8 workers");
     });
 }

@@ -61,6 +61,7 @@ template <class Setup> void MeasureFrames(benchmark::State& state, Setup setup, 
     for (auto _ : state) {
         world.Step(static_cast<float>(kFrameSeconds));
         if (draw) {
+            renderer.Advance(world);
             renderer.Render(world, frame);
             benchmark::DoNotOptimize(frame.pixels.data());
             benchmark::ClobberMemory();

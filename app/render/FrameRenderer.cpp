@@ -1,6 +1,7 @@
 #include "app/render/FrameRenderer.h"
 
 #include "app/render/AdOverlay.h"
+#include "app/render/PoolParts.h"
 
 #include "engine/core/World.h"
 #include "engine/render/Painter.h"
@@ -12,6 +13,12 @@ constexpr std::uint32_t kBackground = Engine::PackPixel(16, 18, 24);
 }
 
 void FrameRenderer::Advance(const Engine::World& world) { levelView_.Build(world.deltaTime(), view_); }
+void FrameRenderer::SetColumnWorkers(unsigned workers) {
+    if (workers <= 1)
+        firstPerson_.SetPartRunner(nullptr, 1);
+    else
+        firstPerson_.SetPartRunner(RunPartsOnPool, static_cast<int>(workers));
+}
 
 void FrameRenderer::Render(const Engine::World& world, Engine::Bitmap& frame) {
     // No time passes in a draw: the view only takes in what the level shows now.

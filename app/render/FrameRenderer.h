@@ -13,6 +13,9 @@ class World;
 
 class FrameRenderer {
 public:
+    // Draws the level view's columns in `workers` bands on the thread pool and the calling thread
+    // (0 or 1: all on the calling thread, the default). The picture is the same either way.
+    void SetColumnWorkers(unsigned workers);
     // After every frame of the world, drawn or not: the view's animations (the weapon's raise and
     // recoil, the flashes of a hit) move on with the game's frame clock, so a frame drawn for a
     // screenshot shows what the window shows at that frame.

@@ -26,6 +26,17 @@ inline std::uint32_t TowardsWhite(std::uint32_t p, std::uint32_t t256) {
            ((((p & 0x00ff00u) * inv + 0x00ff00u * t256) >> 8) & 0x00ff00u);
 }
 
+// `count` pixels of one colour; a whole strip (16) is a fixed-size loop the compiler turns into
+// a few vector stores.
+inline void FillStrip(std::uint32_t* out, int count, std::uint32_t colour) {
+    if (count == 16) {
+        for (int i = 0; i < 16; ++i)
+            out[i] = colour;
+        return;
+    }
+    std::fill(out, out + count, colour);
+}
+
 std::uint32_t ShadedColor(const Color& c, float s) { return PackColor(Color{c.r * s, c.g * s, c.b * s, 1}); }
 
 } // namespace
@@ -63,14 +74,36 @@ void FirstPersonRenderer::Prepare(const FirstPersonView& view, const Bitmap& tar
         wallTextures_.push_back(&TextureOf(picture));
 }
 
+void FirstPersonRenderer::SetPartRunner(PartRunner runner, int parts) {
+    runner_ = std::move(runner);
+    parts_ = std::max(1, parts);
+}
+
 void FirstPersonRenderer::Draw(const FirstPersonView& view, Bitmap& target) {
     if (target.Empty()) return;
     Prepare(view, target);
     ShadeRows(view, target);
     CastColumns(view, target);
-    ComposeRows(target, 0, target.height);
-    DrawBillboards(view, target);
-    DrawWeapon(view, target);
+    SortBillboards(view);
+    // Bands of whole 16-column strips, so that no two threads write into one line of pixels.
+    const int strips = (target.width + 15) / 16;
+    const int parts = runner_ ? std::min(parts_, strips) : 1;
+    if (parts <= 1) {
+        DrawBand(view, target, 0, target.width);
+        return;
+    }
+    runner_(parts, [&](int part) {
+        const int begin = std::min(target.width, strips * part / parts * 16);
+        const int end = std::min(target.width, strips * (part + 1) / parts * 16);
+        DrawBand(view, target, begin, end);
+    });
+}
+
+void FirstPersonRenderer::DrawBand(const FirstPersonView& view, Bitmap& target, int begin, int end) const {
+    if (end <= begin) return;
+    ComposeColumns(target, begin, end);
+    DrawBillboards(view, target, begin, end);
+    DrawWeapon(view, target, begin, end);
 }
 
 void FirstPersonRenderer::ShadeRows(const FirstPersonView& view, const Bitmap& target) {
@@ -91,20 +124,51 @@ void FirstPersonRenderer::ShadeRows(const FirstPersonView& view, const Bitmap& t
     }
 }
 
-void FirstPersonRenderer::ComposeRows(Bitmap& target, int begin, int end) const {
-    const int w = target.width;
-    const std::int32_t* tops = wallTop_.data();
-    const std::int32_t* heights = wallHeight_.data();
-    for (int y = begin; y < end; ++y) {
-        std::uint32_t* row = target.Row(y);
-        std::fill(row, row + w, rowColours_[static_cast<std::size_t>(y)]);
-        for (int x = 0; x < w; ++x) {
-            // One unsigned compare tells whether this row lies in the column's wall.
-            const auto into = static_cast<std::uint32_t>(y - tops[x]);
-            if (into >= static_cast<std::uint32_t>(heights[x])) continue;
+void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) const {
+    // Strips of 16 columns, one 64-byte line of pixels per row. The rows above and below every
+    // wall of the strip are whole-strip fills; between them, in bands of rows whose lines stay in
+    // the first-level cache, each column is written down once, background, wall, background, its
+    // wall read in order from the picture's column.
+    constexpr int kStrip = 16, kBand = 32;
+    const int w = target.width, h = target.height;
+    const std::uint32_t* colours = rowColours_.data();
+    for (int x0 = begin; x0 < end; x0 += kStrip) {
+        const int x1 = std::min(end, x0 + kStrip);
+        int lo = h, hi = 0; // the rows that some wall of the strip covers
+        for (int x = x0; x < x1; ++x) {
             const Column& c = columns_[static_cast<std::size_t>(x)];
-            const int texel = std::min(c.lastRow, static_cast<int>((c.v0 + c.step * into) >> 16));
-            row[x] = Scale(c.texels[texel], c.light);
+            if (!c.texels) continue;
+            lo = std::min(lo, c.y0);
+            hi = std::max(hi, c.y1);
+        }
+        if (hi <= lo) lo = hi = h;
+        for (int y = 0; y < lo; ++y)
+            FillStrip(target.Row(y) + x0, x1 - x0, colours[y]);
+        for (int y = hi; y < h; ++y)
+            FillStrip(target.Row(y) + x0, x1 - x0, colours[y]);
+        std::int64_t v[kStrip]; // each column's picture row, carried from band to band
+        for (int x = x0; x < x1; ++x)
+            v[x - x0] = columns_[static_cast<std::size_t>(x)].v0;
+        for (int b0 = lo; b0 < hi; b0 += kBand) {
+            const int b1 = std::min(hi, b0 + kBand);
+            for (int x = x0; x < x1; ++x) {
+                const Column& c = columns_[static_cast<std::size_t>(x)];
+                const int y0 = c.texels ? std::clamp(c.y0, b0, b1) : b1;
+                const int y1 = c.texels ? std::clamp(c.y1, b0, b1) : b1;
+                std::uint32_t* out = target.Row(b0) + x;
+                for (int y = b0; y < y0; ++y, out += w)
+                    *out = colours[y];
+                const std::uint32_t* texels = c.texels;
+                const int lastRow = c.lastRow;
+                const std::uint32_t light = c.light;
+                const std::int64_t step = c.step;
+                std::int64_t at = v[x - x0];
+                for (int y = y0; y < y1; ++y, at += step, out += w)
+                    *out = Scale(texels[std::min(lastRow, static_cast<int>(at >> 16))], light);
+                v[x - x0] = at;
+                for (int y = y1; y < b1; ++y, out += w)
+                    *out = colours[y];
+            }
         }
     }
 }
@@ -112,8 +176,6 @@ void FirstPersonRenderer::ComposeRows(Bitmap& target, int begin, int end) const 
 void FirstPersonRenderer::CastColumns(const FirstPersonView& view, const Bitmap& target) {
     const int w = target.width, h = target.height;
     columns_.assign(static_cast<std::size_t>(w), Column{});
-    wallTop_.assign(static_cast<std::size_t>(w), 0);
-    wallHeight_.assign(static_cast<std::size_t>(w), 0);
     if (view.gridWidth <= 0 || view.gridHeight <= 0 || view.cellSize <= 0) return;
     const float horizon = static_cast<float>(h) / 2;
     const float cell = view.cellSize;
@@ -170,8 +232,6 @@ void FirstPersonRenderer::CastColumns(const FirstPersonView& view, const Bitmap&
         c.texels = texels;
         c.y0 = y0;
         c.y1 = y1;
-        wallTop_[static_cast<std::size_t>(col)] = y0;
-        wallHeight_[static_cast<std::size_t>(col)] = y1 - y0;
         c.step = static_cast<std::int64_t>(rowsPerPixel * 65536);
         c.v0 = static_cast<std::int64_t>((static_cast<float>(y0) + 0.5f - top) * rowsPerPixel * 65536);
         c.lastRow = tex.height - 1;
@@ -179,24 +239,31 @@ void FirstPersonRenderer::CastColumns(const FirstPersonView& view, const Bitmap&
     }
 }
 
-void FirstPersonRenderer::DrawBillboards(const FirstPersonView& view, Bitmap& target) {
-    const int w = target.width, h = target.height;
-    const float horizon = static_cast<float>(h) / 2;
+void FirstPersonRenderer::SortBillboards(const FirstPersonView& view) {
     order_.resize(view.billboards.size());
     std::iota(order_.begin(), order_.end(), std::size_t{0});
     std::vector<float>& depths = billboardDepths_;
     depths.resize(view.billboards.size());
+    billboardTextures_.resize(view.billboards.size());
     for (std::size_t i = 0; i < view.billboards.size(); ++i) {
-        const Vector2 rel = view.billboards[i].position - view.position;
+        const Billboard& b = view.billboards[i];
+        const Vector2 rel = b.position - view.position;
         depths[i] = rel.x * forward_.x + rel.y * forward_.y;
+        billboardTextures_[i] = b.picture && !b.picture->Empty() ? &TextureOf(b.picture) : nullptr;
     }
     // Far to near, so nearer ones cover farther ones.
     std::sort(order_.begin(), order_.end(),
               [&](std::size_t a, std::size_t b) { return depths[a] > depths[b]; });
+}
+
+void FirstPersonRenderer::DrawBillboards(const FirstPersonView& view, Bitmap& target, int begin,
+                                         int end) const {
+    const int w = target.width, h = target.height;
+    const float horizon = static_cast<float>(h) / 2;
     for (std::size_t index : order_) {
         const Billboard& b = view.billboards[index];
-        const float depth = depths[index];
-        if (depth < 0.2f || !b.picture || b.picture->Empty()) continue;
+        const float depth = billboardDepths_[index];
+        if (depth < 0.2f || !billboardTextures_[index]) continue;
         const Vector2 rel = b.position - view.position;
         const float lateral = rel.x * right_.x + rel.y * right_.y;
         const float centre = static_cast<float>(w) / 2 + lateral * focal_ / depth;
@@ -204,12 +271,12 @@ void FirstPersonRenderer::DrawBillboards(const FirstPersonView& view, Bitmap& ta
         const float bottom = horizon + view.eyeHeight * focal_ / depth;
         const float top = bottom - b.height * focal_ / depth;
         const float left = centre - width / 2;
-        const int x0 = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
-        const int x1 = std::min(w, static_cast<int>(std::ceil(left + width - 0.5f)));
+        const int x0 = std::max(begin, static_cast<int>(std::ceil(left - 0.5f)));
+        const int x1 = std::min(end, static_cast<int>(std::ceil(left + width - 0.5f)));
         const int y0 = std::max(0, static_cast<int>(std::ceil(top - 0.5f)));
         const int y1 = std::min(h, static_cast<int>(std::ceil(bottom - 0.5f)));
         if (x1 <= x0 || y1 <= y0) continue;
-        const Texture& tex = TextureOf(b.picture);
+        const Texture& tex = *billboardTextures_[index];
         const auto s256 =
             static_cast<std::uint32_t>(std::clamp(Shade(depth, view.fogDistance), 0.0f, 1.0f) * 256);
         const auto flash = static_cast<std::uint32_t>(std::clamp(b.flash, 0.0f, 1.0f) * 256);
@@ -217,6 +284,7 @@ void FirstPersonRenderer::DrawBillboards(const FirstPersonView& view, Bitmap& ta
         const auto step = static_cast<std::int64_t>(rowsPerPixel * 65536);
         const std::int64_t v0 =
             static_cast<std::int64_t>((static_cast<float>(y0) + 0.5f - top) * rowsPerPixel * 65536);
+        const int lastRow = tex.height - 1;
         for (int col = x0; col < x1; ++col) {
             if (depth >= depth_[static_cast<std::size_t>(col)]) continue; // behind the wall of this column
             const int u = std::clamp(static_cast<int>((static_cast<float>(col) + 0.5f - left) / width *
@@ -225,18 +293,26 @@ void FirstPersonRenderer::DrawBillboards(const FirstPersonView& view, Bitmap& ta
             const std::uint32_t* texels = tex.columns.data() + static_cast<std::size_t>(u) * tex.height;
             std::uint32_t* out = target.pixels.data() + static_cast<std::size_t>(y0) * w + col;
             std::int64_t v = v0;
-            for (int y = y0; y < y1; ++y, v += step, out += w) {
-                const std::uint32_t texel = texels[std::min(tex.height - 1, static_cast<int>(v >> 16))];
-                if ((texel >> 24) < 128) continue; // cut-out edges, no blending needed
-                const std::uint32_t lit = Scale(texel, s256);
-                *out = flash ? TowardsWhite(lit, flash) : lit;
+            // Down the column, reading the picture's column in order; cut-out edges (alpha
+            // under one half) are skipped, so no blending is needed.
+            if (flash) {
+                for (int y = y0; y < y1; ++y, v += step, out += w) {
+                    const std::uint32_t texel = texels[std::min(lastRow, static_cast<int>(v >> 16))];
+                    if ((texel >> 24) >= 128) *out = TowardsWhite(Scale(texel, s256), flash);
+                }
+            } else {
+                for (int y = y0; y < y1; ++y, v += step, out += w) {
+                    const std::uint32_t texel = texels[std::min(lastRow, static_cast<int>(v >> 16))];
+                    if ((texel >> 24) >= 128) *out = Scale(texel, s256);
+                }
             }
         }
     }
 }
 
-void FirstPersonRenderer::DrawWeapon(const FirstPersonView& view, Bitmap& target) {
+void FirstPersonRenderer::DrawWeapon(const FirstPersonView& view, Bitmap& target, int begin, int end) const {
     Painter painter(target);
+    painter.SetClip({begin, 0, end, target.height});
     const float w = static_cast<float>(target.width), h = static_cast<float>(target.height);
     const HeldWeapon& held = view.weapon;
     if (held.picture && !held.picture->Empty()) {

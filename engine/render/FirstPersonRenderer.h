@@ -6,6 +6,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/FirstPersonView.h"
 
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -13,7 +14,16 @@ namespace Engine {
 
 class FirstPersonRenderer {
 public:
+    // Runs `work(part)` for each part in [0, parts) and returns once every one has run; the
+    // parts may run at the same time on other threads.
+    using PartRunner = std::function<void(int parts, const std::function<void(int part)>& work)>;
+
     void Draw(const FirstPersonView& view, Bitmap& target);
+    // Splits the drawing of each frame into `parts` bands of columns run by `runner` (the walls,
+    // the billboards and the weapon of a band are drawn together; each pixel belongs to one
+    // band, so the picture is the same however it is split). No runner or one part: all of the
+    // frame on the calling thread.
+    void SetPartRunner(PartRunner runner, int parts);
 
 private:
     // What the ray of one column met: the wall span on screen and where its picture is read.
@@ -25,8 +35,8 @@ private:
         std::uint32_t light = 256;
     };
     void CastColumns(const FirstPersonView& view, const Bitmap& target);
-    // Writes the rows [begin, end) once each, left to right: ceiling, wall or floor per pixel.
-    void ComposeRows(Bitmap& target, int begin, int end) const;
+    // Writes every pixel of the columns [begin, end) once: ceiling, wall or floor.
+    void ComposeColumns(Bitmap& target, int begin, int end) const;
 
     struct Texture {
         int width = 0, height = 0;
@@ -35,19 +45,24 @@ private:
     const Texture& TextureOf(const Bitmap* picture);
     void Prepare(const FirstPersonView& view, const Bitmap& target);
     void ShadeRows(const FirstPersonView& view, const Bitmap& target);
-    void DrawBillboards(const FirstPersonView& view, Bitmap& target);
-    void DrawWeapon(const FirstPersonView& view, Bitmap& target);
+    // Sorts the billboards far to near and finds their pictures, before any band draws them.
+    void SortBillboards(const FirstPersonView& view);
+    // The columns [begin, end) of what is drawn over the walls.
+    void DrawBillboards(const FirstPersonView& view, Bitmap& target, int begin, int end) const;
+    void DrawWeapon(const FirstPersonView& view, Bitmap& target, int begin, int end) const;
+    void DrawBand(const FirstPersonView& view, Bitmap& target, int begin, int end) const;
 
     std::unordered_map<const Bitmap*, Texture> textures_;
     Texture blank_;
     std::vector<float> depth_; // per column: the distance to the wall drawn there
     std::vector<Column> columns_;
-    // The wall rows of each column again, packed, since every row of the frame scans them all.
-    std::vector<std::int32_t> wallTop_, wallHeight_;
     std::vector<std::uint32_t> rowColours_; // per row: the ceiling's or the floor's colour there
     std::vector<const Texture*> wallTextures_;
     std::vector<std::size_t> order_;
     std::vector<float> billboardDepths_; // kept, like the lists above, so a frame allocates nothing
+    std::vector<const Texture*> billboardTextures_;
+    PartRunner runner_;
+    int parts_ = 1;
     float focal_ = 1, tanHalf_ = 1;
     Vector2 forward_, right_;
 };

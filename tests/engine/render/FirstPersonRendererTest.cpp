@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <thread>
+#include <vector>
+
 using Engine::Bitmap;
 using Engine::Color;
 using Engine::FirstPersonView;
@@ -98,4 +102,46 @@ TEST_F(FirstPersonRendererTest, AnOpenMapEdgeAndAnEmptyGridStillDraw) {
     view.cells.clear();
     const auto empty = Draw();
     EXPECT_EQ(At(empty, 80, 0).r, 0) << "only ceiling and floor";
+}
+
+TEST_F(FirstPersonRendererTest, SplittingTheColumnsOverThreadsDrawsTheSamePicture) {
+    // Patterned pictures, so that any texel read from the wrong place shows.
+    Bitmap bricks(8, 8), hand(6, 5);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            bricks.pixels[static_cast<std::size_t>(y * 8 + x)] =
+                PackPixel(static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 30), 90);
+    for (std::size_t i = 0; i < hand.pixels.size(); ++i)
+        hand.pixels[i] = PackPixel(200, static_cast<std::uint8_t>(i * 9), 40, i % 3 ? 255 : 0);
+    view.wallPictures = {&bricks};
+    view.cells[static_cast<std::size_t>(4 * 9 + 2)] = 1;
+    view.yaw = 17;
+    for (int i = 0; i < 3; ++i) {
+        Engine::Billboard b;
+        b.picture = &figure;
+        b.position = {7.0f + 1.5f * static_cast<float>(i), 8.0f + static_cast<float>(i)};
+        b.flash = i == 1 ? 0.5f : 0;
+        view.billboards.push_back(b);
+    }
+    view.weapon.picture = &hand;
+    view.hurt = 0.3f;
+    const auto draw = [&] {
+        Bitmap frame(203, 117); // not a whole number of 16-column strips
+        renderer.Draw(view, frame);
+        return frame.pixels;
+    };
+    const auto whole = draw();
+    for (int parts : {2, 3, 8, 40}) {
+        renderer.SetPartRunner(
+            [](int count, const std::function<void(int)>& work) {
+                std::vector<std::thread> threads;
+                for (int part = count - 1; part > 0; --part) // the last bands first
+                    threads.emplace_back(work, part);
+                work(0);
+                for (auto& t : threads)
+                    t.join();
+            },
+            parts);
+        EXPECT_EQ(draw(), whole) << parts << " parts";
+    }
 }
