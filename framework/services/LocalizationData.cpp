@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace Orsel {
 namespace {
 
@@ -10,7 +14,8 @@ using nlohmann::json;
 // Reads the table straight from the parser's events into the records, without building a
 // document first: loading a table costs little more than parsing it. The rules are those of a
 // document read: a missing or null member is empty, a member of another type fails the mapping,
-// other members are skipped whole, and of two members with one name the later counts.
+// other members are skipped whole, and of two members with one name the later counts, also when
+// the earlier one was of a wrong type (so a member's type is judged when its object ends).
 class TableReader : public nlohmann::json_sax<json> {
 public:
     explicit TableReader(LocalizationData& data) : data_(data) {}
@@ -57,17 +62,33 @@ public:
 private:
     enum class Where { Top, Table, Items, Item, Values, Value };
     enum class Kind { Null, String, Object, Array, Other };
+    // An object or array being read, with the members of a wrong type met so far in it (name and
+    // problem); a later member of the same name takes the earlier one's place.
+    struct Frame {
+        Where where;
+        std::vector<std::pair<std::string, std::string>> wrong;
+    };
 
-    Where Top() const { return stack_.empty() ? Where::Top : stack_.back(); }
+    Where Top() const { return stack_.empty() ? Where::Top : stack_.back().where; }
     bool Enter(Where where) {
-        stack_.push_back(where);
+        stack_.push_back({where, {}});
         return true;
     }
     bool Leave() {
-        if (skipping_)
+        if (skipping_) {
             --skipping_;
-        else if (!stack_.empty())
-            stack_.pop_back();
+            return true;
+        }
+        if (stack_.empty()) return true;
+        if (!stack_.back().wrong.empty()) return Fail(stack_.back().wrong.front().second);
+        stack_.pop_back();
+        return true;
+    }
+    // Notes the member `key_` of the object on top as read well or as of a wrong type.
+    bool Judge(std::string problem) {
+        auto& wrong = stack_.back().wrong;
+        std::erase_if(wrong, [&](const auto& member) { return member.first == key_; });
+        if (!problem.empty()) wrong.emplace_back(key_, std::move(problem));
         return true;
     }
     bool Fail(std::string why) {
@@ -118,11 +139,10 @@ private:
         if (field) {
             if (kind == Kind::String)
                 *field = std::move(*text);
-            else if (kind == Kind::Null)
-                field->clear();
             else
-                return Fail("\"" + key_ + "\" is not a string");
-            return true;
+                field->clear();
+            if (kind == Kind::Object || kind == Kind::Array) skipping_ = 1;
+            return Judge(kind == Kind::String || kind == Kind::Null ? "" : "\"" + key_ + "\" is not a string");
         }
         if (isList) {
             const bool items = Top() == Where::Table;
@@ -131,16 +151,17 @@ private:
                 data_.items.clear();
             else
                 data_.items.back().localized_values.clear();
+            Judge(kind == Kind::Array || kind == Kind::Null ? "" : "\"" + key_ + "\" is not an array");
             if (kind == Kind::Array) return Enter(items ? Where::Items : Where::Values);
-            if (kind == Kind::Null) return true;
-            return Fail("\"" + key_ + "\" is not an array");
+            if (kind == Kind::Object) skipping_ = 1;
+            return true;
         }
         if (kind == Kind::Object || kind == Kind::Array) skipping_ = 1;
         return true;
     }
 
     LocalizationData& data_;
-    std::vector<Where> stack_;
+    std::vector<Frame> stack_;
     std::string key_;
     std::size_t skipping_ = 0; // depth inside a member that is not read
     std::string error_;

@@ -269,3 +269,33 @@ TEST(LocalizationData, RefusesArraysWhereAnObjectBelongsAndSkipsUnknownArrays) {
         }
     }
 }
+
+// Of two members with one name the later counts, as in the parsed document, also when the earlier
+// one had a wrong type; a wrong type that nothing replaces is still refused.
+TEST(LocalizationData, TheLaterOfTwoMembersWithOneNameCounts) {
+    const struct {
+        const char* text;
+        const char* error;
+        std::size_t translations;
+    } cases[] = {
+        {R"({"items":[{"localized_values":"","localized_values":[]}]})", "", 0},
+        {R"({"items":[{"localized_values":{"a":[1]},"localized_values":[{"language":"Spanish","value":"A"}]}]})",
+         "", 1},
+        {R"({"items":[{"key":5,"key":"K","base_value":[],"base_value":"A"}]})", "", 0},
+        {R"({"items":5,"items":[{"key":"K","base_value":"A"}]})", "", 0},
+        {R"({"items":[{"localized_values":[],"localized_values":""}]})", "\"localized_values\" is not an array", 0},
+        {R"({"items":[{"key":"K","key":{}}]})", "\"key\" is not a string", 0},
+        {R"({"items":[{"base_value":"A","localized_values":[{"value":1,"language":"x"}]}]})",
+         "\"value\" is not a string", 0},
+    };
+    for (const auto& c : cases) {
+        Orsel::LocalizationData data;
+        std::string error;
+        EXPECT_EQ(Orsel::LocalizationData::Parse(c.text, data, error), *c.error == '\0') << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+        if (*c.error == '\0') {
+            ASSERT_EQ(data.items.size(), 1u) << c.text;
+            EXPECT_EQ(data.items[0].localized_values.size(), c.translations) << c.text;
+        }
+    }
+}
