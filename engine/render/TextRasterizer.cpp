@@ -5,15 +5,22 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 namespace Engine {
 namespace {
 
 constexpr std::size_t kCacheLimit = 2048;
+// The largest text picture, either way, and the most pixels the cache holds: a text of any length
+// costs at most this much memory, whatever shows of it (a label never needs more than a screen).
+constexpr int kMaxPictureSide = 4096;
+constexpr std::size_t kCachePixelLimit = std::size_t{64} << 20;
 
 const char* const kFontFolders[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
                                     "/usr/share/fonts/dejavu/"};
@@ -33,6 +40,7 @@ struct State {
     std::map<std::pair<std::string, int>, TTF_Font*> fonts;
     using Key = std::tuple<std::string, int, int, int, std::string>;
     std::map<Key, std::unique_ptr<Bitmap>> pictures;
+    std::size_t cachedPixels = 0;
 
     ~State() { Close(); }
     void Close() {
@@ -40,6 +48,7 @@ struct State {
             if (font) TTF_CloseFont(font);
         fonts.clear();
         pictures.clear();
+        cachedPixels = 0;
         if (initialised) TTF_Quit();
         initialised = false;
     }
@@ -101,6 +110,120 @@ std::string ExpandTabs(const std::string& text) {
     return out;
 }
 
+// Bytes of the first `characters` UTF-8 characters of `text`.
+std::size_t BytesOf(std::string_view text, int characters) {
+    std::size_t at = 0;
+    for (int n = 0; at < text.size() && n <= characters; ++at)
+        if ((static_cast<unsigned char>(text[at]) & 0xc0) != 0x80 && n++ == characters) break;
+    return at;
+}
+
+int WidthOf(TTF_Font* font, std::string_view text) {
+    if (text.empty()) return 0;
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) == 0 ? w : 0;
+}
+
+// The most bytes of a text that can fit in `width` pixels: a glyph is at least a pixel wide and a
+// character at most four bytes. Measuring only so much keeps a long word from being measured over
+// and over as it is cut into lines.
+std::string_view Reach(std::string_view text, int width) {
+    return text.substr(0, (static_cast<std::size_t>(std::max(width, 0)) + 1) * 4);
+}
+
+// A word's width, or more than `width` when it cannot fit in it.
+int WidthWithin(TTF_Font* font, std::string_view word, int width) {
+    const std::string_view reach = Reach(word, width);
+    return reach.size() < word.size() ? width + 1 : WidthOf(font, reach);
+}
+
+// How much of `text` fits in `width` pixels: at least one character, so every step makes progress.
+std::size_t FittingBytes(TTF_Font* font, std::string_view text, int width) {
+    text = Reach(text, width);
+    int extent = 0, count = 0;
+    if (TTF_MeasureUTF8(font, std::string(text).c_str(), width, &extent, &count) != 0) count = 0;
+    return std::max<std::size_t>(BytesOf(text, std::max(count, 1)), 1);
+}
+
+// Breaks `text` into the lines it shows as: at line breaks, and with a wrap width greedily at
+// spaces (a word wider than the width is broken where it reaches it). Every word is measured once,
+// so the work grows with the text's length, and lines stop at `maxLines`.
+std::vector<std::string> LayOut(TTF_Font* font, std::string_view text, int wrapWidth, std::size_t maxLines) {
+    std::vector<std::string> lines;
+    const int space = WidthOf(font, " ");
+    while (lines.size() < maxLines) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view paragraph = text.substr(0, end);
+        if (wrapWidth <= 0) {
+            lines.emplace_back(paragraph.substr(0, FittingBytes(font, paragraph, kMaxPictureSide)));
+        } else {
+            std::string line;
+            int lineWidth = 0;
+            bool started = false;
+            while (!paragraph.empty() && lines.size() < maxLines) {
+                const std::size_t gap = std::min(paragraph.find(' '), paragraph.size());
+                std::string_view word = paragraph.substr(0, gap);
+                const int width = WidthWithin(font, word, wrapWidth);
+                if (started && lineWidth + space + width <= wrapWidth) {
+                    line.append(1, ' ').append(word);
+                    lineWidth += space + width;
+                } else if (width <= wrapWidth) {
+                    if (started) lines.push_back(std::move(line));
+                    line.assign(word);
+                    lineWidth = width;
+                } else {
+                    // Too wide for any line: pieces of the width, the rest starting the next line.
+                    if (started) lines.push_back(std::move(line));
+                    const std::size_t piece = FittingBytes(font, word, wrapWidth);
+                    line.assign(word.substr(0, piece));
+                    lineWidth = WidthOf(font, line);
+                    started = true;
+                    paragraph.remove_prefix(piece);
+                    continue;
+                }
+                started = true;
+                paragraph.remove_prefix(std::min(gap + 1, paragraph.size()));
+            }
+            if (lines.size() < maxLines) lines.push_back(std::move(line));
+        }
+        if (end == text.size()) break;
+        text.remove_prefix(end + 1);
+    }
+    return lines;
+}
+
+// Draws the lines one under the other, aligned within the widest, as white with coverage alpha.
+std::unique_ptr<Bitmap> DrawLines(TTF_Font* font, const std::vector<std::string>& lines,
+                                  TextAlignment alignment) {
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<std::unique_ptr<Bitmap>> rendered;
+    int width = 0;
+    for (const auto& line : lines) {
+        SDL_Surface* surface = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), white);
+        rendered.push_back(surface ? ToBitmap(surface) : nullptr);
+        if (surface) SDL_FreeSurface(surface);
+        if (rendered.back()) width = std::max(width, rendered.back()->width);
+    }
+    const int skip = TTF_FontLineSkip(font);
+    const int height =
+        std::min(kMaxPictureSide, skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font));
+    width = std::min(width, kMaxPictureSide);
+    if (width <= 0 || height <= 0) return nullptr;
+    auto out = std::make_unique<Bitmap>(width, height, 0x00ffffffu);
+    for (std::size_t i = 0; i < rendered.size(); ++i) {
+        const Bitmap* line = rendered[i].get();
+        if (!line) continue;
+        const int top = skip * static_cast<int>(i);
+        const int shown = std::min(line->width, width);
+        const int left = alignment == TextAlignment::Left    ? 0
+                         : alignment == TextAlignment::Right ? width - shown
+                                                             : (width - shown) / 2;
+        for (int y = 0; y < line->height && top + y < height; ++y)
+            std::copy_n(line->Row(y), shown, out->Row(top + y) + left);
+    }
+    return out;
+}
+
 } // namespace
 
 const Bitmap* TextRasterizer::Render(const std::string& text, int pixelSize, int wrapWidth,
@@ -112,20 +235,17 @@ const Bitmap* TextRasterizer::Render(const std::string& text, int pixelSize, int
     if (auto it = state.pictures.find(key); it != state.pictures.end()) return it->second.get();
     TTF_Font* font = state.Font(fontName, pixelSize);
     if (!font) return nullptr;
-    TTF_SetFontWrappedAlign(font, alignment == TextAlignment::Left    ? TTF_WRAPPED_ALIGN_LEFT
-                                  : alignment == TextAlignment::Right ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                      : TTF_WRAPPED_ALIGN_CENTER);
-    const SDL_Color white{255, 255, 255, 255};
     const std::string shown = text.find('\t') == std::string::npos ? text : ExpandTabs(text);
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, shown.c_str(), white,
-                                                          static_cast<Uint32>(std::max(0, wrapWidth)));
-    std::unique_ptr<Bitmap> picture;
-    if (surface) {
-        picture = ToBitmap(surface);
-        SDL_FreeSurface(surface);
-    }
+    const auto maxLines = static_cast<std::size_t>(kMaxPictureSide / std::max(1, TTF_FontLineSkip(font)) + 1);
+    auto picture =
+        DrawLines(font, LayOut(font, shown, std::min(wrapWidth, kMaxPictureSide), maxLines), alignment);
     // A full cache starts over: texts that change every frame (timers) must not grow it for ever.
-    if (state.pictures.size() >= kCacheLimit) state.pictures.clear();
+    const std::size_t pixels = picture ? picture->pixels.size() : 0;
+    if (state.pictures.size() >= kCacheLimit || state.cachedPixels + pixels > kCachePixelLimit) {
+        state.pictures.clear();
+        state.cachedPixels = 0;
+    }
+    state.cachedPixels += pixels;
     return (state.pictures[key] = std::move(picture)).get();
 }
 

@@ -97,7 +97,31 @@ bool LocalizationManager::TakeTable(const std::string& text, const std::string& 
         Engine::Log::Error("LocalizationManager: the key \"" + duplicate + "\" is listed twice", this);
         return false;
     }
+    CutLongTexts();
     return true;
+}
+
+void LocalizationManager::CutLongTexts() {
+    constexpr std::size_t named = 5; // keys named one by one; the rest are counted
+    std::size_t cut = 0;
+    for (auto& [key, text] : localizedText) {
+        if (text.size() <= MaxTextBytes) continue;
+        const std::size_t length = text.size();
+        std::size_t end = MaxTextBytes;
+        // Never in the middle of a character: back to the start of the one that does not fit.
+        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xc0) == 0x80)
+            --end;
+        text.resize(end);
+        if (++cut <= named)
+            Engine::Log::Warning("LocalizationManager: the text of \"" + key + "\" is " +
+                                     std::to_string(length) + " bytes long; it is cut to " +
+                                     std::to_string(end),
+                                 this);
+    }
+    if (cut > named)
+        Engine::Log::Warning("LocalizationManager: " + std::to_string(cut - named) +
+                                 " more texts are cut to " + std::to_string(MaxTextBytes) + " bytes",
+                             this);
 }
 
 std::string LocalizationManager::GetLocalizedValue(const std::string& key) {

@@ -12,6 +12,7 @@
 #include "framework/core/OrselSettings.h"
 #include "framework/services/LocalizationData.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,9 @@ public:
     static constexpr const char* MissingFileLog = "Cannot find localization file ";
     static constexpr const char* LoadedLog = "Data loaded, dictionary contains: ";
     static constexpr const char* LanguageKey = "LocalizationManager::language";
+    // The longest text served, in bytes. A label shows a line or a few; a table with a text of
+    // megabytes (damaged, or made to harm) must not make each drawing of it cost seconds.
+    static constexpr std::size_t MaxTextBytes = 4096;
 
     // Set by the scene, or taken from the bootstrap object above the manager at start.
     OrselSettings* settings = nullptr;
@@ -60,6 +64,8 @@ private:
     Engine::Routine AsyncLoadLocalizedText(std::string fileName, std::string language);
     // Maps the text onto the table; false (with an error line) when it cannot.
     bool TakeTable(const std::string& text, const std::string& language);
+    // Cuts the texts longer than MaxTextBytes, with a warning.
+    void CutLongTexts();
 
     LocalizedTextTable localizedText;
     bool isReady = false;

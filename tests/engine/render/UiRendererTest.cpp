@@ -234,3 +234,36 @@ TEST(PictureCacheLimit, APictureLargerThanTheLimitIsRefusedBeforeDecoding) {
     Engine::PictureCache::Clear();
     Engine::Resources::SetContentRoot(TestSupport::ContentDir());
 }
+
+// However long a text, its picture stays within the rasterizer's bound (a label never shows more
+// than a screen of it), wrapped or on one line.
+TEST(TextRasterizerBounds, ALongTextGivesAPictureOfBoundedSize) {
+    if (!Engine::TextRasterizer::Available()) GTEST_SKIP() << "no font";
+    std::string words;
+    while (words.size() < 200 * 1024)
+        words += "word ";
+    const std::string unbroken(200 * 1024, 'w');
+    struct Case {
+        const std::string* text;
+        int wrap;
+    };
+    for (const Case c : {Case{&words, 300}, Case{&words, 0}, Case{&unbroken, 300}, Case{&unbroken, 0}}) {
+        const Engine::Bitmap* picture =
+            Engine::TextRasterizer::Render(*c.text, 40, c.wrap, Engine::TextAlignment::Center);
+        ASSERT_NE(picture, nullptr);
+        EXPECT_LE(picture->height, 4096) << c.wrap;
+        EXPECT_LE(picture->width, c.wrap > 0 ? c.wrap : 4096) << c.wrap;
+        EXPECT_GT(picture->height, c.wrap > 0 ? 2000 : 0) << "wrapped lines fill the picture";
+    }
+    // Short texts wrap at spaces as before: two words side by side, a third on the next line.
+    const Engine::Bitmap* one =
+        Engine::TextRasterizer::Render("word", 40, 300, Engine::TextAlignment::Center);
+    const Engine::Bitmap* three =
+        Engine::TextRasterizer::Render("word word word", 40, 260, Engine::TextAlignment::Center);
+    ASSERT_TRUE(one && three);
+    EXPECT_GT(three->width, one->width * 2);
+    EXPECT_LE(three->width, 260);
+    EXPECT_GT(three->height, one->height);
+    EXPECT_LT(three->height, one->height * 3);
+    Engine::TextRasterizer::Shutdown();
+}

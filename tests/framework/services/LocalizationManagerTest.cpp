@@ -10,6 +10,7 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <filesystem>
@@ -228,6 +229,37 @@ TEST_F(LocalizationTest, LoadsAtStartInThePlayersChoiceThatASwitchKeeps) {
     EXPECT_EQ(LocalizationManager::ChosenLanguage(), "Spanish");
 }
 
+// A text beyond the reader's limit is cut there, never inside a character, and said; the other
+// texts stay whole.
+TEST_F(LocalizationTest, TextsLongerThanTheLimitAreCutWithAWarning) {
+    const std::size_t limit = LocalizationManager::MaxTextBytes;
+    // "é" is two bytes, so a cut at the limit would fall inside one.
+    const std::string accented = "x" + [&] {
+        std::string s;
+        while (s.size() < limit + 10)
+            s += "\xc3\xa9";
+        return s;
+    }();
+    nlohmann::json table = {{"items",
+                             {{{"key", "LONG"}, {"base_value", std::string(200 * 1024, 'a')}},
+                              {{"key", "ACCENTED"},
+                               {"base_value", "-"},
+                               {"localized_values", {{{"language", "Spanish"}, {"value", accented}}}}},
+                              {{"key", "EXACT"}, {"base_value", std::string(limit, 'b')}}}}};
+    Loaded(table.dump(), "Spanish");
+    ASSERT_TRUE(manager->IsReady());
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("LONG"), std::string(limit, 'a'));
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("ACCENTED"), accented.substr(0, limit - 1));
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("EXACT").size(), limit);
+    EXPECT_TRUE(fx.log->Contains(
+        Engine::LogLevel::Warning,
+        "LocalizationManager: the text of \"LONG\" is 204800 bytes long; it is cut to 4096"));
+    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Warning,
+                                 "LocalizationManager: the text of \"ACCENTED\" is " +
+                                     std::to_string(accented.size()) + " bytes long; it is cut to 4095"));
+    EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Warning).size(), 2u);
+}
+
 TEST_F(LocalizationTest, StaysUnloadedWhenTheModuleIsOff) {
     WriteTable("Strings", kPlayTable);
     settings.localizationFile = "Strings";
@@ -283,7 +315,8 @@ TEST(LocalizationData, TheLaterOfTwoMembersWithOneNameCounts) {
          "", 1},
         {R"({"items":[{"key":5,"key":"K","base_value":[],"base_value":"A"}]})", "", 0},
         {R"({"items":5,"items":[{"key":"K","base_value":"A"}]})", "", 0},
-        {R"({"items":[{"localized_values":[],"localized_values":""}]})", "\"localized_values\" is not an array", 0},
+        {R"({"items":[{"localized_values":[],"localized_values":""}]})",
+         "\"localized_values\" is not an array", 0},
         {R"({"items":[{"key":"K","key":{}}]})", "\"key\" is not a string", 0},
         {R"({"items":[{"base_value":"A","localized_values":[{"value":1,"language":"x"}]}]})",
          "\"value\" is not a string", 0},
