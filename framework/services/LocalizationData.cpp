@@ -142,7 +142,8 @@ private:
             else
                 field->clear();
             if (kind == Kind::Object || kind == Kind::Array) skipping_ = 1;
-            return Judge(kind == Kind::String || kind == Kind::Null ? "" : "\"" + key_ + "\" is not a string");
+            return Judge(kind == Kind::String || kind == Kind::Null ? ""
+                                                                    : "\"" + key_ + "\" is not a string");
         }
         if (isList) {
             const bool items = Top() == Where::Table;
