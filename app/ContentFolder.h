@@ -1,16 +1,55 @@
 #pragma once
-// Where the game's data assets are, for both executables: a "content" folder shipped beside the
-// executable, else the source tree's, which is what a build run from the tree uses.
+// Where the game's data assets are, for both executables, found relative to the executable so that
+// no build path is compiled in: a "content" folder beside it (the build tree links one there, and
+// an unpacked copy of the game carries one), else the installed share/orsel-strike/content beside
+// its bin folder.
 #include <filesystem>
 #include <string>
+#include <vector>
 
-inline std::string FindContentFolder(const char* argv0) {
+namespace ContentFolder {
+
+// The settings asset that every content folder holds.
+inline constexpr const char* SettingsFile = "KRTSettings.json";
+inline constexpr const char* InstalledPath = "../share/orsel-strike/content";
+
+inline bool IsContentFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(folder / SettingsFile, ec);
+}
+
+// The places looked at, in order.
+inline std::vector<std::filesystem::path> Candidates(const char* argv0) {
     namespace fs = std::filesystem;
     std::error_code ec;
     // The executable's own path, also when it was started through PATH or a symbolic link.
     fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) exe = fs::weakly_canonical(fs::path(argv0), ec);
-    const fs::path beside = exe.parent_path() / "content";
-    if (!ec && fs::is_regular_file(beside / "KRTSettings.json", ec)) return beside.string();
-    return SHOOTER_CONTENT_DIR;
+    const fs::path folder = exe.parent_path();
+    return {folder / "content", (folder / InstalledPath).lexically_normal()};
 }
+
+// The first candidate that is a content folder; empty when there is none.
+inline std::string Find(const char* argv0) {
+    for (const auto& candidate : Candidates(argv0))
+        if (IsContentFolder(candidate)) return candidate.string();
+    return {};
+}
+
+// Why `folder` (given, or empty when none was found) cannot be used; empty when it can.
+inline std::string Problem(const std::string& folder, const char* argv0) {
+    namespace fs = std::filesystem;
+    if (folder.empty()) {
+        std::string looked;
+        for (const auto& candidate : Candidates(argv0))
+            looked += (looked.empty() ? "" : " and ") + candidate.string();
+        return "no content folder found (looked in " + looked + "); give one with --content-dir";
+    }
+    std::error_code ec;
+    if (!fs::exists(folder, ec)) return "the content folder " + folder + " does not exist";
+    if (!fs::is_directory(folder, ec)) return folder + " is not a folder";
+    if (!IsContentFolder(folder)) return folder + " is not a content folder (it has no " + SettingsFile + ")";
+    return {};
+}
+
+} // namespace ContentFolder

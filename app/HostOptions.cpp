@@ -2,19 +2,42 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace {
 
-template <class T> bool ParseNumber(const std::string& text, T& out) {
+enum class NumberFault { None, NotANumber, OutOfRange };
+
+template <class T> NumberFault ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
-    return ec == std::errc() && ptr == end;
+    T value{};
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec == std::errc::result_out_of_range && ptr == end) return NumberFault::OutOfRange;
+    if (ec != std::errc() || ptr != end || text.empty()) return NumberFault::NotANumber;
+    out = value;
+    return NumberFault::None;
+}
+
+// A whole number from `low` to `high`; the message names that range, so a number that is too big
+// is not called "not a number".
+template <class T>
+bool ParseWhole(const std::string& option, const std::string& text, T low, T high, T& out,
+                std::string& error) {
+    T value{};
+    const NumberFault fault = ParseNumber(text, value);
+    if (fault == NumberFault::None && value >= low && value <= high) {
+        out = value;
+        return true;
+    }
+    error = option + " needs a whole number from " + std::to_string(low) + " to " + std::to_string(high) +
+            ", not '" + text + "'";
+    return false;
 }
 
 // Finite numbers only: a time limit or step of "nan" would never stop the loop or move the clock.
 bool ParseDouble(const std::string& text, double& out) {
     double value = 0;
-    if (!ParseNumber(text, value) || !std::isfinite(value)) return false;
+    if (ParseNumber(text, value) != NumberFault::None || !std::isfinite(value)) return false;
     out = value;
     return true;
 }
@@ -24,7 +47,9 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     const auto x = text.find('x');
     if (x == std::string::npos) return false;
     int w = 0, h = 0;
-    if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+    if (ParseNumber(text.substr(0, x), w) != NumberFault::None ||
+        ParseNumber(text.substr(x + 1), h) != NumberFault::None)
+        return false;
     if (w < 160 || h < 90 || w > 8192 || h > 8192) return false;
     width = w;
     height = h;
@@ -33,31 +58,53 @@ bool ParseSize(const std::string& text, int& width, int& height) {
 
 } // namespace
 
-const char* HostUsage() {
-    return "Usage: shooter [options]\n"
+std::string HostUsage(const HostDefaults& defaults) {
+    return "Usage: shooter [options]   (also --option=value)\n"
            "  --headless          run without a window: fixed time step, no sleeping\n"
            "                      (needed where there is no display)\n"
            "  --window WxH        window size, and the size of headless screenshots (default 1280x720)\n"
            "  --fullscreen        fill the screen with the window\n"
-           "  --data-dir DIR      persistent data folder (default: the user's data folder)\n"
+           "  --data-dir DIR      persistent data folder (default: " +
+           defaults.dataDir +
+           ")\n"
            "  --device-id ID      device identifier (default: derived from this machine)\n"
-           "  --content-dir DIR   folder of the game's data assets\n"
+           "  --content-dir DIR   folder of the game's data assets (default: " +
+           (defaults.contentDir.empty() ? std::string("none found beside the executable")
+                                        : defaults.contentDir) +
+           ")\n"
            "  --development       development build (developer tools, shorter thresholds)\n"
-           "  --seed N            random seed (default 1)\n"
-           "  --seconds S         stop after S simulated seconds (quit notifications are sent)\n"
-           "  --frames N          stop after N frames\n"
-           "  --step DT           headless time step in seconds (default 1/60)\n"
-           "  --script FILE       run an automation script (docs/automation.md)\n"
-           "  --ad-fill MODE      ad networks fill 'always' or 'never' (default: configured)\n"
+           "  --seed N            random seed, 0 to 4294967295 (default 1)\n"
+           "  --seconds S         stop after S simulated seconds, through the quit notifications\n"
+           "                      (default: no limit)\n"
+           "  --frames N          stop after N frames (default: no limit)\n"
+           "  --step DT           headless time step, 0.000001 to 1 seconds (default 1/60)\n"
+           "  --script FILE       run an automation script (docs/automation.md; default: none)\n"
+           "  --ad-fill MODE      ad networks fill 'always' or 'never' (default: as configured)\n"
            "  --autoplay          a bot plays through the levels (headless)\n"
-           "  --levels N          with --autoplay: stop after N levels won (default: all 20)\n"
+           "  --levels N          with --autoplay: stop after N levels won, 1 to 20 (default 20)\n"
+           "  --log-level LEVEL   what the terminal shows: error, warning, info or debug (default:\n"
+           "                      warning on a terminal, info otherwise and in development builds);\n"
+           "                      the log file in the data folder always has info\n"
+           "  --version           the game's version\n"
            "  --help              this text\n";
 }
 
 bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error) {
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        std::string arg = argv[i];
+        // "--seed=3" is "--seed 3".
+        std::optional<std::string> inlineValue;
+        if (const auto equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        bool valueTaken = false;
         auto value = [&](std::string& out) {
+            valueTaken = true;
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
@@ -76,30 +123,34 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             o.autoplay = true;
         else if (arg == "--help" || arg == "-h")
             o.help = true;
+        else if (arg == "--version")
+            o.version = true;
         else if (arg == "--data-dir") {
             if (!value(o.dataDir)) return false;
+            if (o.dataDir.empty()) return error = "--data-dir needs a folder", false;
         } else if (arg == "--device-id") {
             if (!value(o.deviceId)) return false;
         } else if (arg == "--content-dir") {
             if (!value(o.contentDir)) return false;
+            if (o.contentDir.empty()) return error = "--content-dir needs a folder", false;
         } else if (arg == "--script") {
             if (!value(o.scriptFile)) return false;
             if (o.scriptFile.empty()) return error = "--script needs a file name", false;
         } else if (arg == "--seed") {
-            if (!value(v)) return false;
-            if (!ParseNumber(v, o.seed))
-                return error = "--seed needs a non-negative integer, not '" + v + "'", false;
+            if (!value(v) ||
+                !ParseWhole<unsigned>(arg, v, 0, std::numeric_limits<unsigned>::max(), o.seed, error))
+                return false;
         } else if (arg == "--frames") {
             long long n = 0;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 0)
-                return error = "--frames needs a non-negative integer, not '" + v + "'", false;
+            if (!value(v) ||
+                !ParseWhole<long long>(arg, v, 0, std::numeric_limits<long long>::max(), n, error))
+                return false;
             o.frames = n;
         } else if (arg == "--seconds") {
             double s = 0;
             if (!value(v)) return false;
             if (!ParseDouble(v, s) || s < 0)
-                return error = "--seconds needs a non-negative number, not '" + v + "'", false;
+                return error = "--seconds needs a number of seconds from 0 up, not '" + v + "'", false;
             o.seconds = s;
         } else if (arg == "--step") {
             if (!value(v)) return false;
@@ -118,14 +169,18 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
                 return error = "--ad-fill takes 'always' or 'never', not '" + o.adFill + "'", false;
         } else if (arg == "--levels") {
             int n = 0;
-            if (!value(v)) return false;
-            if (!ParseNumber(v, n) || n < 1)
-                return error = "--levels needs a positive integer, not '" + v + "'", false;
+            if (!value(v) || !ParseWhole(arg, v, 1, HostOptions::MaxLevels, n, error)) return false;
             o.levels = n;
+        } else if (arg == "--log-level") {
+            if (!value(v)) return false;
+            o.logLevel = Engine::ParseLogLevel(v);
+            if (!o.logLevel)
+                return error = "--log-level takes error, warning, info or debug, not '" + v + "'", false;
         } else {
             error = "unknown option " + arg;
             return false;
         }
+        if (inlineValue && !valueTaken) return error = arg + " takes no value", false;
     }
     if (o.levels && !o.autoplay) return error = "--levels goes with --autoplay", false;
     if (o.autoplay && !o.scriptFile.empty())

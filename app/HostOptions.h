@@ -1,13 +1,17 @@
 #pragma once
 // Command-line options of the game executable, shared by its hosts.
+#include "engine/core/Log.h"
+
 #include <optional>
 #include <string>
 
 struct HostOptions {
+    static constexpr int MaxLevels = 20; // the game's levels
+
     bool headless = false;
     std::string dataDir;    // empty: the user's data folder under the product name
     std::string deviceId;   // empty: a stable identifier of this machine
-    std::string contentDir; // empty: beside the executable, else the source tree's content
+    std::string contentDir; // empty: found beside the executable (see ContentFolder.h)
     bool development = false;
     unsigned seed = 1;
     std::optional<double> seconds;
@@ -19,10 +23,18 @@ struct HostOptions {
     int windowHeight = 720;
     bool fullscreen = false;
     bool autoplay = false;
-    std::optional<int> levels; // autoplay: stop after this many levels won
+    std::optional<int> levels;                // autoplay: stop after this many levels won
+    std::optional<Engine::LogLevel> logLevel; // the terminal's; empty: chosen by the host
     bool help = false;
+    bool version = false;
 };
 
-// Parses argv; false and a message on a bad option.
+// Parses argv (each option also as --option=value); false and a one-line message on a bad option.
 bool ParseHostOptions(int argc, char** argv, HostOptions& options, std::string& error);
-const char* HostUsage();
+
+// The defaults that depend on the machine, as --help shows them.
+struct HostDefaults {
+    std::string dataDir;
+    std::string contentDir; // empty when none was found
+};
+std::string HostUsage(const HostDefaults& defaults);

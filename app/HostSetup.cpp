@@ -1,6 +1,8 @@
 #include "app/HostSetup.h"
 
 #include "app/ContentFolder.h"
+#include "app/FileLogSink.h"
+#include "app/ProductVersion.h"
 #include "app/TerminalLogSink.h"
 
 #include "engine/core/Application.h"
@@ -16,23 +18,55 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// A player at a terminal wants to hear about problems, not the framework's every step; output that
+// goes to a file or a pipe, a script and a development build get the whole log.
+Engine::LogLevel ConsoleLevel(const HostOptions& options, bool terminal) {
+    if (options.logLevel) return *options.logLevel;
+    if (!terminal || options.development || !options.scriptFile.empty()) return Engine::LogLevel::Info;
+    return Engine::LogLevel::Warning;
+}
+
+// Creates the folder; empty when it is usable, else why not.
+std::string PrepareFolder(const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) return ec.message();
+    if (!fs::is_directory(folder, ec)) return "it is not a folder";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "it is not writable";
+    return {};
+}
+
+} // namespace
+
+std::string ResolveContentFolder(const HostOptions& options, const char* argv0, std::string& error) {
+    const std::string folder = options.contentDir.empty() ? ContentFolder::Find(argv0) : options.contentDir;
+    error = ContentFolder::Problem(folder, argv0);
+    return error.empty() ? folder : std::string();
+}
+
 bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error) {
-    if (::isatty(STDERR_FILENO) == 1)
-        Engine::Log::AddSink(std::make_shared<TerminalLogSink>(Engine::LogLevel::Info));
+    // A folder that is not the game's content would start an engine without its settings: refused
+    // before anything runs or touches a save.
+    const std::string content = ResolveContentFolder(options, argv0, error);
+    if (content.empty()) return false;
+
+    const bool terminal = ::isatty(STDERR_FILENO) == 1;
+    const Engine::LogLevel consoleLevel = ConsoleLevel(options, terminal);
+    if (terminal)
+        Engine::Log::AddSink(std::make_shared<TerminalLogSink>(consoleLevel));
     else
-        Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(Engine::LogLevel::Info));
-    Engine::Resources::SetContentRoot(options.contentDir.empty() ? FindContentFolder(argv0)
-                                                                 : options.contentDir);
+        Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(consoleLevel));
+    Engine::Resources::SetContentRoot(content);
     Engine::Application::LoadSettings();
     Engine::Application::SetDebugBuild(options.development);
     if (!options.deviceId.empty()) Engine::Application::SetDeviceUniqueIdentifier(options.deviceId);
     const std::string dataDir = options.dataDir.empty()
                                     ? Engine::DefaultDataFolder(Engine::Application::productName())
                                     : options.dataDir;
-    std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (!fs::is_directory(dataDir, ec)) {
-        error = "cannot use data folder " + dataDir;
+    if (const std::string why = PrepareFolder(dataDir); !why.empty()) {
+        error = "cannot use the data folder " + dataDir + ": " + why;
         return false;
     }
     // Held until the process ends: a second game on the same folder would undo this one's saves.
@@ -45,6 +79,17 @@ bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error
         return false;
     }
     Engine::Application::SetPersistentDataPath(dataDir);
+
+    // The whole log of the run (debug lines too when asked for), whatever the terminal shows.
+    auto file = std::make_shared<FileLogSink>(std::min(consoleLevel, Engine::LogLevel::Info));
+    std::string fileError;
+    if (file->Open(dataDir, fileError))
+        Engine::Log::AddSink(file);
+    else
+        Engine::Log::Warning(fileError);
+    Engine::Log::Info(std::string(Engine::Application::productName()) + " " + ProductVersion + " (content " +
+                      content + ", data " + dataDir + ")");
+
     Engine::Random::Seed(options.seed);
     Sdk::SetRandomSeed(options.seed);
     if (options.adFill == "always")

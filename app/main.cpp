@@ -2,12 +2,14 @@
 #include "app/DesktopNotifications.h"
 #include "app/HostOptions.h"
 #include "app/HostSetup.h"
+#include "app/ProductVersion.h"
 #include "app/headless/HeadlessHost.h"
 #ifdef SHOOTER_DESKTOP
 #include "app/desktop/DesktopHost.h"
 #endif
 
 #include "engine/core/Application.h"
+#include "engine/core/Resources.h"
 
 #include <cstdio>
 
@@ -31,15 +33,34 @@ const char* NoDisplayReason() {
 
 } // namespace
 
+namespace {
+
+// --help shows the defaults this machine would use.
+HostDefaults MachineDefaults(const HostOptions& options, const char* argv0) {
+    HostDefaults defaults;
+    std::string error;
+    defaults.contentDir = ResolveContentFolder(options, argv0, error);
+    if (!defaults.contentDir.empty()) Engine::Resources::SetContentRoot(defaults.contentDir);
+    defaults.dataDir = Engine::DefaultDataFolder(Engine::Application::productName());
+    return defaults;
+}
+
+} // namespace
+
 int main(int argc, char** argv) {
     HostOptions options;
     std::string error;
     if (!ParseHostOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "shooter: %s\n\n%s", error.c_str(), HostUsage());
+        std::fprintf(stderr, "shooter: %s (see shooter --help)\n", error.c_str());
         return 2;
     }
+    if (options.version) {
+        std::printf("Orsel Strike %s\n", ProductVersion);
+        return 0;
+    }
     if (options.help) {
-        std::printf("%s", HostUsage());
+        std::printf("Orsel Strike %s\n%s", ProductVersion,
+                    HostUsage(MachineDefaults(options, argv[0])).c_str());
         return 0;
     }
     // Without a window there is nobody to play: an endless run at full speed in the player's own

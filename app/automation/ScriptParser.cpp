@@ -47,6 +47,14 @@ bool ParseComparison(const std::string& word, Comparison& out) {
 }
 
 // The pad's buttons by number or by what the input reader does with them.
+// Script words name keys in one word; the engine knows the keys by the keyboard's own names, some of
+// which have two ("left shift").
+std::string EngineKeyName(const std::string& word) {
+    if (word == "shift" || word == "lshift") return "left shift";
+    if (word == "rshift") return "right shift";
+    return word;
+}
+
 int ParseButton(const std::string& word) {
     if (word == "1") return 1;
     if (word == "2" || word == "fire") return 2;
@@ -214,9 +222,9 @@ bool ParseScriptLine(const std::string& raw, int number, ScriptCommand& c, std::
         c.op = ScriptOp::Turn;
     } else if (word == "key-down" || word == "key-up" || word == "press") {
         if (rest.empty() || rest.find_first_of(" \t") != std::string::npos)
-            return bad(word + " needs one key");
+            return bad(word + " needs one key, named in one word (w, space, lshift, ...)");
         c.op = word == "key-down" ? ScriptOp::KeyDown : word == "key-up" ? ScriptOp::KeyUp : ScriptOp::Press;
-        c.name = rest;
+        c.name = EngineKeyName(rest);
     } else if (word == "pause") {
         return noArgument(ScriptOp::Pause);
     } else if (word == "resume") {

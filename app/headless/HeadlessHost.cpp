@@ -18,11 +18,14 @@
 
 namespace {
 
-// One line that a person watching the terminal sees change; only drawn on a terminal.
+// One line that a person watching the terminal sees change; only drawn on a terminal. Each level
+// the bot finishes also gets a line of its own that stays (on any output): twenty levels take a
+// fraction of a second, too fast to read off the live line.
 class StatusLine {
 public:
     StatusLine() : enabled_(::isatty(STDOUT_FILENO) == 1) {}
     void Update(const Engine::World& world, const AutoplayBot* bot) {
+        if (bot) PrintFinishedLevels(*bot);
         if (!enabled_ || world.frameCount() % 30 != 0) return;
         // Headless frames run far faster than a person reads: ten redraws a second are plenty.
         const auto now = std::chrono::steady_clock::now();
@@ -44,6 +47,19 @@ public:
     ~StatusLine() { Close(); }
 
 private:
+    void PrintFinishedLevels(const AutoplayBot& bot) {
+        const auto& records = bot.Report().Records();
+        for (; printed_ < records.size(); ++printed_) {
+            const LevelRecord& r = records[printed_];
+            std::printf("%slevel %d %s in %.1f s, kills %d/%d, health %d, reward %d, cash %d, %s\n",
+                        drawn_ ? "\r\033[K" : "", r.level, r.result.c_str(), r.seconds, r.kills, r.enemies,
+                        r.health, r.reward, r.cash, r.weapon.c_str());
+            drawn_ = false;
+            std::fflush(stdout);
+        }
+    }
+
+    std::size_t printed_ = 0;
     bool enabled_;
     bool drawn_ = false;
     std::chrono::steady_clock::time_point lastDrawn_;

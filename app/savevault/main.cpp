@@ -1,6 +1,7 @@
 // savevault: reads and changes a data folder's save file with the game's own store code, for
 // support staff and tests.
 #include "app/ContentFolder.h"
+#include "app/ProductVersion.h"
 #include "framework/core/OrselSettings.h"
 #include "framework/core/SaveVault.h"
 #include "framework/core/SaveVaultFormat.h"
@@ -33,14 +34,16 @@ constexpr const char* Help = R"(Usage: savevault --data-dir DIR [options] COMMAN
 Reads and changes the save file of a data folder, with the game's own store code.
 
 Options:
-  --data-dir DIR   the game's persistent data folder (required; must exist)
-  --device-id ID   the device identifier the file was enciphered with (default: this machine's)
-  --development    use the development build's file names (SaveVault.txt, AdvancedSaveVault.txt)
-  --plain          write the plain file, whatever the settings asset says
-  --encrypted      write the enciphered file, whatever the settings asset says
-  --force          let set and delete replace a save file that cannot be read (a copy of it is
-                   kept beside it first)
-  --help           show this text
+  --data-dir DIR      the game's persistent data folder (required; must exist)
+  --device-id ID      the device identifier the file was enciphered with (default: this machine's)
+  --content-dir DIR   the game's content folder (default: found beside this program)
+  --development       use the development build's file names (SaveVault.txt, AdvancedSaveVault.txt)
+  --plain             write the plain file, whatever the settings asset says
+  --encrypted         write the enciphered file, whatever the settings asset says
+  --force             let set and delete replace a save file that cannot be read (a copy of it
+                      is kept beside it first)
+  --version           show the version
+  --help              show this text
 
 Commands:
   list                    print every record, one a line: KEY<TAB>TYPE<TAB>VALUE, sorted by key;
@@ -65,7 +68,7 @@ Exit status: 0 done, 1 the file could not be written, 2 bad arguments, type, val
 )";
 
 int Usage(const std::string& message) {
-    std::cerr << "savevault: " << message << "\n(see savevault --help)\n";
+    std::cerr << "savevault: " << message << " (see savevault --help)\n";
     return ExitUsage;
 }
 
@@ -139,20 +142,35 @@ bool Store(const std::string& key, const std::string& type, const std::string& t
 int Run(int argc, char** argv) {
     std::optional<std::string> dataDir;
     std::optional<std::string> deviceId;
+    std::string contentDir;
     bool development = false;
     bool force = false;
     std::optional<bool> encrypted;
     std::vector<std::string> command;
     for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
+        std::string arg = argv[i];
+        if (!command.empty()) {
+            command.push_back(arg);
+            continue;
+        }
+        // "--data-dir=DIR" is "--data-dir DIR".
+        std::optional<std::string> inlineValue;
+        if (const auto equals = arg.find('='); arg.rfind("--", 0) == 0 && equals != std::string::npos) {
+            inlineValue = arg.substr(equals + 1);
+            arg.resize(equals);
+        }
+        bool valueTaken = false;
         auto value = [&]() -> std::optional<std::string> {
+            valueTaken = true;
+            if (inlineValue) return inlineValue;
             if (i + 1 >= argc) return std::nullopt;
             return std::string(argv[++i]);
         };
-        if (!command.empty()) {
-            command.push_back(arg);
-        } else if (arg == "--help" || arg == "-h") {
-            std::cout << Help;
+        if (arg == "--help" || arg == "-h") {
+            std::cout << "savevault (Orsel Strike " << ProductVersion << ")\n" << Help;
+            return ExitOk;
+        } else if (arg == "--version") {
+            std::cout << "savevault (Orsel Strike " << ProductVersion << ")\n";
             return ExitOk;
         } else if (arg == "--data-dir") {
             dataDir = value();
@@ -160,6 +178,10 @@ int Run(int argc, char** argv) {
         } else if (arg == "--device-id") {
             deviceId = value();
             if (!deviceId || deviceId->empty()) return Usage("--device-id needs an identifier");
+        } else if (arg == "--content-dir") {
+            const auto folder = value();
+            if (!folder || folder->empty()) return Usage("--content-dir needs a folder");
+            contentDir = *folder;
         } else if (arg == "--development") {
             development = true;
         } else if (arg == "--force") {
@@ -173,6 +195,7 @@ int Run(int argc, char** argv) {
         } else {
             command.push_back(arg);
         }
+        if (inlineValue && !valueTaken) return Usage(arg + " takes no value");
     }
     if (!dataDir) return Usage("--data-dir is required");
     if (command.empty()) return Usage("no command given (list, set or delete)");
@@ -197,7 +220,11 @@ int Run(int argc, char** argv) {
 
     // Warnings (an unreadable file kept aside, a failed write) go to stderr; listings to stdout.
     Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(Engine::LogLevel::Warning));
-    Engine::Resources::SetContentRoot(FindContentFolder(argv[0]));
+    // The content holds the cipher's password and the settings asset: without it the key is wrong.
+    if (contentDir.empty()) contentDir = ContentFolder::Find(argv[0]);
+    if (const std::string problem = ContentFolder::Problem(contentDir, argv[0]); !problem.empty())
+        return Usage(problem);
+    Engine::Resources::SetContentRoot(contentDir);
     Engine::Application::LoadSettings();
     std::string folder = fs::path(*dataDir).lexically_normal().string();
     while (folder.size() > 1 && folder.back() == '/')

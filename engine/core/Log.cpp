@@ -30,6 +30,8 @@ LogState& State() {
 
 const char* ToString(LogLevel level) {
     switch (level) {
+    case LogLevel::Debug:
+        return "debug";
     case LogLevel::Info:
         return "info";
     case LogLevel::Warning:
@@ -38,6 +40,12 @@ const char* ToString(LogLevel level) {
         return "error";
     }
     return "?";
+}
+
+std::optional<LogLevel> ParseLogLevel(std::string_view name) {
+    for (const LogLevel level : {LogLevel::Debug, LogLevel::Info, LogLevel::Warning, LogLevel::Error})
+        if (name == ToString(level)) return level;
+    return std::nullopt;
 }
 
 void ConsoleSink::Write(const LogLine& line) {
@@ -90,6 +98,7 @@ void Log::Write(LogLevel level, std::string_view text, const Object* context) {
         if (level >= sink->Minimum()) sink->Write(line);
 }
 
+void Log::Debug(std::string_view text, const Object* context) { Write(LogLevel::Debug, text, context); }
 void Log::Info(std::string_view text, const Object* context) { Write(LogLevel::Info, text, context); }
 void Log::Warning(std::string_view text, const Object* context) { Write(LogLevel::Warning, text, context); }
 void Log::Error(std::string_view text, const Object* context) { Write(LogLevel::Error, text, context); }

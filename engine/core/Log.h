@@ -1,9 +1,11 @@
 #pragma once
-// The engine's log: three levels, an optional context object, and pluggable sinks.
-// Callers that build an expensive line ask IsEnabled first, so filtered lines cost nothing.
+// The engine's log: four levels (debug lines are for a developer looking into one thing), an optional context
+// object, and pluggable sinks. Callers that build an expensive line ask IsEnabled first, so filtered lines
+// cost nothing.
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +14,10 @@ namespace Engine {
 
 class Object;
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+enum class LogLevel { Debug = -1, Info = 0, Warning = 1, Error = 2 };
+
+// "debug", "info", "warning" or "error"; nullopt for another word.
+std::optional<LogLevel> ParseLogLevel(std::string_view name);
 
 const char* ToString(LogLevel level);
 
@@ -64,6 +69,7 @@ inline constinit std::atomic<int> logMinimum{static_cast<int>(LogLevel::Error) +
 
 class Log {
 public:
+    static void Debug(std::string_view text, const Object* context = nullptr);
     static void Info(std::string_view text, const Object* context = nullptr);
     static void Warning(std::string_view text, const Object* context = nullptr);
     static void Error(std::string_view text, const Object* context = nullptr);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,9 +23,11 @@ TEST(Boot, HeadlessRunReachesTheMenuAndExitsZero) {
     EXPECT_FALSE(std::filesystem::exists(data.File("QASettings.ini")));
 }
 
-TEST(Boot, MissingSettingsAssetExitsMinusOne) {
+// A content folder whose settings asset cannot be loaded is the application's own failure.
+TEST(Boot, ADamagedSettingsAssetExitsMinusOne) {
     TestSupport::TempDir data, content;
     std::ofstream(content.File("Application.json")) << R"({"productName": "Empty"})";
+    std::ofstream(content.File("KRTSettings.json")) << "{ not json";
     auto r = TestSupport::Run("shooter", {"--headless", "--seconds", "5", "--data-dir", data.Path(),
                                           "--content-dir", content.Path()});
     EXPECT_EQ(r.exitCode, -1) << r.output;
@@ -31,11 +35,33 @@ TEST(Boot, MissingSettingsAssetExitsMinusOne) {
     EXPECT_EQ(r.output.find("Scene loaded: Menu"), std::string::npos);
 }
 
-TEST(Boot, BadOptionIsRefusedWithUsage) {
+// A folder that is not a content folder at all is a mistake on the command line: the game does not
+// start, and the player's save is not touched.
+TEST(Boot, AFolderThatIsNotContentIsRefusedBeforeTheGameStarts) {
+    TestSupport::TempDir data, content;
+    std::ofstream(content.File("Application.json")) << R"({"productName": "Empty"})";
+    std::ofstream(data.File("AdvancedQASettings.ini")) << "a save from another device";
+    const auto before = std::distance(std::filesystem::directory_iterator(data.Path()), {});
+    for (const std::string& folder :
+         {content.Path(), content.File("missing"), content.File("Application.json")}) {
+        auto r = TestSupport::Run(
+            "shooter", {"--headless", "--seconds", "5", "--data-dir", data.Path(), "--content-dir", folder});
+        EXPECT_EQ(r.exitCode, 2) << r.output;
+        EXPECT_EQ(r.output.rfind("shooter: ", 0), 0u) << r.output;
+        EXPECT_TRUE(TestSupport::Has(r.output, folder)) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.Path()), {}), before);
+    std::string save;
+    std::getline(std::ifstream(data.File("AdvancedQASettings.ini")), save);
+    EXPECT_EQ(save, "a save from another device");
+}
+
+TEST(Boot, BadOptionIsRefusedInOneLine) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"--frames", "many"}, "--frames needs a non-negative integer"},
-        {{"--seconds", "nan"}, "--seconds needs a non-negative number"},
-        {{"--seconds", "-1"}, "--seconds needs a non-negative number"},
+        {{"--frames", "many"}, "--frames needs a whole number from 0 to"},
+        {{"--seconds", "nan"}, "--seconds needs a number of seconds from 0 up"},
+        {{"--seconds", "-1"}, "--seconds needs a number of seconds from 0 up"},
         {{"--step", "nan"}, "--step needs a number of seconds from 0.000001 to 1"},
         {{"--step", "0"}, "--step needs a number of seconds from 0.000001 to 1"},
         // Would be 0 in the frame clock: the run would never end.
@@ -43,13 +69,47 @@ TEST(Boot, BadOptionIsRefusedWithUsage) {
         {{"--script", ""}, "--script needs a file name"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--fly"}, "unknown option --fly"},
-        {{"--autoplay", "--levels", "0"}, "--levels needs a positive integer"},
+        {{"--seed", "99999999999"}, "--seed needs a whole number from 0 to 4294967295"},
+        {{"--autoplay", "--levels", "25"}, "--levels needs a whole number from 1 to 20"},
         {{"--levels", "3"}, "--levels goes with --autoplay"},
+        {{"--headless=yes"}, "--headless takes no value"},
     };
     for (const auto& [args, message] : cases) {
         auto r = TestSupport::Run("shooter", args);
         EXPECT_EQ(r.exitCode, 2) << message;
+        EXPECT_EQ(r.output.rfind("shooter: ", 0), 0u) << r.output;
         EXPECT_NE(r.output.find(message), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("Usage: shooter"), std::string::npos) << message;
+        EXPECT_TRUE(TestSupport::Has(r.output, "(see shooter --help)\n")) << r.output;
+        EXPECT_EQ(std::count(r.output.begin(), r.output.end(), '\n'), 1) << r.output;
     }
+}
+
+TEST(Boot, HelpAndVersionNameTheProjectVersion) {
+    for (const char* option : {"--help", "--version"}) {
+        const auto r = TestSupport::Run("shooter", {option});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_TRUE(TestSupport::Has(r.output, std::string("Orsel Strike ") + SHOOTER_VERSION)) << r.output;
+    }
+    const auto help = TestSupport::Run("shooter", {"--help"});
+    EXPECT_TRUE(
+        TestSupport::Has(help.output, "--content-dir DIR   folder of the game's data assets (default: "))
+        << help.output;
+}
+
+TEST(Boot, TheLogFileHasTheWholeLogWithTheVersionFirstAndKeepsThreeEarlierRuns) {
+    TestSupport::TempDir data;
+    for (int run = 0; run < 5; ++run) {
+        const auto r = TestSupport::Run(
+            "shooter", {"--headless", "--frames", "3", "--data-dir", data.Path(), "--log-level", "error"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_FALSE(TestSupport::Has(r.output, "[info]")) << r.output;
+    }
+    std::ifstream log(data.File("shooter.log"));
+    std::string first, text((std::istreambuf_iterator<char>(log)), {});
+    first = text.substr(0, text.find('\n'));
+    EXPECT_TRUE(TestSupport::Has(first, std::string("[info] Orsel Strike ") + SHOOTER_VERSION)) << first;
+    EXPECT_TRUE(TestSupport::Has(text, "Scene loaded: Bootstrap")) << text;
+    for (const char* kept : {"shooter.log.1", "shooter.log.2", "shooter.log.3"})
+        EXPECT_TRUE(std::filesystem::exists(data.File(kept))) << kept;
+    EXPECT_FALSE(std::filesystem::exists(data.File("shooter.log.4")));
 }

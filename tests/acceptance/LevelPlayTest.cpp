@@ -190,6 +190,7 @@ TEST(LevelPlay, MalformedLevelCommandsAreRefusedBeforeTheGameStarts) {
         {"joystick 0.5", "joystick needs two numbers from -1 to 1"},
         {"turn left", "turn needs a number of degrees"},
         {"press", "press needs one key"},
+        {"key-down left shift", "key-down needs one key, named in one word"},
         {"expect-player speed > 1", "expect-player takes health"},
         {"expect-player health about 3", "needs a comparison"},
         {"expect HUD/Ammo color blue", "color takes red, yellow, white or magenta"},
