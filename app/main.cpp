@@ -31,10 +31,6 @@ const char* NoDisplayReason() {
 #endif
 }
 
-} // namespace
-
-namespace {
-
 // --help shows the defaults this machine would use.
 HostDefaults MachineDefaults(const HostOptions& options, const char* argv0) {
     HostDefaults defaults;
