@@ -9,6 +9,7 @@
 #endif
 
 #include "engine/core/Application.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Resources.h"
 
 #include <cstdio>
@@ -44,6 +45,8 @@ HostDefaults MachineDefaults(const HostOptions& options, const char* argv0) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The engine's own state for this run (settings, store, resources, input, screen, ...).
+    Engine::EngineContext engine;
     HostOptions options;
     std::string error;
     if (!ParseHostOptions(argc, argv, options, error)) {

@@ -2,13 +2,8 @@
 
 namespace Sdk {
 
-namespace {
-// A fixed default keeps unseeded headless runs deterministic too.
-constexpr unsigned kDefaultSeed = 20240613u;
-} // namespace
-
 std::mt19937& RandomEngine() {
-    static std::mt19937 engine(kDefaultSeed);
+    static std::mt19937 engine(kDefaultRandomSeed);
     return engine;
 }
 

@@ -5,6 +5,9 @@
 
 namespace Sdk {
 
+// A fixed default keeps unseeded headless runs deterministic too.
+constexpr unsigned kDefaultRandomSeed = 20240613u;
+
 void SetRandomSeed(unsigned seed);
 std::mt19937& RandomEngine();
 // Uniform in [0, 1).

@@ -1,21 +1,25 @@
 #include "engine/audio/AudioSource.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
 
 namespace Engine {
 namespace {
-AudioMixer* mixer = nullptr;
-float listenerVolume = 1;
-bool listenerPaused = false;
+struct AudioState : ContextPart {
+    AudioMixer* mixer = nullptr;
+    float listenerVolume = 1;
+    bool listenerPaused = false;
+};
+AudioState& State() { return EngineContext::Current().Part<AudioState>(EngineContext::Slot::Audio); }
 } // namespace
 
-void AudioSource::SetMixer(AudioMixer* m) { mixer = m; }
+void AudioSource::SetMixer(AudioMixer* m) { State().mixer = m; }
 
 float AudioSource::EffectiveVolume() const {
     if (mute) return 0;
-    return ignoreListenerVolume ? volume : volume * listenerVolume;
+    return ignoreListenerVolume ? volume : volume * State().listenerVolume;
 }
 
 void AudioSource::Play() {
@@ -23,25 +27,26 @@ void AudioSource::Play() {
     playing_ = true;
     paused_ = false;
     position_ = 0;
-    if (mixer) mixer->Started(*this, *clip, EffectiveVolume(), false);
+    if (auto* mixer = State().mixer) mixer->Started(*this, *clip, EffectiveVolume(), false);
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
     if (!oneShot) return;
     ++oneShots_;
-    if (mixer && !mute) mixer->Started(*this, *oneShot, EffectiveVolume() * volumeScale, true);
+    if (auto* mixer = State().mixer; mixer && !mute)
+        mixer->Started(*this, *oneShot, EffectiveVolume() * volumeScale, true);
 }
 
 void AudioSource::Pause() {
     if (!playing_ || paused_) return;
     paused_ = true;
-    if (mixer) mixer->Paused(*this, true);
+    if (auto* mixer = State().mixer) mixer->Paused(*this, true);
 }
 
 void AudioSource::UnPause() {
     if (!paused_) return;
     paused_ = false;
-    if (mixer) mixer->Paused(*this, false);
+    if (auto* mixer = State().mixer) mixer->Paused(*this, false);
 }
 
 void AudioSource::Stop() {
@@ -49,7 +54,7 @@ void AudioSource::Stop() {
     playing_ = false;
     paused_ = false;
     position_ = 0;
-    if (mixer) mixer->Stopped(*this);
+    if (auto* mixer = State().mixer) mixer->Stopped(*this);
 }
 
 void AudioSource::OnEnable() {
@@ -57,7 +62,7 @@ void AudioSource::OnEnable() {
 }
 
 void AudioSource::OnUpdate() {
-    if (!playing_ || paused_ || listenerPaused || !clip) return;
+    if (!playing_ || paused_ || State().listenerPaused || !clip) return;
     position_ += Time::unscaledDeltaTime();
     if (clip->length > 0 && position_ >= clip->length) {
         if (loop)
@@ -71,9 +76,9 @@ void AudioSource::OnUpdate() {
 
 void AudioSource::OnDisable() { Stop(); }
 
-float AudioListener::volume() { return listenerVolume; }
-void AudioListener::SetVolume(float v) { listenerVolume = std::clamp(v, 0.0f, 1.0f); }
-bool AudioListener::pause() { return listenerPaused; }
-void AudioListener::SetPause(bool p) { listenerPaused = p; }
+float AudioListener::volume() { return State().listenerVolume; }
+void AudioListener::SetVolume(float v) { State().listenerVolume = std::clamp(v, 0.0f, 1.0f); }
+bool AudioListener::pause() { return State().listenerPaused; }
+void AudioListener::SetPause(bool p) { State().listenerPaused = p; }
 
 } // namespace Engine

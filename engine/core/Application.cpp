@@ -1,6 +1,7 @@
 #include "engine/core/Application.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -8,12 +9,11 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdlib>
-#include <mutex>
 
 namespace Engine {
 namespace {
 
-struct AppState {
+struct AppState : ContextPart {
     std::string dataPath;
     bool debug = false;
     std::string product = "Game";
@@ -27,10 +27,7 @@ struct AppState {
     int exitCode = 0;
 };
 
-AppState& State() {
-    static AppState state;
-    return state;
-}
+AppState& State() { return EngineContext::Current().Part<AppState>(EngineContext::Slot::Application); }
 
 AppState& WithSettings() {
     auto& s = State();

@@ -3,6 +3,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/AssetFields.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -16,16 +17,13 @@ namespace {
 
 using Value = std::variant<int, float, std::string>;
 
-struct Store {
+struct Store : ContextPart {
     bool loaded = false;
     bool changed = false;
     std::map<std::string, Value> values;
 };
 
-Store& TheStore() {
-    static Store store;
-    return store;
-}
+Store& TheStore() { return EngineContext::Current().Part<Store>(EngineContext::Slot::KeyValueStore); }
 
 // Renames a damaged file to the first free "<path>.damaged", "<path>.damaged-2", ... name.
 std::string KeepAside(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
-// The process-wide random source of the game, seeded by the host so that runs can be repeated.
+// The random source of the game, part of the engine's context and seeded by the host so that runs
+// can be repeated; a new context starts from the same default seed.
 #include <random>
 
 namespace Engine {
@@ -16,10 +17,7 @@ public:
         return max <= min ? min : std::uniform_int_distribution<int>(min, max - 1)(Generator());
     }
     static float value() { return Range(0.0f, 1.0f); }
-    static std::mt19937& Generator() {
-        static std::mt19937 generator{5489u};
-        return generator;
-    }
+    static std::mt19937& Generator();
 };
 
 } // namespace Engine

@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -16,7 +17,7 @@
 
 namespace Engine {
 namespace {
-struct ResourceState {
+struct ResourceState : ContextPart {
     std::string root = "content";
     std::map<std::string, std::unique_ptr<Asset>> cache;
     // Paths that gave no asset of a type, with the warning said once: content does not change
@@ -24,8 +25,7 @@ struct ResourceState {
     std::set<std::pair<std::string, std::string>> refused;
 };
 ResourceState& State() {
-    static ResourceState state;
-    return state;
+    return EngineContext::Current().Part<ResourceState>(EngineContext::Slot::Resources);
 }
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/ui/PointerRouter.h"
@@ -11,16 +12,23 @@
 
 namespace Engine {
 namespace {
-World* current = nullptr;
+struct CurrentWorld : ContextPart {
+    World* world = nullptr;
+};
+World*& CurrentSlot() {
+    return EngineContext::Current().Part<CurrentWorld>(EngineContext::Slot::World).world;
+}
 
+struct TemplateTable : ContextPart {
+    std::unordered_map<std::string, TemplateBuilder> builders;
+};
 std::unordered_map<std::string, TemplateBuilder>& Templates() {
-    static std::unordered_map<std::string, TemplateBuilder> templates;
-    return templates;
+    return EngineContext::Current().Part<TemplateTable>(EngineContext::Slot::Templates).builders;
 }
 } // namespace
 
 World::World() : scheduler_(*this), pointers_(std::make_unique<PointerRouter>(*this)) {
-    if (current)
+    if (World*& current = CurrentSlot())
         Log::Error("A second world was created; the first one stays current");
     else
         current = this;
@@ -44,11 +52,11 @@ World::~World() {
     scheduler_.Clear();
     graveyard_.clear();
     componentGraveyard_.clear();
-    if (current == this) current = nullptr;
+    if (World*& current = CurrentSlot(); current == this) current = nullptr;
 }
 
-World& World::Get() { return *current; }
-World* World::Current() { return current; }
+World& World::Get() { return *CurrentSlot(); }
+World* World::Current() { return CurrentSlot(); }
 
 // --- objects
 
@@ -249,17 +257,17 @@ bool World::SetTimeScale(float scale) {
 // --- time facade
 
 namespace detail {
-double GameTimeNow() { return current ? current->gameTime() : 0; }
-double RealTimeNow() { return current ? current->realTime() : 0; }
-long long FrameNow() { return current ? current->frameCount() : 0; }
+double GameTimeNow() { return CurrentSlot() ? CurrentSlot()->gameTime() : 0; }
+double RealTimeNow() { return CurrentSlot() ? CurrentSlot()->realTime() : 0; }
+long long FrameNow() { return CurrentSlot() ? CurrentSlot()->frameCount() : 0; }
 } // namespace detail
 
-float Time::deltaTime() { return current ? current->deltaTime() : 0; }
-float Time::unscaledDeltaTime() { return current ? current->unscaledDeltaTime() : 0; }
-double Time::time() { return current ? current->gameTime() : 0; }
-double Time::realtimeSinceStartup() { return current ? current->realTime() : 0; }
-float Time::timeScale() { return current ? current->timeScale() : 1; }
-bool Time::SetTimeScale(float scale) { return current && current->SetTimeScale(scale); }
-long long Time::frameCount() { return current ? current->frameCount() : 0; }
+float Time::deltaTime() { return CurrentSlot() ? CurrentSlot()->deltaTime() : 0; }
+float Time::unscaledDeltaTime() { return CurrentSlot() ? CurrentSlot()->unscaledDeltaTime() : 0; }
+double Time::time() { return CurrentSlot() ? CurrentSlot()->gameTime() : 0; }
+double Time::realtimeSinceStartup() { return CurrentSlot() ? CurrentSlot()->realTime() : 0; }
+float Time::timeScale() { return CurrentSlot() ? CurrentSlot()->timeScale() : 1; }
+bool Time::SetTimeScale(float scale) { return CurrentSlot() && CurrentSlot()->SetTimeScale(scale); }
+long long Time::frameCount() { return CurrentSlot() ? CurrentSlot()->frameCount() : 0; }
 
 } // namespace Engine

@@ -1,19 +1,18 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/EngineContext.h"
+
 #include <set>
 
 namespace Engine {
 namespace {
-struct InputState {
+struct InputState : ContextPart {
     std::set<std::string> held, down, up;
     bool mouse[3] = {}, mouseDown[3] = {}, mouseUp[3] = {};
     Vector2 mouse_position;
     std::vector<Touch> touches;
 };
-InputState& S() {
-    static InputState s;
-    return s;
-}
+InputState& S() { return EngineContext::Current().Part<InputState>(EngineContext::Slot::Input); }
 } // namespace
 
 bool Input::GetKey(const std::string& key) { return S().held.count(key) > 0; }

@@ -1,6 +1,7 @@
 #include "engine/render/PictureCache.h"
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/ui/Sprite.h"
@@ -20,9 +21,12 @@
 namespace Engine {
 namespace {
 
+// Decoded from the content root of the context, so it goes with that context.
+struct DecodedPictures : ContextPart {
+    std::map<std::string, std::unique_ptr<Bitmap>> byFile;
+};
 std::map<std::string, std::unique_ptr<Bitmap>>& Cache() {
-    static std::map<std::string, std::unique_ptr<Bitmap>> cache;
-    return cache;
+    return EngineContext::Current().Part<DecodedPictures>(EngineContext::Slot::Pictures).byFile;
 }
 
 } // namespace

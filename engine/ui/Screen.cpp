@@ -1,25 +1,31 @@
 #include "engine/ui/Screen.h"
 
+#include "engine/core/EngineContext.h"
+
 namespace Engine {
 namespace {
-int screenWidth = 1920;
-int screenHeight = 1080;
-Rect safe;
-bool safeSet = false;
+struct ScreenState : ContextPart {
+    int width = 1920;
+    int height = 1080;
+    Rect safe;
+    bool safeSet = false;
+};
+ScreenState& State() { return EngineContext::Current().Part<ScreenState>(EngineContext::Slot::Screen); }
 } // namespace
 
-int Screen::width() { return screenWidth; }
-int Screen::height() { return screenHeight; }
+int Screen::width() { return State().width; }
+int Screen::height() { return State().height; }
 Rect Screen::safeArea() {
-    return safeSet ? safe : Rect{0, 0, static_cast<float>(screenWidth), static_cast<float>(screenHeight)};
+    const auto& s = State();
+    return s.safeSet ? s.safe : Rect{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
 }
 void Screen::SetSize(int width, int height) {
-    screenWidth = width;
-    screenHeight = height;
+    State().width = width;
+    State().height = height;
 }
 void Screen::SetSafeArea(Rect area) {
-    safe = area;
-    safeSet = true;
+    State().safe = area;
+    State().safeSet = true;
 }
 
 } // namespace Engine

@@ -119,6 +119,16 @@ void Dispatcher::Invoke(std::function<void()> action) {
     if (failure) std::rethrow_exception(failure);
 }
 
+void Dispatcher::ResetForTests() {
+    auto& state = State();
+    state._mainThread.store(std::thread::id{});
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(state._lockObject);
+        dropped.swap(state._actions);
+    }
+}
+
 void Dispatcher::OnCreate() {
     auto& state = State();
     if (state._instance && state._instance.Get() != this) {

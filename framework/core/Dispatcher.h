@@ -33,6 +33,10 @@ public:
     // never runs.
     static void Invoke(std::function<void()> action);
 
+    // Tests only, with no dispatcher alive: forgets the main thread and the queued actions, as a
+    // fresh process would start.
+    static void ResetForTests();
+
     void OnCreate() override;
     void OnDestroy() override;
     // The drain: runs every queued action while holding the queue's lock. An action that throws

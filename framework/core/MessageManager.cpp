@@ -133,6 +133,15 @@ void MessageManager::Withdraw(const std::string& messageID, const MessageObserve
     if (posting_ > 0) withdrawn_.push_back(messageObserver);
 }
 
+void MessageManager::RemoveAllObservers() {
+    for (Entry& entry : observers) {
+        if (posting_ > 0)
+            for (const auto& observer : entry.observers)
+                withdrawn_.push_back(observer);
+        Replace(entry, Chain{});
+    }
+}
+
 void MessageManager::PostNotification(Message& message) { Deliver(message, message.ID); }
 
 void MessageManager::Deliver(Message& message, const std::string& messageID) {

@@ -27,6 +27,10 @@ public:
     // Takes out the last occurrence; unknown names and observers are ignored.
     void RemoveObserver(const std::string& messageID, const MessageObserver& messageObserver);
 
+    // Takes out every observer of every name, as a fresh process would find the bus; for the
+    // tests, between cases. Posts under way skip them from then on.
+    void RemoveAllObservers();
+
     // An exception thrown by an observer ends the post and reaches the caller.
     void PostNotification(Message& message);
     // Absent or empty names are dropped without a word.

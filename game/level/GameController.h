@@ -108,7 +108,6 @@ private:
     void GameOver();
     void LevelComplete();
     void showAd();
-    void RefreshHud();
     int LevelNumber() const;
 
     static Engine::Ref<GameController> myInstance;
