@@ -22,6 +22,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/desktop/SdlLibrary.h" // last: SDL calls go through the loaded library
+
 namespace {
 
 // A frame longer than this (a debugger stop, a dragged window) counts as this long, so the game
@@ -205,6 +207,11 @@ bool DesktopAvailable() {
 }
 
 int RunDesktop(const HostOptions& options) {
+    std::string error;
+    if (!SdlLibrary::Open(error)) {
+        std::fprintf(stderr, "shooter: %s; pass --headless to run without a window\n", error.c_str());
+        return 2;
+    }
     SdlSession sdl;
     if (!sdl.Start()) {
         std::fprintf(stderr, "shooter: no display (%s); pass --headless to run without a window\n",

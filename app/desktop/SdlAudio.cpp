@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "app/desktop/SdlLibrary.h" // last: SDL calls go through the loaded library
+
 namespace {
 
 // Holds the device's lock for a scope, so the mixing thread never sees a half-made change.

@@ -12,6 +12,8 @@
 #include <cctype>
 #include <vector>
 
+#include "app/desktop/SdlLibrary.h" // last: SDL calls go through the loaded library
+
 namespace {
 
 // Marks the clicks a script pushes into the queue, which always go to the UI.

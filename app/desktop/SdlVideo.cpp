@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include "app/desktop/SdlLibrary.h" // last: SDL calls go through the loaded library
+
 SdlVideo::~SdlVideo() {
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);

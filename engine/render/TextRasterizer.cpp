@@ -1,6 +1,7 @@
 #include "engine/render/TextRasterizer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 #include "engine/ui/Text.h"
 
 #include <SDL_ttf.h>
@@ -34,6 +35,48 @@ std::string FontFile(const std::string& name) {
     return "";
 }
 
+// The TrueType library (and the SDL it runs on), opened when the first text is drawn: a run that
+// draws nothing never loads it.
+struct TtfLibrary {
+#define SHOOTER_TTF_FUNCTIONS(X)                                                                             \
+    X(SDL_ConvertSurfaceFormat)                                                                              \
+    X(SDL_FreeSurface)                                                                                       \
+    X(SDL_GetError)                                                                                          \
+    X(SDL_LockSurface)                                                                                       \
+    X(SDL_UnlockSurface)                                                                                     \
+    X(TTF_CloseFont)                                                                                         \
+    X(TTF_FontHeight)                                                                                        \
+    X(TTF_FontLineSkip)                                                                                      \
+    X(TTF_Init)                                                                                              \
+    X(TTF_MeasureUTF8)                                                                                       \
+    X(TTF_OpenFont)                                                                                          \
+    X(TTF_Quit)                                                                                              \
+    X(TTF_RenderUTF8_Blended)                                                                                \
+    X(TTF_SizeUTF8)
+
+#define SHOOTER_DECLARE(f) decltype(&::f) f = nullptr;
+    SHOOTER_TTF_FUNCTIONS(SHOOTER_DECLARE)
+#undef SHOOTER_DECLARE
+    bool loaded = false;
+    std::string error;
+};
+
+const TtfLibrary& Ttf() {
+    // Never destroyed: the fonts are closed at exit, after other statics may have gone.
+    static const TtfLibrary* const ttf = [] {
+        auto* t = new TtfLibrary;
+        static SharedLibrary& library = *new SharedLibrary({"libSDL2_ttf-2.0.so.0", "libSDL2_ttf.so"});
+        bool found = library.IsOpen();
+#define SHOOTER_FIND(f) found = found && library.Find(t->f, #f);
+        SHOOTER_TTF_FUNCTIONS(SHOOTER_FIND)
+#undef SHOOTER_FIND
+        t->loaded = found;
+        t->error = library.Error();
+        return t;
+    }();
+    return *ttf;
+}
+
 struct State {
     bool initialised = false;
     bool failed = false;
@@ -45,18 +88,23 @@ struct State {
     ~State() { Close(); }
     void Close() {
         for (auto& [key, font] : fonts)
-            if (font) TTF_CloseFont(font);
+            if (font) Ttf().TTF_CloseFont(font);
         fonts.clear();
         pictures.clear();
         cachedPixels = 0;
-        if (initialised) TTF_Quit();
+        if (initialised) Ttf().TTF_Quit();
         initialised = false;
     }
     TTF_Font* Font(const std::string& name, int size) {
         if (failed) return nullptr;
         if (!initialised) {
-            if (TTF_Init() != 0) {
-                Log::Warning(std::string("Text: the font library did not start: ") + TTF_GetError());
+            if (!Ttf().loaded) {
+                Log::Warning("Text: the font library cannot be loaded; texts are not drawn: " + Ttf().error);
+                failed = true;
+                return nullptr;
+            }
+            if (Ttf().TTF_Init() != 0) {
+                Log::Warning(std::string("Text: the font library did not start: ") + Ttf().SDL_GetError());
                 failed = true;
                 return nullptr;
             }
@@ -65,7 +113,7 @@ struct State {
         auto& font = fonts[{name, size}];
         if (!font) {
             const std::string file = FontFile(name);
-            font = file.empty() ? nullptr : TTF_OpenFont(file.c_str(), size);
+            font = file.empty() ? nullptr : Ttf().TTF_OpenFont(file.c_str(), size);
             if (!font) {
                 Log::Warning("Text: no DejaVu font found; texts are not drawn (install fonts-dejavu-core)");
                 failed = true;
@@ -82,9 +130,9 @@ State& Get() {
 
 std::unique_ptr<Bitmap> ToBitmap(SDL_Surface* surface) {
     auto out = std::make_unique<Bitmap>(surface->w, surface->h);
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb = Ttf().SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) return nullptr;
-    SDL_LockSurface(argb);
+    Ttf().SDL_LockSurface(argb);
     for (int y = 0; y < argb->h; ++y) {
         const auto* src = reinterpret_cast<const std::uint32_t*>(
             static_cast<const std::uint8_t*>(argb->pixels) + static_cast<std::ptrdiff_t>(y) * argb->pitch);
@@ -92,8 +140,8 @@ std::unique_ptr<Bitmap> ToBitmap(SDL_Surface* surface) {
         for (int x = 0; x < argb->w; ++x)
             dst[x] = (src[x] & 0xff000000u) | 0x00ffffffu;
     }
-    SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    Ttf().SDL_UnlockSurface(argb);
+    Ttf().SDL_FreeSurface(argb);
     return out;
 }
 
@@ -121,7 +169,7 @@ std::size_t BytesOf(std::string_view text, int characters) {
 int WidthOf(TTF_Font* font, std::string_view text) {
     if (text.empty()) return 0;
     int w = 0, h = 0;
-    return TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) == 0 ? w : 0;
+    return Ttf().TTF_SizeUTF8(font, std::string(text).c_str(), &w, &h) == 0 ? w : 0;
 }
 
 // The most bytes of a text that can fit in `width` pixels: a glyph is at least a pixel wide and a
@@ -141,7 +189,7 @@ int WidthWithin(TTF_Font* font, std::string_view word, int width) {
 std::size_t FittingBytes(TTF_Font* font, std::string_view text, int width) {
     text = Reach(text, width);
     int extent = 0, count = 0;
-    if (TTF_MeasureUTF8(font, std::string(text).c_str(), width, &extent, &count) != 0) count = 0;
+    if (Ttf().TTF_MeasureUTF8(font, std::string(text).c_str(), width, &extent, &count) != 0) count = 0;
     return std::max<std::size_t>(BytesOf(text, std::max(count, 1)), 1);
 }
 
@@ -199,14 +247,15 @@ std::unique_ptr<Bitmap> DrawLines(TTF_Font* font, const std::vector<std::string>
     std::vector<std::unique_ptr<Bitmap>> rendered;
     int width = 0;
     for (const auto& line : lines) {
-        SDL_Surface* surface = line.empty() ? nullptr : TTF_RenderUTF8_Blended(font, line.c_str(), white);
+        SDL_Surface* surface =
+            line.empty() ? nullptr : Ttf().TTF_RenderUTF8_Blended(font, line.c_str(), white);
         rendered.push_back(surface ? ToBitmap(surface) : nullptr);
-        if (surface) SDL_FreeSurface(surface);
+        if (surface) Ttf().SDL_FreeSurface(surface);
         if (rendered.back()) width = std::max(width, rendered.back()->width);
     }
-    const int skip = TTF_FontLineSkip(font);
+    const int skip = Ttf().TTF_FontLineSkip(font);
     const int height =
-        std::min(kMaxPictureSide, skip * static_cast<int>(lines.size() - 1) + TTF_FontHeight(font));
+        std::min(kMaxPictureSide, skip * static_cast<int>(lines.size() - 1) + Ttf().TTF_FontHeight(font));
     width = std::min(width, kMaxPictureSide);
     if (width <= 0 || height <= 0) return nullptr;
     auto out = std::make_unique<Bitmap>(width, height, 0x00ffffffu);
@@ -236,7 +285,8 @@ const Bitmap* TextRasterizer::Render(const std::string& text, int pixelSize, int
     TTF_Font* font = state.Font(fontName, pixelSize);
     if (!font) return nullptr;
     const std::string shown = text.find('\t') == std::string::npos ? text : ExpandTabs(text);
-    const auto maxLines = static_cast<std::size_t>(kMaxPictureSide / std::max(1, TTF_FontLineSkip(font)) + 1);
+    const auto maxLines =
+        static_cast<std::size_t>(kMaxPictureSide / std::max(1, Ttf().TTF_FontLineSkip(font)) + 1);
     auto picture =
         DrawLines(font, LayOut(font, shown, std::min(wrapWidth, kMaxPictureSide), maxLines), alignment);
     // A full cache starts over: texts that change every frame (timers) must not grow it for ever.

@@ -1,6 +1,7 @@
 #include "engine/web/WebRequest.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SharedLibrary.h"
 
 #include <curl/curl.h>
 
@@ -28,6 +29,45 @@ std::size_t AppendBody(char* data, std::size_t size, std::size_t count, void* us
     return bytes;
 }
 
+// libcurl, opened at the first request (most runs make none: no back-end is configured).
+struct CurlLibrary {
+#define SHOOTER_CURL_FUNCTIONS(X)                                                                            \
+    X(curl_easy_cleanup)                                                                                     \
+    X(curl_easy_getinfo)                                                                                     \
+    X(curl_easy_init)                                                                                        \
+    X(curl_easy_setopt)                                                                                      \
+    X(curl_easy_strerror)                                                                                    \
+    X(curl_global_init)                                                                                      \
+    X(curl_multi_add_handle)                                                                                 \
+    X(curl_multi_cleanup)                                                                                    \
+    X(curl_multi_info_read)                                                                                  \
+    X(curl_multi_init)                                                                                       \
+    X(curl_multi_perform)                                                                                    \
+    X(curl_multi_remove_handle)
+
+#define SHOOTER_DECLARE(f) decltype(&::f) f = nullptr;
+    SHOOTER_CURL_FUNCTIONS(SHOOTER_DECLARE)
+#undef SHOOTER_DECLARE
+    bool loaded = false;
+};
+
+const CurlLibrary& Curl() {
+    // Never destroyed: the last transfers are let go at exit, after other statics have gone.
+    static const CurlLibrary* const curl = [] {
+        auto* c = new CurlLibrary;
+        static SharedLibrary& library =
+            *new SharedLibrary({"libcurl.so.4", "libcurl-gnutls.so.4", "libcurl.so"});
+        bool found = library.IsOpen();
+#define SHOOTER_FIND(f) found = found && library.Find(c->f, #f);
+        SHOOTER_CURL_FUNCTIONS(SHOOTER_FIND)
+#undef SHOOTER_FIND
+        c->loaded = found;
+        if (!found) Log::Error("Web requests: the HTTP library cannot be loaded: " + library.Error());
+        return c;
+    }();
+    return *curl;
+}
+
 // What a transfer needs beside the request, kept by the easy handle.
 struct Transfer {
     WebRequest* request;
@@ -47,8 +87,9 @@ public:
 
     WebRequests() {
         static std::once_flag once;
-        std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-        multi_ = curl_multi_init();
+        if (!Curl().loaded) return; // every request then fails at its start
+        std::call_once(once, [] { Curl().curl_global_init(CURL_GLOBAL_DEFAULT); });
+        multi_ = Curl().curl_multi_init();
         started_ = true;
     }
     ~WebRequests() {
@@ -56,44 +97,46 @@ public:
         for (auto& request : requests_)
             Release(*request);
         requests_.clear();
-        if (multi_) curl_multi_cleanup(multi_);
+        if (multi_) Curl().curl_multi_cleanup(multi_);
     }
 
     void Start(const std::shared_ptr<WebRequest>& request, const WebRequestOptions& options, bool post) {
-        CURL* easy = multi_ ? curl_easy_init() : nullptr;
+        CURL* easy = multi_ ? Curl().curl_easy_init() : nullptr;
         if (!easy) {
             request->Finish(WebRequest::Result::ConnectionError, 0, "the HTTP client could not start");
             return;
         }
         auto* transfer = new Transfer{request.get()};
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
-        curl_easy_setopt(easy, CURLOPT_URL, request->url_.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        Curl().curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer);
+        Curl().curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorText);
+        Curl().curl_easy_setopt(easy, CURLOPT_URL, request->url_.c_str());
+        Curl().curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, kProtocols);
+        Curl().curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, kProtocols);
+        Curl().curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         // A form moved to a new address (http to https, a new host) is posted there again: left
         // to the old browser habit, a 301 or 302 would arrive as a bare GET, and its answer would be
         // taken for the answer to the form. A 303 asks for a GET and gets one.
-        curl_easy_setopt(easy, CURLOPT_POSTREDIR,
-                         static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(std::clamp(options.maxRedirects, 0, 20)));
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds, 20));
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, Milliseconds(options.connectTimeoutSeconds, 10));
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L); // timeouts must not raise signals in a game
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body_);
+        Curl().curl_easy_setopt(easy, CURLOPT_POSTREDIR,
+                                static_cast<long>(CURL_REDIR_POST_301 | CURL_REDIR_POST_302));
+        Curl().curl_easy_setopt(easy, CURLOPT_MAXREDIRS,
+                                static_cast<long>(std::clamp(options.maxRedirects, 0, 20)));
+        Curl().curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, Milliseconds(options.timeoutSeconds, 20));
+        Curl().curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                                Milliseconds(options.connectTimeoutSeconds, 10));
+        Curl().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        Curl().curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        Curl().curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L); // timeouts must not raise signals in a game
+        Curl().curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
+        Curl().curl_easy_setopt(easy, CURLOPT_WRITEDATA, &request->body_);
         if (post) {
             // Sets the form content type; the body is sent as it is, its size given.
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                             static_cast<curl_off_t>(request->postBody_.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->postBody_.c_str());
+            Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                                    static_cast<curl_off_t>(request->postBody_.size()));
+            Curl().curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request->postBody_.c_str());
         }
-        if (curl_multi_add_handle(multi_, easy) != CURLM_OK) {
+        if (Curl().curl_multi_add_handle(multi_, easy) != CURLM_OK) {
             delete transfer;
-            curl_easy_cleanup(easy);
+            Curl().curl_easy_cleanup(easy);
             request->Finish(WebRequest::Result::ConnectionError, 0, "the HTTP client could not start");
             return;
         }
@@ -106,23 +149,23 @@ public:
         // reads (a score report) must reach the server all the same.
         if (requests_.empty()) return;
         int running = 0;
-        curl_multi_perform(multi_, &running);
+        Curl().curl_multi_perform(multi_, &running);
         int queued = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
+        while (CURLMsg* message = Curl().curl_multi_info_read(multi_, &queued)) {
             if (message->msg != CURLMSG_DONE) continue;
             CURL* easy = message->easy_handle;
             Transfer* transfer = nullptr;
-            curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+            Curl().curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
             if (!transfer) continue;
             WebRequest& request = *transfer->request;
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            Curl().curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             const CURLcode code = message->data.result;
             std::string error;
             auto result = WebRequest::Result::Success;
             if (code != CURLE_OK) {
                 result = WebRequest::Result::ConnectionError;
-                error = transfer->errorText[0] ? transfer->errorText : curl_easy_strerror(code);
+                error = transfer->errorText[0] ? transfer->errorText : Curl().curl_easy_strerror(code);
             } else if (status < 200 || status > 299) {
                 result = WebRequest::Result::ProtocolError;
                 error = "HTTP status " + std::to_string(status);
@@ -145,9 +188,9 @@ public:
         if (!easy) return;
         request.handle_ = nullptr;
         Transfer* transfer = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
-        curl_multi_remove_handle(multi_, easy);
-        curl_easy_cleanup(easy);
+        Curl().curl_easy_getinfo(easy, CURLINFO_PRIVATE, &transfer);
+        Curl().curl_multi_remove_handle(multi_, easy);
+        Curl().curl_easy_cleanup(easy);
         delete transfer;
     }
 
@@ -213,12 +256,23 @@ std::size_t WebRequest::InProgressCount() {
 }
 
 std::string WebRequest::EncodeForm(const WebForm& form) {
-    WebRequests::Get(); // the library is set up before its first use
+    // Percent-encoding of everything but the unreserved characters, as the HTTP library's
+    // escape does; done here, so that building a form loads no HTTP library.
     auto escape = [](const std::string& text) {
+        static const char* const kHex = "0123456789ABCDEF";
         std::string out;
-        if (char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()))) {
-            out = escaped;
-            curl_free(escaped);
+        out.reserve(text.size());
+        for (const char ch : text) {
+            const auto c = static_cast<unsigned char>(ch);
+            const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                    (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+            if (unreserved) {
+                out += ch;
+            } else {
+                out += '%';
+                out += kHex[c >> 4];
+                out += kHex[c & 15];
+            }
         }
         return out;
     };
