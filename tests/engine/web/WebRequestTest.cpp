@@ -80,6 +80,8 @@ TEST(WebRequest, PostSendsAnEncodedFormWhoseFieldsArriveIntactAndInOrder) {
 TEST(WebRequest, EncodedFormLeavesNoSeparatorUnescaped) {
     EXPECT_EQ(WebRequest::EncodeForm({{"a b", "c&d=e+f"}, {"g", ""}}), "a%20b=c%26d%3De%2Bf&g=");
     EXPECT_EQ(WebRequest::EncodeForm({}), "");
+    EXPECT_EQ(WebRequest::EncodeForm({{"x-y._~Z9", "a\xc3\xb1/?"}}), "x-y._~Z9=a%C3%B1%2F%3F")
+        << "unreserved kept, bytes over 127 escaped";
 }
 
 TEST(WebRequest, ErrorStatusesAreProtocolErrorsThatKeepTheBody) {

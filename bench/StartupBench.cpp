@@ -1,0 +1,70 @@
+// Starting the game: `shooter --headless --frames 1` (one frame of the bootstrap scene, then the
+// quit steps, which write the save files) against an empty C++ program, both started and waited
+// for in the same run. The aim is the game within 2 times the empty program. Real time; the data
+// folder is made in the temporary folder (TMPDIR), so the save files' syncs count only when it
+// lies on a disk.
+#include "bench/support/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Starts `arguments` with its output thrown away and waits for it; false when it did not run
+// or did not end with 0.
+bool Run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void Measure(benchmark::State& state, const std::vector<std::string>& arguments) {
+    for (auto _ : state)
+        if (!Run(arguments)) {
+            state.SkipWithError(("did not run: " + arguments.front()).c_str());
+            break;
+        }
+}
+
+void BM_EmptyProgramStart(benchmark::State& state) { Measure(state, {SHOOTER_EMPTY_PROGRAM}); }
+
+void BM_HeadlessOneFrame(benchmark::State& state) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("shooter-start-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(data);
+    Measure(state, {SHOOTER_EXECUTABLE, "--headless", "--frames", "1", "--data-dir", data.string()});
+    std::filesystem::remove_all(data);
+}
+
+} // namespace
+
+BENCHMARK(BM_EmptyProgramStart)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessOneFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& r) {
+        r.Ratio("BM_HeadlessOneFrame/real_time", "BM_EmptyProgramStart/real_time", "aim <= 2");
+    });
+}
