@@ -25,6 +25,8 @@ constexpr float kStrafeMinSeconds = 0.8f, kStrafeMaxSeconds = 2.0f;
 constexpr float kWeaveFrom = 4;
 constexpr float kWeaveRadiansPerSecond = 5;
 constexpr float kWeaveAmount = 0.55f;
+// How much further than a shot an enemy's call carries when it has found the player.
+constexpr float kCallLoudness = 2;
 
 float Heading(Engine::Vector2 direction) {
     float degrees = std::atan2(direction.x, direction.y) * kRadians;
@@ -125,9 +127,10 @@ void Enemy::Step(float deltaTime) {
     if (player && !player->IsDead()) {
         const Engine::Vector2 target = player->Position();
         if (state_ == State::Idle && Notices(target)) {
-            // Found: it wakes and leaves an ambush, and the others around hear it call out.
+            // Found: it wakes and leaves an ambush, and calls out to the others, further than a
+            // shot carries.
             Alert();
-            world->RaiseAlarm(*this);
+            world->RaiseAlarm(*this, kCallLoudness);
         }
         if (held) {
             if (SeesPlayer(target, stats.attackRange)) {

@@ -146,11 +146,12 @@ void LevelWorld::PlayerFired() {
     }
 }
 
-void LevelWorld::RaiseAlarm(const Enemy& caller) {
+void LevelWorld::RaiseAlarm(const Enemy& caller, float loudness) {
+    if (!(loudness > 0)) return;
     for (const auto& enemy : enemies_) {
         Enemy* e = enemy.Get();
         if (!e || e == &caller || e->IsDead()) continue;
-        e->Hear((e->Position() - caller.Position()).Length());
+        e->Hear((e->Position() - caller.Position()).Length() / loudness);
     }
 }
 

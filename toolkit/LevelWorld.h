@@ -70,9 +70,10 @@ public:
     bool InAmbush(GridCell cell) const;
 
     // Noises that wake idle enemies within their hearing: the player's shot (heard along the
-    // paths from the player) and an enemy that found the player or fired (heard around it).
+    // paths from the player) and an enemy that found the player or fired (heard around it, as
+    // far as `loudness` times the hearer's hearing).
     void PlayerFired();
-    void RaiseAlarm(const Enemy& caller);
+    void RaiseAlarm(const Enemy& caller, float loudness = 1);
 
     // One frame of the level; OnUpdate runs it with the frame time.
     void StepLevel(float deltaTime);

@@ -10,7 +10,10 @@
 #include "engine/ui/Text.h"
 #include "game/level/GameController.h"
 #include "game/menu/MessageCanvas.h"
+#include "toolkit/PlayerCharacter.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -67,7 +70,8 @@ public:
     bool BeforeFrame(Engine::World& world) {
         if (done_) return true;
         const std::string& scene = world.ActiveScene().name;
-        if (scene != sceneName_) {
+        // A restart loads the same scene again: its new controller tells it apart.
+        if (scene != sceneName_ || (level_ > 0 && GameController::Instance() != controllerSeen_.Get())) {
             sceneName_ = scene;
             EnterScene(world);
         }
@@ -93,6 +97,7 @@ private:
         level_ = LevelOf(world.ActiveScene().name);
         panelSince_.reset();
         message_.Reset();
+        controllerSeen_ = level_ > 0 ? GameController::Instance() : nullptr;
         if (level_ > 0) {
             driver_ = LevelDriver();
             pilot_ = LevelPilot();
@@ -280,15 +285,20 @@ private:
         record_.shots = pilot_.Shots();
         record_.hits = pilot_.Hits();
         record_.health = static_cast<int>(state.health);
+        const auto* player = driver_.Attached() ? driver_.Player() : nullptr;
+        const float full = player ? player->maxHitPoints : 100.0f;
+        record_.healthLost = std::max(0, static_cast<int>(std::lround(full)) - record_.health);
         record_.reward = reward;
         record_.cash = driver_.Cash();
         record_.weapon = driver_.WeaponName();
         lossesInARow_ = result.rfind("lost", 0) == 0 ? lossesInARow_ + 1 : 0;
         report_.Add(record_);
-        char line[160];
-        std::snprintf(line, sizeof line, "Autoplay: level %d %s in %.1f s, kills %d/%d, health %d, reward %d",
-                      record_.level, record_.result.c_str(), record_.seconds, record_.kills, record_.enemies,
-                      record_.health, record_.reward);
+        char line[200];
+        std::snprintf(
+            line, sizeof line,
+            "Autoplay: level %d %s in %.1f s, kills %d/%d, health %d (lost %d), accuracy %.0f%%, reward %d",
+            record_.level, record_.result.c_str(), record_.seconds, record_.kills, record_.enemies,
+            record_.health, record_.healthLost, record_.Accuracy() * 100, record_.reward);
         Engine::Log::Info(line);
     }
 
@@ -319,6 +329,7 @@ private:
     std::optional<double> endedAt_;
     std::optional<double> panelSince_;
     Engine::Ref<Engine::GameObject> message_;
+    Engine::Ref<GameController> controllerSeen_;
     int lossesInARow_ = 0;
     int killsSeen_ = 0;
     std::optional<double> lastKillAt_; // game time of the last kill, or of the start of play

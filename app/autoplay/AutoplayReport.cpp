@@ -13,6 +13,12 @@ std::string Fixed(double value) {
     return buffer;
 }
 
+std::string Fraction(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
+}
+
 // Results hold a reason after a colon and never a comma or quote, but quote anyway so that a
 // spreadsheet never splits a field.
 std::string CsvField(const std::string& text) {
@@ -40,13 +46,14 @@ std::int64_t AutoplayReport::TotalReward() const {
 }
 
 std::string AutoplayReport::Summary() const {
-    std::string out =
-        "level  result                 time  kills  shots  hits  health  reward   cash  weapon\n";
+    std::string out = "level  result                 time  kills  shots  hits  health  lost  accuracy  "
+                      "reward   cash  weapon\n";
     for (const auto& r : records_) {
         char line[256];
-        std::snprintf(line, sizeof line, "%5d  %-20s %6s  %2d/%-2d  %5d  %4d  %6d  %6d  %5d  %s\n", r.level,
+        std::snprintf(line, sizeof line,
+                      "%5d  %-20s %6s  %2d/%-2d  %5d  %4d  %6d  %4d  %7.0f%%  %6d  %5d  %s\n", r.level,
                       r.result.c_str(), Fixed(r.seconds).c_str(), r.kills, r.enemies, r.shots, r.hits,
-                      r.health, r.reward, r.cash, r.weapon.c_str());
+                      r.health, r.healthLost, r.Accuracy() * 100, r.reward, r.cash, r.weapon.c_str());
         out += line;
     }
     out += std::to_string(records_.size()) + " plays, " + std::to_string(LevelsWon()) + " won, reward " +
@@ -55,12 +62,14 @@ std::string AutoplayReport::Summary() const {
 }
 
 std::string AutoplayReport::Csv() const {
-    std::string out = "level,result,seconds,kills,enemies,shots,hits,health,reward,cash,weapon\n";
+    std::string out =
+        "level,result,seconds,kills,enemies,shots,hits,health,reward,cash,weapon,health_lost,accuracy\n";
     for (const auto& r : records_)
         out += std::to_string(r.level) + "," + CsvField(r.result) + "," + Fixed(r.seconds) + "," +
                std::to_string(r.kills) + "," + std::to_string(r.enemies) + "," + std::to_string(r.shots) +
                "," + std::to_string(r.hits) + "," + std::to_string(r.health) + "," +
-               std::to_string(r.reward) + "," + std::to_string(r.cash) + "," + CsvField(r.weapon) + "\n";
+               std::to_string(r.reward) + "," + std::to_string(r.cash) + "," + CsvField(r.weapon) + "," +
+               std::to_string(r.healthLost) + "," + Fraction(r.Accuracy()) + "\n";
     return out;
 }
 

@@ -13,10 +13,13 @@ struct LevelRecord {
     int enemies = 0;
     int shots = 0;
     int hits = 0;
-    int health = 0;
-    int reward = 0; // cash paid for this play
-    int cash = 0;   // the profile's cash after it
+    int health = 0;     // left at the end
+    int healthLost = 0; // of the hit points the player started with
+    int reward = 0;     // cash paid for this play
+    int cash = 0;       // the profile's cash after it
     std::string weapon;
+    // Shots that hit an enemy, of all shots fired (0 without a shot).
+    double Accuracy() const { return shots > 0 ? static_cast<double>(hits) / shots : 0; }
 };
 
 class AutoplayReport {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 using TestSupport::Has;
@@ -43,11 +44,15 @@ TEST(Autoplay, ClearsEveryLevelFromAFreshStartBuyingWeaponsOnTheWay) {
     ASSERT_TRUE(Engine::ReadFile(data.File("autoplay.csv"), csv));
     const auto rows = CsvRows(csv);
     ASSERT_GE(rows.size(), 21u) << csv;
-    EXPECT_EQ(rows[0], (std::vector<std::string>{"level", "result", "seconds", "kills", "enemies", "shots",
-                                                 "hits", "health", "reward", "cash", "weapon"}));
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"level", "result", "seconds", "kills", "enemies", "shots", "hits",
+                                        "health", "reward", "cash", "weapon", "health_lost", "accuracy"}));
     int expectedLevel = 1;
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        ASSERT_EQ(rows[i].size(), 11u) << csv;
+        ASSERT_EQ(rows[i].size(), 13u) << csv;
+        EXPECT_EQ(std::stoi(rows[i][7]) + std::stoi(rows[i][11]), 100) << "health left and lost: " << csv;
+        const double accuracy = std::stod(rows[i][12]);
+        EXPECT_NEAR(accuracy, std::stod(rows[i][6]) / std::max(1, std::stoi(rows[i][5])), 0.006) << csv;
         const int level = std::stoi(rows[i][0]);
         EXPECT_EQ(level, expectedLevel) << "levels are played in order, a lost one again";
         if (rows[i][1] == "won") {

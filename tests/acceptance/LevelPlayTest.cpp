@@ -48,7 +48,7 @@ TEST(LevelPlay, WinningLevelOnePaysItsRewardUnlocksLevelTwoAndAsksForTheWinInter
     TempDir data;
     ASSERT_EQ(Vault(data, {"set", "Cash", "int", "1000"}).exitCode, 0);
     const auto r = RunScript(data, std::string(kToLevelOne) + R"(expect HUD/Health text 100
-expect HUD/Kills text 0 \ 3
+expect HUD/Kills text 0 \ 4
 expect HUD/Ammo text 12 \ 60
 autoplay 60
 expect GameWin inactive

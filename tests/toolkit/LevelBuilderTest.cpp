@@ -10,7 +10,7 @@
 // The object names are what the game, the automation scripts and the renderer look up.
 TEST(LevelBuilder, NamesItsObjectsAndPlacesThemFromTheLevelFile) {
     TestSupport::WorldFixture f;
-    const auto level = Toolkit::LevelLoader::LoadLevel(5); // has a ledge and an ambush
+    const auto level = Toolkit::LevelLoader::LoadLevel(17); // has a ledge and an ambush
     ASSERT_TRUE(level);
     ASSERT_EQ(level->ledges.size(), 1u);
     const auto objects = Toolkit::LevelBuilder::Build(f.world(), *level);

@@ -5,10 +5,13 @@
 #include "toolkit/EnemyKind.h"
 #include "toolkit/FlowField.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <tuple>
 
 namespace {
 const char* const kGood = R"({
@@ -162,10 +165,14 @@ TEST(LevelFile, AMissingFileIsALogLineNotACrash) {
               "Level Levels/Level99: cannot read " + TestSupport::ContentDir() + "/Levels/Level99.json");
 }
 
-// Every shipped level loads, starts the player on floor and lets every enemy reach the player.
+// Every shipped level loads, starts the player on floor and lets every enemy reach the player;
+// its patrols walk straight legs and every ambush holds enemies. The levels are each their own:
+// no two share a map or the player's start.
 TEST(LevelFile, EveryShippedLevelIsPlayable) {
     TestSupport::WorldFixture f;
     int previousReward = 0;
+    std::set<std::vector<std::string>> maps;
+    std::set<std::tuple<int, int, float>> starts;
     for (int n = 1; n <= 20; ++n) {
         const auto level = Toolkit::LevelLoader::LoadLevel(n);
         ASSERT_TRUE(level) << "level " << n;
@@ -174,13 +181,43 @@ TEST(LevelFile, EveryShippedLevelIsPlayable) {
         EXPECT_FALSE(level->enemies.empty()) << n;
         EXPECT_GT(level->winReward, previousReward) << "rewards rise, level " << n;
         previousReward = level->winReward;
+        const auto& map = level->map;
+        std::vector<std::string> rows;
+        for (int z = 0; z < map.Height(); ++z) {
+            std::string row;
+            for (int x = 0; x < map.Width(); ++x)
+                row += static_cast<char>('0' + map.WallTexture(x, z));
+            rows.push_back(row);
+        }
+        EXPECT_TRUE(maps.insert(rows).second) << "level " << n << " has a map of its own";
+        EXPECT_TRUE(starts.insert({level->playerStart.x, level->playerStart.z, level->playerHeading}).second)
+            << "level " << n << " has a start of its own";
         Toolkit::FlowField field;
-        field.Compute(level->map, level->playerStart);
+        field.Compute(map, level->playerStart);
         for (std::size_t i = 0; i < level->enemies.size(); ++i) {
             const auto& e = level->enemies[i];
             EXPECT_TRUE(field.Reachable(e.cell)) << "level " << n << " enemy " << i + 1;
             EXPECT_NE(e.cell, level->playerStart) << "level " << n << " enemy " << i + 1;
             EXPECT_TRUE(Toolkit::EnemyKind::Exists(e.kind)) << n;
+            Toolkit::GridCell from = e.cell;
+            for (const auto& to : e.patrol) {
+                EXPECT_TRUE(map.HasLineOfSight(map.CellCentre(from), map.CellCentre(to)))
+                    << "level " << n << " enemy " << i + 1 << " patrol leg to [" << to.x << ", " << to.z
+                    << "]";
+                from = to;
+            }
+        }
+        for (const auto& trigger : level->triggers) {
+            if (!trigger.alert) continue;
+            const auto& a = trigger.area;
+            const bool holds = std::any_of(level->enemies.begin(), level->enemies.end(), [&](const auto& e) {
+                return e.cell.x >= a.min.x && e.cell.x <= a.max.x && e.cell.z >= a.min.z &&
+                       e.cell.z <= a.max.z;
+            });
+            EXPECT_TRUE(holds) << "level " << n << " ambush " << trigger.name << " holds enemies";
+            EXPECT_FALSE(a.min.x <= level->playerStart.x && level->playerStart.x <= a.max.x &&
+                         a.min.z <= level->playerStart.z && level->playerStart.z <= a.max.z)
+                << "level " << n << " starts outside its ambushes";
         }
     }
     EXPECT_TRUE(f.log->Texts(Engine::LogLevel::Warning).empty());
