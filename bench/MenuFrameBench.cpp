@@ -3,7 +3,8 @@
 // frame takes; it should stay below 1. "allocs_per_iter" and "bytes_per_iter" are the heap
 // allocations of one steady-state frame; the aim is none. The ratio to the empty frame is printed
 // at the end. The drawn menu frame adds the picture the desktop host shows (1280 x 720): its
-// allocations are counted the same way.
+// allocations are counted the same way, and its floor is a memset of the frame (aim: within 8
+// times it).
 #include "app/render/FrameRenderer.h"
 #include "bench/support/AllocationMeter.h"
 #include "bench/support/RatioReporter.h"
@@ -20,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -73,6 +75,17 @@ template <class Setup> void MeasureFrames(benchmark::State& state, Setup setup, 
     state.counters["frame_share_pct"] = perFrame / kFrameSeconds * 100.0;
 }
 
+// The floor of the drawn frame: a memset of the same 1280 x 720 frame.
+void BM_MemsetFloor(benchmark::State& state) {
+    Engine::Bitmap frame(1280, 720);
+    unsigned char value = 0;
+    for (auto _ : state) {
+        std::memset(frame.pixels.data(), value++, frame.pixels.size() * sizeof(std::uint32_t));
+        benchmark::DoNotOptimize(frame.pixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+
 void BM_EmptyFrame(benchmark::State& state) {
     MeasureFrames(state, [](Engine::World&) { return true; });
 }
@@ -95,9 +108,11 @@ void BM_MenuFrameDrawn(benchmark::State& state) { MeasureFrames(state, OpenMenu,
 BENCHMARK(BM_EmptyFrame);
 BENCHMARK(BM_MenuFrame);
 BENCHMARK(BM_MenuFrameDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemsetFloor)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& reporter) {
         reporter.Ratio("BM_MenuFrame", "BM_EmptyFrame");
+        reporter.Ratio("BM_MenuFrameDrawn", "BM_MemsetFloor", "the drawn frame over a memset of it, aim <= 8");
     });
 }

@@ -20,6 +20,35 @@ struct Tint {
     }
 };
 
+// Blend() without branches, so that the compiler turns a loop of it into vector code (4 pixels a
+// step with SSE2 or NEON): the blended value is worked out for every pixel and the fully opaque
+// and fully clear ones are chosen by mask. The division by 255 is
+// the exact shift form, (x + 1 + (x >> 8)) >> 8, for x up to 65,152 here.
+inline std::uint32_t BlendNoBranch(std::uint32_t d, std::uint32_t s) {
+    const std::uint32_t a = s >> 24, ia = 255 - a;
+    const std::uint32_t rb = ((s & 0xff00ff) * a + (d & 0xff00ff) * ia + 0x800080) >> 8 & 0xff00ff;
+    const std::uint32_t g = ((s & 0x00ff00) * a + (d & 0x00ff00) * ia + 0x008000) >> 8 & 0x00ff00;
+    const std::uint32_t x = (d >> 24) * ia + 127;
+    const std::uint32_t mixed = (a + ((x + 1 + (x >> 8)) >> 8)) << 24 | rb | g;
+    return a == 255 ? s : a == 0 ? d : mixed;
+}
+
+// A picture's row over `dst`, a branch per pixel: in the rows that are neither wholly opaque
+// nor wholly clear (a shape's outline) most pixels still are one or the other, and writing only
+// what changes measured faster than blending every pixel in vector form.
+void BlendRowSparse(std::uint32_t* dst, const std::uint32_t* src, int n) {
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t a = src[i] >> 24;
+        if (a == 0) continue;
+        dst[i] = a == 255 ? src[i] : Blend(dst[i], src[i]);
+    }
+}
+
+void BlendColour(std::uint32_t* dst, std::uint32_t src, int n) {
+    for (int i = 0; i < n; ++i)
+        dst[i] = BlendNoBranch(dst[i], src);
+}
+
 } // namespace
 
 PixelRect PixelRect::Intersect(const PixelRect& o) const {
@@ -59,8 +88,7 @@ void Painter::Fill(const Affine2& map, const Rect& rect, const Color& color) {
             if (opaque)
                 std::fill(row + box.x0, row + box.x1, src);
             else
-                for (int x = box.x0; x < box.x1; ++x)
-                    row[x] = Blend(row[x], src);
+                BlendColour(row + box.x0, src, box.x1 - box.x0);
         }
         return;
     }
@@ -90,29 +118,47 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
         // the picture row of each screen row are worked out once. The columns' list outlives
         // the painter (hosts make one a frame), so that a frame's blits allocate nothing.
         thread_local std::vector<int> columnsOf;
+        thread_local std::vector<std::uint32_t> line; // one row of the picture, read and tinted
         columnsOf.resize(static_cast<std::size_t>(box.x1 - box.x0));
+        line.resize(columnsOf.size());
         for (int x = box.x0; x < box.x1; ++x) {
             const float lx = inv.a * (x + 0.5f) + inv.e - rect.x;
             columnsOf[static_cast<std::size_t>(x - box.x0)] =
                 std::clamp(static_cast<int>(lx * su), 0, picture.width - 1);
         }
+        const int n = box.x1 - box.x0;
+        const int* u = columnsOf.data();
+        std::uint32_t* texels = line.data();
+        int lineOf = -1; // the picture row `line` holds; an enlarged picture repeats rows
+        enum class RowKind { Opaque, Clear, Mixed } kind = RowKind::Mixed;
         for (int y = box.y0; y < box.y1; ++y) {
             const float ly = inv.d * (y + 0.5f) + inv.f - rect.y;
             int v = std::clamp(static_cast<int>(ly * sv), 0, picture.height - 1);
             if (yUp) v = picture.height - 1 - v;
-            const std::uint32_t* src = picture.Row(v);
-            std::uint32_t* row = target_.Row(y) + box.x0;
-            const int* u = columnsOf.data();
-            const int n = box.x1 - box.x0;
-            for (int i = 0; i < n; ++i) {
-                const std::uint32_t texel = src[u[i]];
-                const std::uint32_t a = texel >> 24;
-                if (a == 0) continue;
-                if (identity && a == 255)
-                    row[i] = texel;
-                else
-                    row[i] = Blend(row[i], identity ? texel : tint.Apply(texel));
+            if (v != lineOf) {
+                const std::uint32_t* src = picture.Row(v);
+                for (int i = 0; i < n; ++i)
+                    texels[i] = src[u[i]];
+                if (!identity)
+                    for (int i = 0; i < n; ++i)
+                        texels[i] = tint.Apply(texels[i]);
+                // Whole rows that are opaque (a picture's inside) or clear (around a shape) are
+                // a copy or nothing; only the others are blended pixel by pixel.
+                std::uint32_t all = 0xff000000u, any = 0;
+                for (int i = 0; i < n; ++i) {
+                    all &= texels[i];
+                    any |= texels[i];
+                }
+                kind = (all >> 24) == 255 ? RowKind::Opaque
+                       : (any >> 24) == 0 ? RowKind::Clear
+                                          : RowKind::Mixed;
+                lineOf = v;
             }
+            std::uint32_t* row = target_.Row(y) + box.x0;
+            if (kind == RowKind::Opaque)
+                std::copy(texels, texels + n, row);
+            else if (kind == RowKind::Mixed)
+                BlendRowSparse(row, texels, n);
         }
         return;
     }

@@ -68,3 +68,40 @@ TEST(Affine2, InverseUndoesTheMapAndADegenerateMapDrawsNothing) {
     painter.Fill(Affine2::Scale(0, 0), Rect{0, 0, 4, 4}, Color{1, 0, 0, 1});
     EXPECT_EQ(frame.At(0, 0), kBlack);
 }
+
+// Rows wholly opaque, wholly clear and mixed take different paths; each pixel must still be the
+// picture's texel blended over what was there, tinted or not, as a half-transparent fill is too.
+TEST(Painter, EveryKindOfPictureRowAndFillBlendsLikeOnePixel) {
+    Bitmap picture(3, 3);
+    picture.pixels = {PackPixel(10, 20, 30),     PackPixel(40, 50, 60),       PackPixel(70, 80, 90),
+                      PackPixel(1, 2, 3, 0),     PackPixel(4, 5, 6, 0),       PackPixel(7, 8, 9, 0),
+                      PackPixel(200, 100, 0, 0), PackPixel(0, 200, 100, 128), PackPixel(100, 0, 200, 255)};
+    const auto background = [](int x, int y) {
+        return PackPixel(static_cast<std::uint8_t>(x * 20), static_cast<std::uint8_t>(y * 20), 90,
+                         static_cast<std::uint8_t>(100 + x * 10));
+    };
+    for (const Color tint : {Color{1, 1, 1, 1}, Color{0.5f, 1, 0.25f, 0.75f}}) {
+        Bitmap frame(9, 9);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x)
+                frame.pixels[static_cast<std::size_t>(y * 9 + x)] = background(x, y);
+        Painter painter(frame);
+        painter.Draw(Affine2{}, Rect{0, 0, 9, 9}, picture, tint); // each texel 3 x 3 pixels
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const std::uint32_t texel = picture.At(x / 3, y / 3);
+                const auto scale = [&](std::uint32_t channel, float by) {
+                    return static_cast<std::uint32_t>(channel * static_cast<std::uint32_t>(by * 256) >> 8);
+                };
+                const std::uint32_t tinted =
+                    scale(texel >> 24, tint.a) << 24 | scale(texel >> 16 & 255, tint.r) << 16 |
+                    scale(texel >> 8 & 255, tint.g) << 8 | scale(texel & 255, tint.b);
+                EXPECT_EQ(frame.At(x, y), Engine::Blend(background(x, y), tinted)) << x << "," << y;
+            }
+        const Bitmap before = frame;
+        painter.Fill(Affine2{}, Rect{0, 0, 9, 9}, Color{1, 0.5f, 0, 0.4f});
+        const std::uint32_t fill = Engine::PackColor(Color{1, 0.5f, 0, 0.4f});
+        for (std::size_t i = 0; i < frame.pixels.size(); ++i)
+            EXPECT_EQ(frame.pixels[i], Engine::Blend(before.pixels[i], fill)) << "filled pixel " << i;
+    }
+}
