@@ -33,6 +33,13 @@ inline std::uint32_t BlendNoBranch(std::uint32_t d, std::uint32_t s) {
     return a == 255 ? s : a == 0 ? d : mixed;
 }
 
+// A picture's row over `dst`, every pixel blended, in vector form: for rows of a half-transparent
+// picture (a stick's disc, a panel's shadow), where most pixels need the blend anyway.
+void BlendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n) {
+    for (int i = 0; i < n; ++i)
+        dst[i] = BlendNoBranch(dst[i], src[i]);
+}
+
 // A picture's row over `dst`, a branch per pixel: in the rows that are neither wholly opaque
 // nor wholly clear (a shape's outline) most pixels still are one or the other, and writing only
 // what changes measured faster than blending every pixel in vector form.
@@ -130,7 +137,7 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
         const int* u = columnsOf.data();
         std::uint32_t* texels = line.data();
         int lineOf = -1; // the picture row `line` holds; an enlarged picture repeats rows
-        enum class RowKind { Opaque, Clear, Mixed } kind = RowKind::Mixed;
+        enum class RowKind { Opaque, Clear, Mixed, Translucent } kind = RowKind::Mixed;
         for (int y = box.y0; y < box.y1; ++y) {
             const float ly = inv.d * (y + 0.5f) + inv.f - rect.y;
             int v = std::clamp(static_cast<int>(ly * sv), 0, picture.height - 1);
@@ -145,12 +152,16 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
                 // Whole rows that are opaque (a picture's inside) or clear (around a shape) are
                 // a copy or nothing; only the others are blended pixel by pixel.
                 std::uint32_t all = 0xff000000u, any = 0;
+                int partial = 0; // pixels neither clear nor opaque
                 for (int i = 0; i < n; ++i) {
                     all &= texels[i];
                     any |= texels[i];
+                    const std::uint32_t a = texels[i] >> 24;
+                    partial += a != 0 && a != 255;
                 }
                 kind = (all >> 24) == 255 ? RowKind::Opaque
                        : (any >> 24) == 0 ? RowKind::Clear
+                       : partial * 4 > n  ? RowKind::Translucent
                                           : RowKind::Mixed;
                 lineOf = v;
             }
@@ -159,6 +170,8 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
                 std::copy(texels, texels + n, row);
             else if (kind == RowKind::Mixed)
                 BlendRowSparse(row, texels, n);
+            else if (kind == RowKind::Translucent)
+                BlendRow(row, texels, n);
         }
         return;
     }
