@@ -56,6 +56,22 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
+// "LEFT,TOP,RIGHT,BOTTOM", each a number of pixels from 0 to 4096.
+bool ParseInsets(const std::string& text, ScreenInsets& out) {
+    int values[4] = {};
+    std::size_t start = 0;
+    for (int i = 0; i < 4; ++i) {
+        const auto comma = text.find(',', start);
+        const bool last = i == 3;
+        if (last != (comma == std::string::npos)) return false;
+        const std::string part = text.substr(start, last ? std::string::npos : comma - start);
+        if (ParseNumber(part, values[i]) != NumberFault::None || values[i] < 0 || values[i] > 4096) return false;
+        start = comma + 1;
+    }
+    out = {values[0], values[1], values[2], values[3]};
+    return true;
+}
+
 } // namespace
 
 std::string HostUsage(const HostDefaults& defaults) {
@@ -64,6 +80,8 @@ std::string HostUsage(const HostDefaults& defaults) {
            "                      (needed where there is no display)\n"
            "  --window WxH        window size, and the size of headless screenshots (default 1280x720)\n"
            "  --fullscreen        fill the screen with the window\n"
+           "  --safe-area L,T,R,B pixels a cut-out takes from each edge, to simulate a phone\n"
+           "                      (default: none)\n"
            "  --data-dir DIR      persistent data folder (default: " +
            defaults.dataDir +
            ")\n"
@@ -163,6 +181,14 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             if (!ParseSize(v, o.windowWidth, o.windowHeight))
                 return error = "--window needs WIDTHxHEIGHT between 160x90 and 8192x8192, not '" + v + "'",
                        false;
+        } else if (arg == "--safe-area") {
+            ScreenInsets insets;
+            if (!value(v)) return false;
+            if (!ParseInsets(v, insets))
+                return error = "--safe-area needs LEFT,TOP,RIGHT,BOTTOM in pixels from 0 to 4096, not '" + v +
+                               "'",
+                       false;
+            o.safeArea = insets;
         } else if (arg == "--ad-fill") {
             if (!value(o.adFill)) return false;
             if (o.adFill != "always" && o.adFill != "never")

@@ -5,6 +5,11 @@
 #include <optional>
 #include <string>
 
+// Pixels that a cut-out or rounded corners take from each edge of the screen.
+struct ScreenInsets {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 struct HostOptions {
     static constexpr int MaxLevels = 20; // the game's levels
 
@@ -22,6 +27,7 @@ struct HostOptions {
     int windowWidth = 1280; // the window, and the frame that headless screenshots draw
     int windowHeight = 720;
     bool fullscreen = false;
+    std::optional<ScreenInsets> safeArea; // simulated cut-out, in pixels
     bool autoplay = false;
     std::optional<int> levels;                // autoplay: stop after this many levels won
     std::optional<Engine::LogLevel> logLevel; // the terminal's; empty: chosen by the host

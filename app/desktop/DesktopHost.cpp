@@ -2,6 +2,7 @@
 
 #include "app/HostLoop.h"
 #include "app/PlatformTemplates.h"
+#include "app/ScreenSetup.h"
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/SdlVideo.h"
@@ -134,8 +135,7 @@ private:
         video_.DrawableSize(w, h);
         if (w <= 0 || h <= 0) return;
         if (frame_.width != w || frame_.height != h) frame_.Resize(w, h);
-        const Engine::CanvasFit fit = Engine::UiRenderer::Fit(w, h);
-        Engine::Screen::SetSize(fit.width, fit.height);
+        const Engine::CanvasFit fit = ApplyScreen(w, h, options_.safeArea);
         fit_ = fit;
         input_.SetCanvas(fit);
     }

@@ -29,15 +29,22 @@ std::string KeyName(SDL_Keycode key) {
 
 Engine::Vector2 SdlInput::CanvasFromWindow(float x, float y) const {
     const float pixels = video_.PixelsPerPoint();
-    const float scale = fit_.scale > 0 ? fit_.scale : 1;
     int w = 0, h = 0;
     video_.DrawableSize(w, h);
-    // Window points to drawable pixels, then to canvas units with y upwards.
-    return {x * pixels / scale, (static_cast<float>(h) - y * pixels) / scale};
+    // Window points to drawable pixels with y upwards, then to canvas units.
+    return Fit().ToCanvas({x * pixels, static_cast<float>(h) - y * pixels});
 }
 
 Engine::Vector2 SdlInput::CanvasFromTouch(float x, float y) const {
-    return {x * static_cast<float>(fit_.width), (1 - y) * static_cast<float>(fit_.height)};
+    int w = 0, h = 0;
+    video_.DrawableSize(w, h);
+    return Fit().ToCanvas({x * static_cast<float>(w), (1 - y) * static_cast<float>(h)});
+}
+
+Engine::CanvasFit SdlInput::Fit() const {
+    Engine::CanvasFit fit = fit_;
+    if (!(fit.scale > 0)) fit.scale = 1;
+    return fit;
 }
 
 void SdlInput::SetCaptured(bool captured) {
@@ -218,12 +225,12 @@ void SdlInput::PushTap(Engine::Vector2 canvasPosition) {
     int w = 0, h = 0;
     video_.DrawableSize(w, h);
     const float pixels = video_.PixelsPerPoint();
-    const float scale = fit_.scale > 0 ? fit_.scale : 1;
+    const Engine::Vector2 at = Fit().ToPixels(canvasPosition);
     SDL_Event e{};
     e.button.which = kScriptMouse;
     e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = static_cast<Sint32>(canvasPosition.x * scale / pixels);
-    e.button.y = static_cast<Sint32>((static_cast<float>(h) - canvasPosition.y * scale) / pixels);
+    e.button.x = static_cast<Sint32>(at.x / pixels);
+    e.button.y = static_cast<Sint32>((static_cast<float>(h) - at.y) / pixels);
     e.button.windowID = SDL_GetWindowID(video_.window());
     e.type = e.button.type = SDL_MOUSEBUTTONDOWN;
     e.button.state = SDL_PRESSED;

@@ -63,6 +63,8 @@ private:
     };
 
     SdlVideo& video_;
+    // The canvas fit with a usable scale, also before the host has measured the window.
+    Engine::CanvasFit Fit() const;
     Engine::CanvasFit fit_;
     bool captured_ = false;
     bool mouseDown_ = false;    // the left button is down as pointer 0 over the UI

@@ -2,14 +2,13 @@
 
 #include "app/HostLoop.h"
 #include "app/PlatformTemplates.h"
+#include "app/ScreenSetup.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/render/FrameRenderer.h"
 #include "engine/core/Application.h"
 #include "engine/core/PlatformUrlOpener.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/render/UiRenderer.h"
-#include "engine/ui/Screen.h"
 #include "game/GameScenes.h"
 
 #include <chrono>
@@ -74,9 +73,8 @@ int RunHeadless(const HostOptions& options) {
         std::fprintf(stderr, "shooter: %s\n", error.c_str());
         return 2;
     }
-    // The screen is the window the frames would be drawn for, in canvas units.
-    const Engine::CanvasFit fit = Engine::UiRenderer::Fit(options.windowWidth, options.windowHeight);
-    Engine::Screen::SetSize(fit.width, fit.height);
+    // The screen is the window the frames would be drawn for.
+    ApplyScreen(options.windowWidth, options.windowHeight, options.safeArea);
 
     // Opens no page, but logs what the window would open, so scripts read the same in both hosts.
     Engine::Application::SetUrlOpener(Engine::DesktopUrlOpener([](const std::string&) { return true; }));

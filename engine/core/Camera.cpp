@@ -9,8 +9,9 @@ namespace Engine {
 
 float Camera::aspect() const {
     if (aspect_ > 0) return aspect_;
-    const int height = Screen::height();
-    return height > 0 ? static_cast<float>(Screen::width()) / static_cast<float>(height) : 1.0f;
+    // The device's shape, which a letterboxed canvas does not have.
+    const int height = Screen::pixelHeight();
+    return height > 0 ? static_cast<float>(Screen::pixelWidth()) / static_cast<float>(height) : 1.0f;
 }
 
 void Camera::SetAspect(float aspect) {

@@ -4,6 +4,7 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/render/NineSlice.h"
 #include "engine/ui/Sprite.h"
 
 #include <algorithm>
@@ -89,6 +90,10 @@ const Bitmap* PictureCache::Of(const Sprite* sprite) {
     return Load(sprite->file);
 }
 
-void PictureCache::Clear() { Cache().clear(); }
+void PictureCache::Clear() {
+    // The slices are keyed by the pictures' addresses, which a new picture may take again.
+    NineSlice::Clear();
+    Cache().clear();
+}
 
 } // namespace Engine

@@ -299,6 +299,19 @@ const Bitmap* TextRasterizer::Render(const std::string& text, int pixelSize, int
     return (state.pictures[key] = std::move(picture)).get();
 }
 
+bool TextRasterizer::Measure(const std::string& text, int pixelSize, const std::string& fontName, int& width,
+                             int& lineHeight) {
+    if (pixelSize <= 0) return false;
+    TTF_Font* font = Get().Font(fontName, std::min(pixelSize, 512));
+    if (!font) return false;
+    int h = 0;
+    width = 0;
+    const std::string shown = text.find('\t') == std::string::npos ? text : ExpandTabs(text);
+    if (!shown.empty() && Ttf().TTF_SizeUTF8(font, shown.c_str(), &width, &h) != 0) return false;
+    lineHeight = Ttf().TTF_FontLineSkip(font);
+    return true;
+}
+
 bool TextRasterizer::Available() { return Get().Font("", 16) != nullptr; }
 
 void TextRasterizer::Shutdown() { Get().Close(); }

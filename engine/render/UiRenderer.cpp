@@ -1,8 +1,10 @@
 #include "engine/render/UiRenderer.h"
 
 #include "engine/core/World.h"
+#include "engine/render/NineSlice.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PictureCache.h"
+#include "engine/render/TextFitter.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -47,6 +49,10 @@ void DrawImage(Painter& painter, const Affine2& map, const Rect& rect, const Ima
     Rect area = rect;
     if (image.fillAmount < 1) area.width *= std::clamp(image.fillAmount, 0.0f, 1.0f);
     if (const Bitmap* picture = PictureCache::Of(image.sprite)) {
+        if (image.type == ImageType::Sliced && !image.sprite->border.Empty()) {
+            NineSlice::Draw(painter, map, area, *picture, image.sprite->border, color);
+            return;
+        }
         painter.Draw(map, image.preserveAspect ? Fitted(area, *picture) : area, *picture, color);
         return;
     }
@@ -54,10 +60,40 @@ void DrawImage(Painter& painter, const Affine2& map, const Rect& rect, const Ima
     painter.Fill(map, area, color);
 }
 
+// Draws the laid-out lines centred vertically in `rect`, first the outline (the picture tinted and
+// offset around the text) when there is one.
+void DrawLines(Painter& painter, const Affine2& map, const Rect& rect, const TextLayout& layout, Color color,
+               TextAlignment alignment, const std::string& font, Color outline, float outlineWidth) {
+    // Texts are rasterised at the size they show on screen, so they stay sharp at any window size.
+    const float scale = std::sqrt(std::abs(map.Determinant()));
+    if (scale <= 0 || color.a <= 0 || layout.lines.empty()) return;
+    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(layout.size) * scale));
+    const Bitmap* picture = TextRasterizer::Render(layout.lines, pixelSize, 0, alignment, font);
+    if (!picture) return;
+    const float w = static_cast<float>(picture->width) / scale,
+                h = static_cast<float>(picture->height) / scale;
+    float x = rect.x + (rect.width - w) / 2;
+    if (alignment == TextAlignment::Left) x = rect.x;
+    if (alignment == TextAlignment::Right) x = rect.x + rect.width - w;
+    const float y = rect.y + (rect.height - h) / 2;
+    if (outline.a > 0) {
+        outline.a *= color.a;
+        const float d = outlineWidth;
+        constexpr float kDirections[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
+                                             {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        for (const auto& dir : kDirections)
+            painter.Draw(map, Rect{x + dir[0] * d, y + dir[1] * d, w, h}, *picture, outline);
+    }
+    painter.Draw(map, Rect{x, y, w, h}, *picture, color);
+}
+
 void DrawText(Painter& painter, const Affine2& map, const Rect& rect, const Text& text, float alpha) {
     Color color = text.color;
     color.a *= alpha;
-    UiRenderer::DrawText(painter, map, rect, text.text, text.fontSize, color, text.alignment, text.font);
+    const TextLayout& layout = TextFitter::Layout(text.text, text.font, text.fontSize, text.minFontSize,
+                                                  text.bestFit, rect.width, rect.height);
+    DrawLines(painter, map, rect, layout, color, text.alignment, text.font, text.outlineColor,
+              text.outlineWidth);
 }
 
 void DrawObject(Painter& painter, const GameObject& object, const Rect& parentRect, const Affine2& parentMap,
@@ -104,41 +140,35 @@ int SortingOrder(const GameObject& root) {
 } // namespace
 
 CanvasFit UiRenderer::Fit(int pixelWidth, int pixelHeight) {
-    CanvasFit fit;
     if (pixelWidth <= 0 || pixelHeight <= 0) return {kReferenceWidth, kReferenceHeight, 1};
-    fit.scale = std::min(static_cast<float>(pixelWidth) / kReferenceWidth,
-                         static_cast<float>(pixelHeight) / kReferenceHeight);
-    fit.width = static_cast<int>(std::lround(static_cast<float>(pixelWidth) / fit.scale));
-    fit.height = static_cast<int>(std::lround(static_cast<float>(pixelHeight) / fit.scale));
+    const float w = static_cast<float>(pixelWidth), h = static_cast<float>(pixelHeight);
+    const float aspect = std::clamp(w / h, kNarrowestAspect, kWidestAspect);
+    CanvasFit fit;
+    fit.height = kReferenceHeight;
+    fit.width = static_cast<int>(std::lround(kReferenceHeight * aspect));
+    // By height where the shape is in range; a narrower screen fits the canvas's width instead.
+    fit.scale = std::min(h / static_cast<float>(fit.height), w / static_cast<float>(fit.width));
+    fit.left = (w - static_cast<float>(fit.width) * fit.scale) / 2;
+    fit.bottom = (h - static_cast<float>(fit.height) * fit.scale) / 2;
     return fit;
 }
 
 void UiRenderer::DrawText(Painter& painter, const Affine2& map, const Rect& rect, const std::string& text,
                           int fontSize, const Color& color, TextAlignment alignment,
                           const std::string& font) {
-    // Texts are rasterised at the size they show on screen, so they stay sharp at any window size.
-    const float scale = std::sqrt(std::abs(map.Determinant()));
-    if (scale <= 0 || color.a <= 0) return;
-    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale));
-    const int wrap = std::max(0, static_cast<int>(rect.width * scale));
-    const Bitmap* picture = TextRasterizer::Render(text, pixelSize, wrap, alignment, font);
-    if (!picture) return;
-    const float w = static_cast<float>(picture->width) / scale,
-                h = static_cast<float>(picture->height) / scale;
-    float x = rect.x + (rect.width - w) / 2;
-    if (alignment == TextAlignment::Left) x = rect.x;
-    if (alignment == TextAlignment::Right) x = rect.x + rect.width - w;
-    const float y = rect.y + (rect.height - h) / 2;
-    painter.Draw(map, Rect{x, y, w, h}, *picture, color);
+    const TextLayout& layout =
+        TextFitter::Layout(text, font, fontSize, fontSize, false, rect.width, rect.height);
+    DrawLines(painter, map, rect, layout, color, alignment, font, Color{0, 0, 0, 0}, 0);
 }
 
 Affine2 UiRenderer::CanvasMap(const Bitmap& target) {
     const float screenW = static_cast<float>(std::max(1, Screen::width()));
     const float screenH = static_cast<float>(std::max(1, Screen::height()));
-    const float sx = static_cast<float>(target.width) / screenW,
-                sy = static_cast<float>(target.height) / screenH;
+    const float targetW = static_cast<float>(target.width), targetH = static_cast<float>(target.height);
+    const float s = std::min(targetW / screenW, targetH / screenH);
+    const float left = (targetW - screenW * s) / 2, bottom = (targetH - screenH * s) / 2;
     // Canvas units have their origin at the bottom left and y upwards; pixel rows run downwards.
-    return Affine2{sx, 0, 0, -sy, 0, static_cast<float>(target.height)};
+    return Affine2{s, 0, 0, -s, left, targetH - bottom};
 }
 
 void UiRenderer::Draw(const World& world, Painter& painter) {
@@ -160,14 +190,9 @@ void UiRenderer::Draw(const World& world, Painter& painter) {
     std::sort(layers.begin(), layers.end(), [](const Layer& a, const Layer& b) {
         return a.order != b.order ? a.order < b.order : a.index < b.index;
     });
-    const Bitmap& target = painter.target();
-    const float screenW = static_cast<float>(std::max(1, Screen::width()));
-    const float screenH = static_cast<float>(std::max(1, Screen::height()));
-    const float sx = static_cast<float>(target.width) / screenW,
-                sy = static_cast<float>(target.height) / screenH;
-    // Canvas units have their origin at the bottom left and y upwards; pixel rows run downwards.
-    const Affine2 toPixels{sx, 0, 0, -sy, 0, static_cast<float>(target.height)};
-    const Rect screen{0, 0, screenW, screenH};
+    const Affine2 toPixels = CanvasMap(painter.target());
+    const Rect screen{0, 0, static_cast<float>(std::max(1, Screen::width())),
+                      static_cast<float>(std::max(1, Screen::height()))};
     for (const Layer& layer : layers)
         DrawObject(painter, *layer.root, screen, toPixels, 1);
 }

@@ -14,28 +14,39 @@ struct Affine2;
 struct Bitmap;
 enum class TextAlignment;
 
-// The canvas is laid out in units where the reference size always fits the window; one unit is
-// `scale` pixels. Hosts report the canvas size as the screen size, so layout, hit tests and the
-// safe area all speak the same units, and pointer positions are divided by `scale`.
+// The reference canvas scales to the screen by its height, as on a phone held in landscape, so the
+// canvas is as wide as the screen's shape asks: 960 units on a 4:3 tablet, 1280 at 16:9, 1707 at
+// 64:27. Shapes outside that range keep the nearest end's canvas, centred in the screen with bars
+// beside or above it. Hosts report the canvas size and the pixels as the screen's; pointer
+// positions go through `ToCanvas`.
 struct CanvasFit {
-    int width = 0, height = 0; // the screen in canvas units
-    float scale = 1;           // pixels per canvas unit
+    int width = 0, height = 0;  // the canvas in units
+    float scale = 1;            // pixels per canvas unit
+    float left = 0, bottom = 0; // the canvas's corner in the screen's pixels, from the bottom left
+
+    // A screen point in pixels (origin bottom left, y up) in canvas units, and back.
+    Vector2 ToCanvas(Vector2 pixel) const { return {(pixel.x - left) / scale, (pixel.y - bottom) / scale}; }
+    Vector2 ToPixels(Vector2 canvas) const { return {canvas.x * scale + left, canvas.y * scale + bottom}; }
 };
 
 class UiRenderer {
 public:
     static constexpr int kReferenceWidth = 1280;
     static constexpr int kReferenceHeight = 720;
+    // The narrowest and the widest shapes that the canvas follows without bars: 4:3 and 64:27.
+    static constexpr float kNarrowestAspect = 4.0f / 3.0f;
+    static constexpr float kWidestAspect = 64.0f / 27.0f;
     static CanvasFit Fit(int pixelWidth, int pixelHeight);
 
     // Draws over what the painter's bitmap holds; the screen size must be the canvas size for
     // this bitmap (Fit).
     static void Draw(const World& world, Painter& painter);
 
-    // The map from canvas units (origin bottom left, y up) to the pixels of `target`.
+    // The map from canvas units (origin bottom left, y up) to the pixels of `target`: the canvas
+    // scaled evenly and centred, as `Fit` places it.
     static Affine2 CanvasMap(const Bitmap& target);
-    // Draws a text across `rect` (canvas units under `map`), wrapped at its width and centred
-    // vertically, as a Text component is drawn.
+    // Draws a text across `rect` (canvas units under `map`), wrapped between words at its width and
+    // centred vertically, as a Text component without best fit is drawn.
     static void DrawText(Painter& painter, const Affine2& map, const Rect& rect, const std::string& text,
                          int fontSize, const Color& color, TextAlignment alignment,
                          const std::string& font = "");

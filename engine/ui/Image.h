@@ -4,9 +4,14 @@
 
 namespace Engine {
 
+// Simple stretches the picture over the rectangle; Sliced keeps the sprite's border at its own size
+// (one picture pixel a canvas unit) and stretches the middle, so frames look alike at every size.
+enum class ImageType { Simple, Sliced };
+
 class Image : public Graphic {
 public:
     Sprite* sprite = nullptr;
+    ImageType type = ImageType::Simple;
     bool preserveAspect = false;
     float fillAmount = 1;
 };

@@ -10,9 +10,19 @@ enum class TextAlignment { Left, Center, Right };
 class Text : public Graphic {
 public:
     std::string text;
+    // The size the text is drawn at; with best fit, the largest it may take.
     int fontSize = 32;
     std::string font; // "" bold sans, "Regular", "Mono"
     TextAlignment alignment = TextAlignment::Center;
+    // Best fit: the text takes the largest size from `minFontSize` to `fontSize` at which it fits
+    // its rectangle with every word whole, wrapping only between words. A text that does not fit
+    // even at the smallest size is drawn at it.
+    bool bestFit = false;
+    int minFontSize = 12;
+    // A rim around each glyph, so that a text stays legible over any background; none while the
+    // colour is transparent.
+    Color outlineColor{0, 0, 0, 0};
+    float outlineWidth = 2; // canvas units
 };
 
 } // namespace Engine

@@ -169,8 +169,8 @@ float Utilities::WorldWidth() {
     const Engine::Camera* camera = Engine::Camera::main();
     return camera ? 2 * camera->orthographicSize * camera->aspect() : 0;
 }
-float Utilities::XScale() { return static_cast<float>(Engine::Screen::width()) / 1080.0f; }
-float Utilities::YScale() { return static_cast<float>(Engine::Screen::height()) / 1920.0f; }
+float Utilities::XScale() { return static_cast<float>(Engine::Screen::pixelWidth()) / 1080.0f; }
+float Utilities::YScale() { return static_cast<float>(Engine::Screen::pixelHeight()) / 1920.0f; }
 
 Engine::Vector2 Utilities::MousePosition() {
     const auto& touches = Engine::Input::touches();

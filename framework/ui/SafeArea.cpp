@@ -36,8 +36,8 @@ void SafeArea::OnCreate() {
 
 Engine::Rect SafeArea::GetSafeArea() const {
     if (Sim != SimDevice::iPhoneX || !Engine::Application::isDebugBuild()) return Engine::Screen::safeArea();
-    const float width = static_cast<float>(Engine::Screen::width());
-    const float height = static_cast<float>(Engine::Screen::height());
+    const float width = static_cast<float>(Engine::Screen::pixelWidth());
+    const float height = static_cast<float>(Engine::Screen::pixelHeight());
     const Engine::Rect n = height > width ? NSA_iPhoneX[0] : NSA_iPhoneX[1];
     return {n.x * width, n.y * height, n.width * width, n.height * height};
 }
@@ -51,8 +51,10 @@ void SafeArea::Refresh() {
 
 void SafeArea::ApplySafeArea(Engine::Rect r) {
     LastSafeArea = r;
-    const float width = static_cast<float>(Engine::Screen::width());
-    const float height = static_cast<float>(Engine::Screen::height());
+    // The safe area comes in the screen's pixels; the anchors are fractions of the screen, so they
+    // place the panel alike in the canvas's units.
+    const float width = static_cast<float>(Engine::Screen::pixelWidth());
+    const float height = static_cast<float>(Engine::Screen::pixelHeight());
     if (width <= 0 || height <= 0) return;
     Engine::Vector2 anchorMin{r.x / width, r.y / height};
     const Engine::Vector2 anchorMax{(r.x + r.width) / width, (r.y + r.height) / height};

@@ -50,18 +50,35 @@ protected:
 
 } // namespace
 
-TEST_F(UiRendererTest, FitKeepsTheReferenceSizeInsideAnyWindow) {
+TEST_F(UiRendererTest, FitScalesByHeightFromFourThirdsToSixtyFourTwentySeventhsAndBarsBeyond) {
     struct Case {
         int w, h;
         int canvasW, canvasH;
         float scale;
+        float left, bottom; // the bars, in pixels
     };
-    for (const Case& c : {Case{1280, 720, 1280, 720, 1}, Case{1920, 1080, 1280, 720, 1.5f},
-                          Case{1000, 720, 1280, 922, 0.78125f}, Case{2560, 720, 2560, 720, 1}}) {
+    for (const Case& c : {
+             Case{1280, 720, 1280, 720, 1, 0, 0}, Case{1920, 1080, 1280, 720, 1.5f, 0, 0},
+             Case{1024, 768, 960, 720, 768.0f / 720, 0, 0},        // a 4:3 tablet: narrower canvas
+             Case{2340, 1080, 1560, 720, 1.5f, 0, 0},              // 19.5:9 phone: wider canvas
+             Case{2560, 1080, 1707, 720, 2560.0f / 1707, 0, 0.1f}, // 64:27, the widest without bars
+             Case{3000, 720, 1707, 720, 1, 646.5f, 0},             // wider: bars at the sides
+             Case{1000, 1000, 960, 720, 1000.0f / 960, 0, 125},    // squarer than 4:3: bars above and below
+         }) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
         const auto fit = Engine::UiRenderer::Fit(c.w, c.h);
-        EXPECT_EQ(fit.width, c.canvasW) << c.w << "x" << c.h;
-        EXPECT_EQ(fit.height, c.canvasH) << c.w << "x" << c.h;
-        EXPECT_FLOAT_EQ(fit.scale, c.scale);
+        EXPECT_EQ(fit.width, c.canvasW);
+        EXPECT_EQ(fit.height, c.canvasH);
+        EXPECT_NEAR(fit.scale, c.scale, 1e-4f);
+        EXPECT_NEAR(fit.left, c.left, 0.2f);
+        EXPECT_NEAR(fit.bottom, c.bottom, 0.2f);
+        // The canvas's far corner lands on the far edges (less the bars), and maps back.
+        const Engine::Vector2 corner =
+            fit.ToPixels({static_cast<float>(c.canvasW), static_cast<float>(c.canvasH)});
+        EXPECT_NEAR(corner.x, static_cast<float>(c.w) - c.left, 0.5f);
+        EXPECT_NEAR(corner.y, static_cast<float>(c.h) - c.bottom, 0.5f);
+        const Engine::Vector2 back = fit.ToCanvas(corner);
+        EXPECT_NEAR(back.x, static_cast<float>(c.canvasW), 1e-3f);
     }
 }
 

@@ -131,6 +131,10 @@ TEST(Utilities, ScreenAndCameraMeasures) {
     Engine::Screen::SetSize(1080, 1920);
     EXPECT_FLOAT_EQ(Utilities::XScale(), 1);
     EXPECT_FLOAT_EQ(Utilities::YScale(), 1);
+    // Pixels, whatever units the canvas is laid out in.
+    Engine::Screen::SetSize(1280, 720, 2160, 1215);
+    EXPECT_FLOAT_EQ(Utilities::XScale(), 2);
+    Engine::Screen::SetSize(1080, 1920);
     EXPECT_EQ(Utilities::WorldWidth(), 0); // no main camera
     auto& object = fx.world().CreateObject("Camera");
     object.tag = Engine::Camera::MainCameraTag;

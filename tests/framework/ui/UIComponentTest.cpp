@@ -120,6 +120,28 @@ TEST_F(UIComponentTest, SafeAreaAnchorsThePanelToTheSafeRectangle) {
     EXPECT_TRUE(fx.log->Contains(
         Engine::LogLevel::Info,
         "New safe area applied to Notch: x=0, y=34, w=1000, h=1866 on full extents w=1000, h=2000"));
+    Engine::Screen::ClearSafeArea();
+}
+
+// The platform's safe area comes in pixels, while the canvas counts its own units: the panel is
+// placed by the fractions of the screen, and the log line speaks in pixels.
+TEST_F(UIComponentTest, SafeAreaTakesPixelsOnACanvasOfOtherUnits) {
+    Engine::Screen::SetSize(1280, 720, 1920, 1080);
+    Engine::Screen::SetSafeArea({90, 30, 1740, 1050});
+    auto& object = fx.world().CreateObject("HUD");
+    auto& panel = object.AddComponent<Engine::RectTransform>();
+    object.SetActive(false);
+    object.AddComponent<Orsel::SafeArea>();
+    object.SetActive(true);
+    const Engine::Rect onCanvas = panel.ScreenRect();
+    EXPECT_NEAR(onCanvas.x, 60, 1e-3);
+    EXPECT_NEAR(onCanvas.y, 20, 1e-3);
+    EXPECT_NEAR(onCanvas.width, 1160, 1e-3);
+    EXPECT_NEAR(onCanvas.height, 700, 1e-3);
+    EXPECT_TRUE(fx.log->Contains(
+        Engine::LogLevel::Info,
+        "New safe area applied to HUD: x=90, y=30, w=1740, h=1050 on full extents w=1920, h=1080"));
+    Engine::Screen::ClearSafeArea();
 }
 
 TEST_F(UIComponentTest, SafeAreaImitatesTheNotchedPhoneInDevelopmentBuilds) {

@@ -1,0 +1,35 @@
+// The desktop host's simulated cut-out: the safe area it sets is what the menu and the HUD fit,
+// reported in the screen's pixels.
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+using TestSupport::TempDir;
+
+TEST(SafeAreaOption, TheMenuAndTheHudFitTheCutOutInPixels) {
+    TempDir data;
+    const std::string script = data.File("script.txt");
+    std::ofstream(script) << "wait 4\n"
+                             "expect-log New safe area applied to Menu: x=132, y=40, w=1698, h=1040 on full "
+                             "extents w=1920, h=1080\n"
+                             "tap Play\ntap Level1\ntap Start\nwait 1\n"
+                             "expect-log New safe area applied to HUD: x=132, y=40, w=1698, h=1040 on full "
+                             "extents w=1920, h=1080\n"
+                             "quit\n";
+    const auto r =
+        TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--window", "1920x1080",
+                                     "--safe-area", "132,0,90,40", "--script", script});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(SafeAreaOption, ABadCutOutIsRefusedWithItsForm) {
+    TempDir data;
+    for (const char* bad : {"1,2,3", "1,2,3,4,5", "-1,0,0,0", "a,b,c,d", "0,0,0,5000"}) {
+        const auto r =
+            TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--safe-area", bad});
+        EXPECT_EQ(r.exitCode, 2) << bad;
+        EXPECT_NE(r.output.find("--safe-area needs LEFT,TOP,RIGHT,BOTTOM"), std::string::npos) << r.output;
+    }
+}
