@@ -5,6 +5,7 @@ PNG files into content/. Everything is drawn here from shapes and noise; run aga
 Shapes are signed-distance functions sampled once per pixel, which gives smooth edges without
 supersampling; the PNG writer is the standard library's zlib.
 """
+import json
 import math
 import os
 import random
@@ -130,14 +131,32 @@ def value_noise(seed):
     return noise
 
 
+def sprite_asset(picture, w, h, tint, border=None):
+    """Writes the sprite asset beside a picture; `border` (left, bottom, right, top in pixels) is
+    the frame that the renderer keeps at its size when it draws the picture sliced."""
+    asset = {"type": "Sprite", "file": picture, "width": w, "height": h, "tint": list(tint)}
+    if border:
+        asset["border"] = list(border)
+    path = os.path.join(ROOT, picture[:-len(".png")] + ".json")
+    with open(path, "w") as f:
+        f.write(json.dumps(asset) + "\n")
+
+
 # ---------------------------------------------------------------- menu controls and icons
 
-def button(name, top, bottom, border):
+# Frames are drawn sliced, so everything that is not plain stretchable middle lies in the border:
+# the rounded corners, the rim and the top highlight.
+BUTTON_BORDER = (24, 24, 24, 24)
+PANEL_BORDER = (28, 28, 28, 28)
+
+
+def button(name, top, bottom, border, tint):
     c = Canvas(240, 80)
     c.rect(1, 1, 239, 79, border, radius=18)
     c.rect(5, 5, 235, 75, lambda x, y: mix(top, bottom, y / 80), radius=14)
-    c.rect(10, 8, 230, 30, (1, 1, 1), radius=10, alpha=0.18)
+    c.rect(10, 8, 230, 21, (1, 1, 1), radius=6, alpha=0.18)
     c.save(name)
+    sprite_asset(name, 240, 80, tint, BUTTON_BORDER)
 
 
 def panel():
@@ -145,6 +164,56 @@ def panel():
     c.rect(0, 0, 128, 128, (0.55, 0.6, 0.7), radius=20)
     c.rect(4, 4, 124, 124, lambda x, y: mix((0.16, 0.18, 0.24), (0.09, 0.1, 0.14), y / 128), radius=17)
     c.save("UI/Panel.png")
+    sprite_asset("UI/Panel.png", 128, 128, (0.12, 0.13, 0.18), PANEL_BORDER)
+
+
+def coin():
+    c = Canvas(64, 64)
+    c.circle(32, 32, 30, (0.45, 0.28, 0.02))
+    c.circle(32, 32, 27, lambda x, y: mix((1, 0.88, 0.35), (0.86, 0.58, 0.08), y / 64))
+    c.ring(32, 32, 20, 2.5, (0.62, 0.4, 0.04))
+    # A raised mark in the middle: a bar with two serifs.
+    c.rect(28, 18, 36, 46, (0.62, 0.4, 0.04), radius=2)
+    c.rect(22, 18, 42, 23, (0.62, 0.4, 0.04), radius=2)
+    c.rect(22, 41, 42, 46, (0.62, 0.4, 0.04), radius=2)
+    c.rect(12, 12, 30, 20, (1, 1, 1), radius=4, alpha=0.35)
+    c.save("UI/Coin.png")
+    sprite_asset("UI/Coin.png", 64, 64, (0.95, 0.75, 0.2))
+
+
+# HUD icons: a dark rim around every shape keeps them readable over light and dark walls alike.
+HUD_RIM = (0.05, 0.05, 0.07)
+
+
+def hud_icons():
+    c = Canvas(64, 64)
+    c.rect(20, 4, 44, 60, HUD_RIM, radius=6)
+    c.rect(4, 20, 60, 44, HUD_RIM, radius=6)
+    c.rect(24, 8, 40, 56, (0.95, 0.22, 0.2), radius=3)
+    c.rect(8, 24, 56, 40, (0.95, 0.22, 0.2), radius=3)
+    c.save("UI/Hud/Health.png")
+    sprite_asset("UI/Hud/Health.png", 64, 64, (0.95, 0.22, 0.2))
+
+    c = Canvas(64, 64)
+    for x in (10, 26, 42):
+        c.polygon([(x, 22), (x + 6, 4), (x + 12, 22)], HUD_RIM)
+        c.rect(x - 2, 20, x + 14, 62, HUD_RIM, radius=2)
+        c.polygon([(x + 2, 22), (x + 6, 9), (x + 10, 22)], (0.95, 0.78, 0.35))
+        c.rect(x + 2, 24, x + 10, 58, (0.85, 0.62, 0.2), radius=1)
+    c.save("UI/Hud/Ammo.png")
+    sprite_asset("UI/Hud/Ammo.png", 64, 64, (0.85, 0.62, 0.2))
+
+    c = Canvas(64, 64)
+    c.ring(32, 32, 21, 10, HUD_RIM)
+    for (ax, ay, bx, by) in [(32, 2, 32, 22), (32, 42, 32, 62), (2, 32, 22, 32), (42, 32, 62, 32)]:
+        c.line(ax, ay, bx, by, 9, HUD_RIM)
+    c.ring(32, 32, 21, 4, (1, 1, 1))
+    for (ax, ay, bx, by) in [(32, 5, 32, 22), (32, 42, 32, 59), (5, 32, 22, 32), (42, 32, 59, 32)]:
+        c.line(ax, ay, bx, by, 4, (1, 1, 1))
+    c.circle(32, 32, 5, HUD_RIM)
+    c.circle(32, 32, 3, (0.95, 0.22, 0.2))
+    c.save("UI/Hud/Kills.png")
+    sprite_asset("UI/Hud/Kills.png", 64, 64, (1, 1, 1))
 
 
 def level_tile():
@@ -564,10 +633,12 @@ def background(name, top, bottom, seed):
 
 
 def main():
-    button("UI/Button.png", (0.96, 0.97, 1.0), (0.78, 0.8, 0.86), (0.35, 0.37, 0.45))
-    button("UI/Equip.png", (0.45, 0.7, 1.0), (0.15, 0.42, 0.85), (0.05, 0.18, 0.4))
-    button("UI/Equipped.png", (0.45, 0.9, 0.5), (0.12, 0.62, 0.22), (0.04, 0.3, 0.1))
+    button("UI/Button.png", (0.96, 0.97, 1.0), (0.78, 0.8, 0.86), (0.35, 0.37, 0.45), (0.85, 0.86, 0.9))
+    button("UI/Equip.png", (0.45, 0.7, 1.0), (0.15, 0.42, 0.85), (0.05, 0.18, 0.4), (0.2, 0.5, 0.9))
+    button("UI/Equipped.png", (0.45, 0.9, 0.5), (0.12, 0.62, 0.22), (0.04, 0.3, 0.1), (0.2, 0.7, 0.3))
     panel()
+    coin()
+    hud_icons()
     level_tile()
     padlock()
     arrow()

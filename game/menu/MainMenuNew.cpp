@@ -205,7 +205,10 @@ void MainMenuNew::SelectWeapon(Weapon* weapon) {
     }
     selectedWeapon_ = weapon;
     if (displayImage) displayImage->sprite = weapon->weaponImage.Get();
-    if (weaponName) weaponName->text = weapon->weaponName;
+    // Weapon names are keyed by their English text, as the other texts set at run time.
+    if (weaponName)
+        weaponName->text =
+            Orsel::LocalizationManager::GetLocalizedValueOr(weapon->weaponName, weapon->weaponName);
     const int i = weaponsInfo_->IndexOf(weapon);
     if (i >= 0 && static_cast<std::size_t>(i) < buttonImages.size() &&
         buttonImages[static_cast<std::size_t>(i)])

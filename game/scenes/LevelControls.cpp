@@ -32,10 +32,8 @@ constexpr float kEnemyMarkerSize = 10;
 constexpr Vector2 kStickSize{240, 240};
 constexpr Vector2 kKnobSize{110, 110};
 
-void AnchorAt(GameObject& object, Vector2 corner) {
-    auto& rect = *object.GetComponent<Engine::RectTransform>();
-    rect.anchorMin = rect.anchorMax = corner;
-}
+// The controls' distance from the corners of the safe area.
+constexpr float kEdge = 16;
 
 struct PadButtonLayout {
     const char* name;
@@ -54,9 +52,8 @@ constexpr PadButtonLayout kPadButtons[ButtonPad::kButtons] = {
 } // namespace
 
 MapCanvasController& BuildRadar(World& world, GameObject& hud, GameObject* player) {
-    auto& map = Panel(world, "Radar", &hud, {-100, -100}, kRadarSize);
-    auto& mapRect = *map.GetComponent<Engine::RectTransform>();
-    mapRect.anchorMin = mapRect.anchorMax = {1, 1}; // top right corner of the HUD
+    auto& map = Panel(world, "Radar", &hud, {}, kRadarSize);
+    Pin(map, {1, 1}, {kEdge, kEdge}); // top right corner of the HUD
     auto& background = map.AddComponent<Engine::Image>();
     background.sprite = SpriteAt("UI/Radar/Map");
     background.raycastTarget = false; // looking around with a finger on the radar still works
@@ -101,9 +98,8 @@ FPSDisplay& BuildFpsDisplay(World& world) {
 }
 
 Joystick& BuildJoystick(World& world, GameObject& hud) {
-    auto& background =
-        Picture(world, "Joystick", hud, SpriteAt("UI/Controls/StickBase"), {170, 170}, kStickSize);
-    AnchorAt(background.gameObject(), {0, 0});
+    auto& background = Picture(world, "Joystick", hud, SpriteAt("UI/Controls/StickBase"), {}, kStickSize);
+    Pin(background.gameObject(), {0, 0}, {kEdge, kEdge});
     auto& knob =
         Picture(world, "Knob", background.gameObject(), SpriteAt("UI/Controls/StickKnob"), {}, kKnobSize);
     knob.raycastTarget = false; // the background is the input area
@@ -114,8 +110,8 @@ Joystick& BuildJoystick(World& world, GameObject& hud) {
 }
 
 ButtonPad& BuildButtonPad(World& world, GameObject& hud) {
-    auto& object = Panel(world, "Buttons", &hud, {-190, 190}, {360, 360});
-    AnchorAt(object, {1, 0});
+    auto& object = Panel(world, "Buttons", &hud, {}, {360, 360});
+    Pin(object, {1, 0}, {kEdge, kEdge});
     auto& pad = object.AddComponent<ButtonPad>();
     const Engine::Ref<ButtonPad> ref(&pad);
     for (int i = 0; i < ButtonPad::kButtons; ++i) {

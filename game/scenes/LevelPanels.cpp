@@ -1,5 +1,6 @@
 #include "game/scenes/LevelPanels.h"
 
+#include "engine/core/Resources.h"
 #include "framework/ui/SafeArea.h"
 
 #include "game/level/GameController.h"
@@ -13,7 +14,13 @@ using Engine::World;
 
 namespace {
 
-constexpr Engine::Vector2 kScreen{1280, 720};
+// The HUD's figures stay legible over any wall: white with a dark rim, after their icons.
+constexpr Engine::Color kHudOutline{0, 0, 0, 0.85f};
+constexpr float kEdge = 20;
+constexpr float kHudRow = 52;
+constexpr const char* kCoinSprite = "UI/Coin";
+
+Engine::Sprite* SpriteAt(const char* path) { return Engine::Resources::Load<Engine::Sprite>(path); }
 
 template <class T> std::function<void()> On(T& target, void (T::*action)()) {
     const Ref<T> ref(&target);
@@ -22,65 +29,102 @@ template <class T> std::function<void()> On(T& target, void (T::*action)()) {
     };
 }
 
-GameObject& Screen(World& world, const char* name, GameObject& root, const char* title, const char* key) {
-    auto& panel = Panel(world, name, &root, {}, kScreen);
-    Backdrop(panel);
-    if (title) Localized(Line(world, "Title", panel, title, {0, 220}, 56, 1000), key);
+// An end or pause panel: the level dimmed behind a framed window of `frame` size, its title at the
+// top of the frame.
+GameObject& Screen(World& world, const char* name, GameObject& root, const char* title, const char* key,
+                   Engine::Vector2 frame) {
+    auto& panel = Panel(world, name, &root);
+    ModalCover(panel);
+    Frame(world, panel, frame);
+    if (title) Localized(Line(world, "Title", panel, title, {0, frame.y / 2 - 60}, 56, frame.x - 80), key);
     panel.SetActive(false);
     return panel;
 }
 
+// A HUD figure: its icon at the top left, the text beside it.
+Engine::Text& HudFigure(World& world, GameObject& hud, const char* name, const char* icon,
+                        const std::string& text, int row) {
+    const float top = kEdge + kHudRow * static_cast<float>(row);
+    auto& picture = Picture(world, std::string(name) + "Icon", hud, SpriteAt(icon), {}, {40, 40});
+    picture.raycastTarget = false;
+    Pin(picture.gameObject(), {0, 1}, {kEdge, top + 4});
+    auto& label = Label(world, name, hud, text, {}, 40);
+    label.GetComponent<Engine::RectTransform>()->sizeDelta = {240, 48};
+    Pin(label.gameObject(), {0, 1}, {kEdge + 52, top});
+    label.alignment = Engine::TextAlignment::Left;
+    label.outlineColor = kHudOutline;
+    label.raycastTarget = false;
+    return label;
+}
+
 GameObject& BuildHud(World& world, GameObject& root, GameController& c) {
-    auto& hud = Panel(world, "HUD", &root, {}, kScreen);
+    auto& hud = Panel(world, "HUD", &root);
     // The HUD's corners hold the player's state, the radar and the controls: keep them off a notch.
     hud.AddComponent<Orsel::SafeArea>();
     c.HUD = &hud;
     // Top left: the player's own state; the radar takes the top right, the controls the bottom.
-    c.healthText = &Label(world, "Health", hud, "100", {-520, 320}, 40);
-    c.ammo_bulletsText = &Label(world, "Ammo", hud, "0 \\ 0", {-520, 270}, 40);
-    c.enemiesText = &Label(world, "Kills", hud, "0 \\ 0", {-520, 220}, 40);
-    MakeButton(world, "Pause", hud, "II", On(c, &GameController::pauseGame), {0, 320}, {80, 60});
+    c.healthText = &HudFigure(world, hud, "Health", "UI/Hud/Health", "100", 0);
+    c.ammo_bulletsText = &HudFigure(world, hud, "Ammo", "UI/Hud/Ammo", "0 \\ 0", 1);
+    c.enemiesText = &HudFigure(world, hud, "Kills", "UI/Hud/Kills", "0 \\ 0", 2);
+    auto& pause = MakeButton(world, "Pause", hud, "II", On(c, &GameController::pauseGame), {}, {80, 60});
+    Pin(pause.gameObject(), {0.5f, 1}, {0, kEdge});
     return hud;
 }
 
 void BuildGameOver(World& world, GameObject& root, GameController& c) {
-    auto& panel = Screen(world, "GameOver", root, "GAME OVER", "GAME_OVER");
+    auto& panel = Screen(world, "GameOver", root, "GAME OVER", "GAME_OVER", {720, 480});
     c.gameOver = &panel;
-    c.gameOverText = &Line(world, "Reason", panel, "", {0, 100}, 44, 1000);
-    Localized(MakeButton(world, "Restart", panel, "RETRY", On(c, &GameController::Restart), {-150, -150}),
+    c.gameOverText = &Line(world, "Reason", panel, "", {0, 50}, 44, 640);
+    Localized(MakeButton(world, "Restart", panel, "RETRY", On(c, &GameController::Restart), {-150, -140}),
               "RETRY");
-    Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {150, -150}), "MENU");
+    Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {150, -140}), "MENU");
 }
 
 void BuildGameWin(World& world, GameObject& root, GameController& c) {
-    auto& panel = Screen(world, "GameWin", root, "LEVEL COMPLETE", "LEVEL_COMPLETE");
+    auto& panel = Screen(world, "GameWin", root, "LEVEL COMPLETE", "LEVEL_COMPLETE", {800, 560});
     c.gameWin = &panel;
-    c.winCash = &Line(world, "WinCash", panel, "", {0, 100}, 40, 1000);
-    c.totalCash = &Line(world, "TotalCash", panel, "", {0, 30}, 40, 1000);
-    Localized(MakeButton(world, "Next", panel, "NEXT", On(c, &GameController::Next), {0, -100}), "NEXT");
-    Localized(MakeButton(world, "Restart", panel, "REPLAY", On(c, &GameController::Restart), {-280, -220}),
+    // Two rows of figures ending at one column, each followed by its coin: the reward line (its
+    // own words and figure), then the total with its label beside it.
+    constexpr float kFigureEnd = 230;
+    c.winCash = &Line(world, "WinCash", panel, "", {kFigureEnd - 300, 110}, 40, 600);
+    c.winCash->alignment = Engine::TextAlignment::Right;
+    auto& totalLabel =
+        Localized(Line(world, "TotalLabel", panel, "TOTAL CASH", {-190, 40}, 40, 360), "TOTAL CASH");
+    totalLabel.alignment = Engine::TextAlignment::Right;
+    c.totalCash = &Line(world, "TotalCash", panel, "", {kFigureEnd - 100, 40}, 40, 200);
+    c.totalCash->alignment = Engine::TextAlignment::Right;
+    for (const float y : {110.0f, 40.0f})
+        Picture(world, "Coin", panel, SpriteAt(kCoinSprite), {kFigureEnd + 34, y}, {40, 40}).raycastTarget =
+            false;
+    Localized(MakeButton(world, "Next", panel, "NEXT", On(c, &GameController::Next), {0, -80}), "NEXT");
+    Localized(MakeButton(world, "Restart", panel, "REPLAY", On(c, &GameController::Restart), {-200, -190},
+                         {220, 80}),
               "REPLAY");
-    Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {280, -220}), "MENU");
+    Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {200, -190}, {220, 80}),
+              "MENU");
 }
 
 void BuildPause(World& world, GameObject& root, GameController& c) {
-    auto& panel = Screen(world, "PausePanel", root, "PAUSED", "PAUSED");
+    auto& panel = Screen(world, "PausePanel", root, "PAUSED", "PAUSED", {760, 580});
     c.pausePanel = &panel;
-    Localized(MakeButton(world, "Resume", panel, "RESUME", On(c, &GameController::resumeGame), {0, 80}),
+    Localized(MakeButton(world, "Resume", panel, "RESUME", On(c, &GameController::resumeGame), {0, 110}),
               "RESUME");
-    Localized(MakeButton(world, "Restart", panel, "RESTART", On(c, &GameController::Restart), {0, -20}),
+    Localized(MakeButton(world, "Restart", panel, "RESTART", On(c, &GameController::Restart), {0, 15}),
               "RESTART");
-    Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {0, -120}), "MENU");
+    Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {0, -80}), "MENU");
     Localized(
-        MakeButton(world, "Store", panel, "RATE", On(c, &GameController::ShowStore), {-300, -250}, {200, 70}),
+        MakeButton(world, "Store", panel, "RATE", On(c, &GameController::ShowStore), {-200, -200}, {220, 70}),
         "RATE");
-    Localized(MakeButton(world, "Quit", panel, "QUIT", On(c, &GameController::Quit), {300, -250}, {200, 70}),
+    Localized(MakeButton(world, "Quit", panel, "QUIT", On(c, &GameController::Quit), {200, -200}, {220, 70}),
               "QUIT");
 }
 
 void BuildLoading(World& world, GameObject& root, GameController& c) {
-    auto& panel = Screen(world, "Loading", root, nullptr, nullptr);
-    Localized(Label(world, "Text", panel, "LOADING...", {}, 56), "LOADING");
+    // The loading screen covers the whole level.
+    auto& panel = Stretch(Panel(world, "Loading", &root));
+    panel.AddComponent<Engine::Image>().sprite = SpriteAt("UI/MenuBackground");
+    Localized(Line(world, "Text", panel, "LOADING...", {}, 56, 800), "LOADING");
+    panel.SetActive(false);
     c.loading = &panel;
 }
 
@@ -98,7 +142,7 @@ GameObject& BuildLevelPanels(World& world, GameObject& root, GameController& con
 void BuildTargetMessage(World& world, GameObject& root, GameObject& hud, MessageCanvas& messages) {
     messages.HUD = &hud;
     auto& popup = Panel(world, "Message", &root, {}, {700, 360});
-    Backdrop(popup);
+    Backdrop(popup); // a framed window in the middle; the level stays visible (frozen) around it
     messages.msgHeading = &Label(world, "Heading", popup, "", {0, 110}, 44);
     messages.msgHeading->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 60};
     messages.msgDescription = &Label(world, "Description", popup, "", {0, 10});

@@ -26,12 +26,10 @@ using Engine::World;
 
 namespace {
 
-constexpr Engine::Vector2 kScreen{1280, 720};
-
 // A level file that cannot be used still gives a scene: its message and the way back to the level
 // list, never a level that is won because it holds no enemies.
 void BuildUnusableLevel(World& world, int level) {
-    auto& root = Panel(world, kLevelUiRootName, nullptr, {}, kScreen);
+    auto& root = Stretch(Panel(world, kLevelUiRootName, nullptr));
     root.AddComponent<Engine::Canvas>();
     Line(world, "Message", root, "LEVEL " + std::to_string(level) + " COULD NOT BE LOADED", {0, 80}, 44,
          1000);
@@ -67,7 +65,7 @@ void BuildLevel(World& world, int level) {
 void BuildLevelScene(World& world, const Toolkit::LevelData& data) {
     const Toolkit::LevelObjects objects = Toolkit::LevelBuilder::Build(world, data);
 
-    auto& root = Panel(world, kLevelUiRootName, nullptr, {}, kScreen);
+    auto& root = Stretch(Panel(world, kLevelUiRootName, nullptr));
     root.AddComponent<Engine::Canvas>();
     auto& controller = root.AddComponent<GameController>();
     controller.playerComponent = objects.player;

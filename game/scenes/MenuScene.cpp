@@ -14,6 +14,7 @@
 #include "game/menu/LevelSelection.h"
 #include "game/menu/MainMenuNew.h"
 #include "game/menu/MenuPopup.h"
+#include "game/menu/ShopDisplay.h"
 #include "game/scenes/AudioPlayers.h"
 #include "game/scenes/LevelScenes.h"
 #include "game/scenes/UiBuilder.h"
@@ -26,6 +27,19 @@ using Engine::World;
 namespace {
 
 Engine::Sprite* SpriteAt(const char* path) { return Engine::Resources::Load<Engine::Sprite>(path); }
+
+constexpr const char* kGameTitle = "ORSEL STRIKE";
+constexpr Engine::Color kTitleColor{1, 0.72f, 0.2f, 1};
+constexpr Engine::Color kTitleOutline{0.12f, 0.06f, 0.02f, 1};
+constexpr Engine::Color kEquippedOutline{0.02f, 0.3f, 0.08f, 1};
+constexpr Engine::Color kBarTrackColor{1, 1, 1, 0.18f};
+constexpr Engine::Color kBarFillColor{1, 0.72f, 0.2f, 1};
+// Controls in the corners keep this far from the screen's (or the safe area's) edges.
+constexpr float kEdge = 20;
+// A screen's title fits between the back button and the cash on the narrowest screen (960 units).
+constexpr float kScreenTitleWidth = 440;
+// The weapon on display sits right of the centre, clear of the list on the left edge.
+constexpr float kDetailsOffset = 170;
 
 // Buttons call the live menu through a reference, so a click after the menu is gone is ignored.
 std::function<void()> On(MainMenuNew& menu, void (MainMenuNew::*action)()) {
@@ -42,8 +56,14 @@ template <class F> std::function<void()> With(MainMenuNew& menu, F action) {
 }
 
 void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
-    auto& panel = Panel(world, "MainPanel", &root, {}, {1280, 720});
+    auto& panel = Stretch(Panel(world, "MainPanel", &root));
     menu.menuCanvas = &panel;
+    // The game's name heads the menu, between the corner controls.
+    auto& title = Line(world, "Title", panel, kGameTitle, {0, 215}, 84, 880);
+    title.GetComponent<Engine::RectTransform>()->sizeDelta = {880, 100};
+    title.color = kTitleColor;
+    title.outlineColor = kTitleOutline;
+    title.outlineWidth = 4;
     Localized(MakeButton(world, "Play", panel, "PLAY",
                          With(menu,
                               [](MainMenuNew& m) {
@@ -74,34 +94,41 @@ void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
         MakeButton(world, "Quit", panel, "QUIT", On(menu, &MainMenuNew::Quit), {300, -250}), "QUIT");
     // The package decides whether its pop-up shows; the control asks only when the rate settings
     // switch cross-promotion on, and does nothing otherwise.
-    auto& promo = Localized(MakeButton(world, "CrossPromo", panel, "MORE GAMES", {}, {-470, 300}, {300, 80}),
-                            "MORE_GAMES");
+    auto& promo =
+        Localized(MakeButton(world, "CrossPromo", panel, "MORE GAMES", {}, {}, {260, 64}), "MORE_GAMES");
+    Pin(promo.gameObject(), {0, 1}, {kEdge, kEdge});
     promo.onClick.AddListener(Engine::Delegate<void()>::Bind(
         &promo.gameObject().AddComponent<Orsel::CrosspromoButton>(), &Orsel::CrosspromoButton::buttonAction));
     auto& deleteButton = Localized(MakeButton(world, "DeletePrefs", panel, "DELETE PREFS",
-                                              On(menu, &MainMenuNew::DeletePrefs), {500, 300}),
+                                              On(menu, &MainMenuNew::DeletePrefs), {}, {260, 64}),
                                    "DELETE_PREFS")
                              .gameObject();
+    Pin(deleteButton, {1, 1}, {kEdge, kEdge + 80}); // under the cash
     deleteButton.SetActive(false);
     menu.deleteButton = &deleteButton;
 }
 
 void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
-    auto& canvas = Panel(world, "Levels", &root, {}, {1280, 720});
+    auto& canvas = Stretch(Panel(world, "Levels", &root));
     menu.levelCanvas = &canvas;
     auto& selection = canvas.AddComponent<LevelSelection>();
     selection.selectedLvlArrowTemplate = kSelectedLevelArrowTemplate;
-    Localized(Line(world, "Title", canvas, "SELECT LEVEL", {0, 260}, 44, 640), "SELECT_LEVEL");
+    Localized(Line(world, "Title", canvas, "SELECT LEVEL", {0, 260}, 44, kScreenTitleWidth), "SELECT_LEVEL");
 
-    auto& strip = Panel(world, "Strip", &canvas, {0, 0}, {1280, 400});
+    // The strip runs across the whole width of the screen.
+    auto& strip = Panel(world, "Strip", &canvas, {0, 0}, {0, 400});
+    auto& stripRect = *strip.GetComponent<Engine::RectTransform>();
+    stripRect.anchorMin = {0, 0.5f};
+    stripRect.anchorMax = {1, 0.5f};
     auto& scroll = strip.AddComponent<Engine::ScrollRect>();
     // Invisible, but it takes the finger between the tiles, so the whole strip can be swiped.
     strip.AddComponent<Engine::Image>().color = Engine::Color{1, 1, 1, 0};
     // The strip scrolls to position / content width, which puts a level at position x at
     // x * view width / content width + padding from the view's left edge. This width and padding
     // keep every level's whole tile inside the view when the strip scrolls to it, from level 1
-    // (position 188) to level 20 (position 5044), with 180-unit tiles in a 1280-unit view.
-    auto& content = Panel(world, "Content", &strip, {0, 0}, {5800, 400});
+    // (position 188) to level 20 (position 5044), with 180-unit tiles in any view from 960 units
+    // (a 4:3 tablet) to 1707 (a 64:27 phone): 60 + 90 + 5044 * 960 / 6000 stays under 960.
+    auto& content = Panel(world, "Content", &strip, {0, 0}, {6000, 400});
     constexpr float kPadding = 60;
     scroll.content = content.GetComponent<Engine::RectTransform>();
     selection.levelsScrollRect = &scroll;
@@ -124,37 +151,96 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
         selection.levelBorderImgs.emplace_back(&border);
         level.number = &Label(world, "Number", button.gameObject(), std::to_string(n), {}, 64);
         level.number->color = kCaptionColor;
+        level.number->GetComponent<Engine::RectTransform>()->sizeDelta = {140, 100};
         level.locked = &Picture(world, "Locked", button.gameObject(), padlock, {}, {80, 80});
     }
     canvas.SetActive(false);
 }
 
 void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
-    auto& shop = Panel(world, "Shop", &root, {}, {1280, 720});
+    auto& shop = Stretch(Panel(world, "Shop", &root));
     menu.weaponCanvas = &shop;
-    Localized(Line(world, "Title", shop, "WEAPON SHOP", {0, 310}, 44, 640), "WEAPON_SHOP");
+    Localized(Line(world, "Title", shop, "WEAPON SHOP", {0, 310}, 44, kScreenTitleWidth), "WEAPON_SHOP");
+    auto& display = shop.AddComponent<ShopDisplay>();
+    display.menu = &menu;
+    Engine::Sprite* coin = SpriteAt(kCoinSprite);
+    // The list runs down the left edge; the weapon on display takes the space beside it.
     WeaponsInfo* catalogue = WeaponsInfo::Load();
     if (catalogue) {
         for (std::size_t i = 0; i < catalogue->weapons.size(); ++i) {
             Weapon* weapon = catalogue->weapons[i];
-            const float y = 250.0f - 100.0f * static_cast<float>(i);
-            auto& button =
-                MakeButton(world, "Weapon" + std::to_string(i), shop, weapon ? weapon->weaponName : "",
-                           With(menu, [weapon](MainMenuNew& m) { m.WeaponBtn_OnClick(weapon); }), {-450, y});
+            const float y = 215.0f - 95.0f * static_cast<float>(i);
+            auto& button = MakeButton(
+                world, "Weapon" + std::to_string(i), shop, weapon ? weapon->weaponName : "",
+                With(menu, [weapon](MainMenuNew& m) { m.WeaponBtn_OnClick(weapon); }), {}, {300, 84});
+            Pin(button.gameObject(), {0, 0.5f}, {kEdge, 0});
+            button.GetComponent<Engine::RectTransform>()->anchoredPosition.y = y;
             menu.buttonImages.emplace_back(button.GetComponent<Engine::Image>());
+            // The name over a price (while it is not owned) or the equipped mark.
+            auto* caption = button.GetComponentInChildren<Engine::Text>(true);
+            if (weapon) Localized(*caption, weapon->weaponName.c_str());
+            auto& captionRect = *caption->GetComponent<Engine::RectTransform>();
+            captionRect.anchorMin = {0, 0.5f};
+            captionRect.sizeDelta = {-2 * kCaptionMargin.x, -kCaptionMargin.y};
+            auto& price = Panel(world, "Price", &button.gameObject(), {}, {260, 30});
+            auto& priceRect = *price.GetComponent<Engine::RectTransform>();
+            priceRect.anchorMin = priceRect.anchorMax = {0.5f, 0.25f};
+            Picture(world, "Coin", price, coin, {-50, 0}, {26, 26}).raycastTarget = false;
+            auto& amount =
+                Label(world, "Text", price, weapon ? std::to_string(weapon->price) : "", {45, 0}, 24);
+            amount.GetComponent<Engine::RectTransform>()->sizeDelta = {150, 30};
+            amount.alignment = Engine::TextAlignment::Left;
+            amount.color = kCaptionColor;
+            auto& equipped =
+                Localized(Label(world, "Equipped", button.gameObject(), "EQUIPPED", {}, 22), "EQUIPPED");
+            auto& equippedRect = *equipped.GetComponent<Engine::RectTransform>();
+            equippedRect.anchorMin = equippedRect.anchorMax = {0.5f, 0.25f};
+            equippedRect.sizeDelta = {260, 30};
+            // Legible on the plain button and on the red of the weapon on display alike.
+            equipped.outlineColor = kEquippedOutline;
+            display.entries.push_back({&price, &equipped.gameObject()});
             if (!weapon) button.gameObject().SetActive(false);
         }
     }
-    menu.weaponName = &Label(world, "WeaponName", shop, "", {200, 250});
-    menu.displayImage = &Picture(world, "WeaponImage", shop, nullptr, {200, 80}, {400, 200});
-    auto& price = Panel(world, "Price", &shop, {200, -80}, {200, 60});
-    Label(world, "Text", price, "");
+    auto& details = Panel(world, "Details", &shop, {kDetailsOffset, 0}, {500, 720});
+    menu.weaponName = &Label(world, "WeaponName", shop, "", {kDetailsOffset, 240}, 40);
+    menu.weaponName->GetComponent<Engine::RectTransform>()->sizeDelta = {480, 56};
+    auto& image = Picture(world, "WeaponImage", shop, nullptr, {kDetailsOffset, 120}, {360, 150});
+    image.preserveAspect = true;
+    menu.displayImage = &image;
+    // Stats: a name, a bar against the catalogue's best, the figure.
+    for (std::size_t i = 0; i < ShopDisplay::kStats; ++i) {
+        const float y = 10.0f - 40.0f * static_cast<float>(i);
+        auto& row = Panel(world, ShopDisplay::kStatNames[i], &details, {0, y}, {480, 34});
+        auto& name = Localized(Label(world, "Name", row, ShopDisplay::kStatNames[i], {-140, 0}, 22),
+                               ShopDisplay::kStatNames[i]);
+        name.GetComponent<Engine::RectTransform>()->sizeDelta = {200, 34};
+        name.alignment = Engine::TextAlignment::Left;
+        auto& track = Picture(world, "Bar", row, nullptr, {60, 0}, {180, 14});
+        track.color = kBarTrackColor;
+        track.raycastTarget = false;
+        auto& fill = Picture(world, "Fill", track.gameObject(), nullptr, {}, {180, 14});
+        fill.color = kBarFillColor;
+        fill.raycastTarget = false;
+        auto& value = Label(world, "Value", row, "", {200, 0}, 22);
+        value.GetComponent<Engine::RectTransform>()->sizeDelta = {80, 34};
+        value.alignment = Engine::TextAlignment::Right;
+        display.stats[i] = {&fill, &value};
+    }
+    auto& price = Panel(world, "Price", &shop, {kDetailsOffset, -170}, {200, 60});
+    Picture(world, "Coin", price, coin, {-70, 0}, {40, 40}).raycastTarget = false;
+    auto& priceText = Label(world, "Text", price, "", {25, 0}, 36);
+    priceText.GetComponent<Engine::RectTransform>()->sizeDelta = {140, 60};
+    priceText.alignment = Engine::TextAlignment::Left;
     menu.weaponPrice = &price;
-    menu.buyButton = &Localized(
-        MakeButton(world, "Buy", shop, "BUY", On(menu, &MainMenuNew::BuyWeaponBtn_OnClick), {200, -200}),
-        "BUY");
-    menu.equipBtn = &Localized(
-        MakeButton(world, "Equip", shop, "EQUIP", On(menu, &MainMenuNew::equipWeapon), {200, -200}), "EQUIP");
+    menu.buyButton =
+        &Localized(MakeButton(world, "Buy", shop, "BUY", On(menu, &MainMenuNew::BuyWeaponBtn_OnClick),
+                              {kDetailsOffset, -260}),
+                   "BUY");
+    menu.equipBtn = &Localized(MakeButton(world, "Equip", shop, "EQUIP", On(menu, &MainMenuNew::equipWeapon),
+                                          {kDetailsOffset, -260}),
+                               "EQUIP");
+    display.equipCaption = menu.equipBtn->GetComponentInChildren<Engine::Text>(true);
     menu.equipImg = SpriteAt("UI/Equip");
     menu.equipedImg = SpriteAt("UI/Equipped");
     shop.SetActive(false);
@@ -168,21 +254,28 @@ Engine::Button& SoundSwitch(World& world, const char* name, GameObject& panel, f
     auto* caption = button.GetComponentInChildren<Engine::Text>(true);
     caption->color = Engine::Color{};
     auto* rect = caption->GetComponent<Engine::RectTransform>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
     rect->anchoredPosition = {110, 0};
     rect->sizeDelta = {120, 80};
     return button;
 }
 
 void BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
-    auto& panel = Panel(world, "SettingsPanel", &root, {}, {600, 440});
-    Backdrop(panel);
+    // Modal, as the other pop-ups: the main panel's buttons stay dimmed behind it.
+    auto& panel = Panel(world, "SettingsPanel", &root);
+    ModalCover(panel);
+    Frame(world, panel, {600, 440});
     menu.settingsPanel = &panel;
-    Localized(Label(world, "MusicLabel", panel, "MUSIC", {-150, 130}), "MUSIC");
+    Localized(Label(world, "MusicLabel", panel, "MUSIC", {-150, 130}), "MUSIC")
+        .GetComponent<Engine::RectTransform>()
+        ->sizeDelta = {240, 60};
     auto& musicButton = SoundSwitch(world, "Music", panel, 130, [] {
         SoundController::PlayClick();
         if (auto* music = MusicController::Music.Get()) music->changeState();
     });
-    Localized(Label(world, "SoundLabel", panel, "SOUND", {-150, 40}), "SOUND");
+    Localized(Label(world, "SoundLabel", panel, "SOUND", {-150, 40}), "SOUND")
+        .GetComponent<Engine::RectTransform>()
+        ->sizeDelta = {240, 60};
     auto& soundButton = SoundSwitch(world, "Sound", panel, 40);
     auto& toggle = soundButton.gameObject().AddComponent<ToggleVolume>();
     toggle.SoundTxt = soundButton.GetComponentInChildren<Engine::Text>(true);
@@ -194,7 +287,9 @@ void BuildSettings(World& world, GameObject& root, MainMenuNew& menu) {
         SoundController::PlayClick();
         if (auto* t = toggleRef.Get()) t->toggleVolume();
     }));
-    Localized(Label(world, "LanguageLabel", panel, "LANGUAGE", {-150, -50}), "LANGUAGE");
+    Localized(Label(world, "LanguageLabel", panel, "LANGUAGE", {-150, -50}), "LANGUAGE")
+        .GetComponent<Engine::RectTransform>()
+        ->sizeDelta = {240, 60};
     Localized(
         MakeButton(world, "Language", panel, "ENGLISH", On(menu, &MainMenuNew::switchLanguage), {130, -50}),
         "LANGUAGE_NAME");
@@ -240,7 +335,7 @@ void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
     // Message/OK and so on), over a window-sized backdrop; the whole message grows in.
     auto& message = Panel(world, "Message", &root);
     ModalCover(message);
-    Picture(world, "Backdrop", message, SpriteAt(kPanelSprite), {}, {700, 360});
+    Frame(world, message, {700, 360}, "Backdrop");
     menu.msgHeading = &Label(world, "Heading", message, "", {0, 110}, 44);
     menu.msgHeading->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 60};
     menu.msgDescription = &Label(world, "Description", message, "", {0, 10});
@@ -255,20 +350,31 @@ void BuildPopups(World& world, GameObject& root, MainMenuNew& menu) {
 } // namespace
 
 void BuildMenuScene(World& world) {
+    // The background fills the whole screen, cut-outs included; the menu's controls keep clear of them.
+    auto& background = Stretch(Panel(world, "MenuBackground", nullptr));
+    background.AddComponent<Engine::Canvas>().sortingOrder = -1;
+    background.AddComponent<Engine::Image>().sprite = SpriteAt("UI/MenuBackground");
     auto& root = Panel(world, "Menu", nullptr, {}, {1280, 720});
     root.AddComponent<Engine::Canvas>();
     // The menu keeps clear of notches and rounded corners; its screens stay centred in what is left.
     root.AddComponent<Orsel::SafeArea>();
     auto& menu = root.AddComponent<MainMenuNew>();
-    Backdrop(root, "UI/MenuBackground");
 
-    menu.cashtext = &Label(world, "Cash", root, "0", {500, 320});
+    // The cash at the top right, after its coin.
+    auto& coin = Picture(world, "CashCoin", root, SpriteAt(kCoinSprite), {}, {48, 48});
+    coin.raycastTarget = false;
+    Pin(coin.gameObject(), {1, 1}, {kEdge + 190, kEdge + 8});
+    menu.cashtext = &Label(world, "Cash", root, "0", {}, 40);
+    menu.cashtext->alignment = Engine::TextAlignment::Left;
+    menu.cashtext->GetComponent<Engine::RectTransform>()->sizeDelta = {180, 64};
+    Pin(menu.cashtext->gameObject(), {1, 1}, {kEdge, kEdge});
     BuildMainPanel(world, root, menu);
     BuildLevelCanvas(world, root, menu);
     BuildShop(world, root, menu);
-    auto& back = Localized(MakeButton(world, "Back", root, "BACK", On(menu, &MainMenuNew::backToMainPanel),
-                                      {-560, 320}, {140, 60}),
-                           "BACK");
+    auto& back = Localized(
+        MakeButton(world, "Back", root, "BACK", On(menu, &MainMenuNew::backToMainPanel), {}, {150, 64}),
+        "BACK");
+    Pin(back.gameObject(), {0, 1}, {kEdge, kEdge});
     back.gameObject().SetActive(false);
     menu.backButton = &back;
     auto& start = Localized(

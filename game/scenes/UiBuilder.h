@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "framework/services/LocalizedText.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -21,12 +22,40 @@ inline Engine::GameObject& Panel(Engine::World& world, const std::string& name, 
     return object;
 }
 
+// Makes the object cover its parent (or the screen, for a root).
+inline Engine::GameObject& Stretch(Engine::GameObject& object) {
+    auto& rect = *object.GetComponent<Engine::RectTransform>();
+    rect.anchorMin = {0, 0};
+    rect.anchorMax = {1, 1};
+    rect.anchoredPosition = {};
+    rect.sizeDelta = {};
+    return object;
+}
+
+// Pins the object to a corner or an edge's middle of its parent (`anchor` 0, 0.5 or 1 on each axis),
+// `inset` units from it; a middle keeps the object centred on that axis.
+inline Engine::GameObject& Pin(Engine::GameObject& object, Engine::Vector2 anchor, Engine::Vector2 inset) {
+    auto& rect = *object.GetComponent<Engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = anchor;
+    rect.anchoredPosition = {(0.5f - anchor.x) * 2 * (inset.x + rect.sizeDelta.x / 2),
+                             (0.5f - anchor.y) * 2 * (inset.y + rect.sizeDelta.y / 2)};
+    return object;
+}
+
+// The smallest size a label shrinks to before it would break a word.
+inline constexpr int kSmallestFontSize = 14;
+// Room kept between a caption and its button's border.
+inline constexpr Engine::Vector2 kCaptionMargin{20, 10};
+
 inline Engine::Text& Label(Engine::World& world, const std::string& name, Engine::GameObject& parent,
                            const std::string& text, Engine::Vector2 position = {}, int fontSize = 32) {
     auto& object = Panel(world, name, &parent, position, {300, 60});
     auto& label = object.AddComponent<Engine::Text>();
     label.text = text;
     label.fontSize = fontSize;
+    // Every language's words must fit: a label shrinks rather than overflow or split a word.
+    label.bestFit = true;
+    label.minFontSize = std::min(fontSize, kSmallestFontSize);
     return label;
 }
 
@@ -54,11 +83,24 @@ inline constexpr Engine::Color kCaptionColor{0.1f, 0.12f, 0.18f, 1};
 inline constexpr Engine::Color kModalDimColor{0, 0, 0, 0.5f};
 inline constexpr const char* kButtonSprite = "UI/Button";
 inline constexpr const char* kPanelSprite = "UI/Panel";
+inline constexpr const char* kCoinSprite = "UI/Coin";
 
-// A full-size picture behind a panel's content: the panel gets an image stretched over it.
+// A full-size picture behind a panel's content: the panel gets an image over it, a frame drawn
+// sliced (corners at their size) when the picture has a border.
 inline Engine::Image& Backdrop(Engine::GameObject& panel, const char* sprite = kPanelSprite) {
     auto& image = panel.AddComponent<Engine::Image>();
     image.sprite = Engine::Resources::Load<Engine::Sprite>(sprite);
+    image.type = Engine::ImageType::Sliced;
+    return image;
+}
+
+// A window's frame as the first child of a full-screen panel: the panel's own texts and buttons
+// are drawn over it.
+inline Engine::Image& Frame(Engine::World& world, Engine::GameObject& panel, Engine::Vector2 size,
+                            const char* name = "Frame") {
+    auto& frame = Panel(world, name, &panel, {}, size);
+    auto& image = Backdrop(frame);
+    image.raycastTarget = false;
     return image;
 }
 
@@ -81,13 +123,17 @@ inline Engine::Button& MakeButton(Engine::World& world, const std::string& name,
                                   const std::string& caption, std::function<void()> onClick,
                                   Engine::Vector2 position = {}, Engine::Vector2 size = {240, 80}) {
     auto& object = Panel(world, name, &parent, position, size);
-    object.AddComponent<Engine::Image>().sprite = Engine::Resources::Load<Engine::Sprite>(kButtonSprite);
+    auto& image = object.AddComponent<Engine::Image>();
+    image.sprite = Engine::Resources::Load<Engine::Sprite>(kButtonSprite);
+    image.type = Engine::ImageType::Sliced;
     auto& button = object.AddComponent<Engine::Button>();
     if (!caption.empty()) {
-        auto& label = Label(world, "Text", object, caption);
+        auto& label = Label(world, "Text", object, caption, {}, size.y < 70 ? 26 : 32);
         label.color = kCaptionColor;
-        label.fontSize = size.y < 70 ? 26 : 32;
-        label.GetComponent<Engine::RectTransform>()->sizeDelta = size;
+        // The caption keeps clear of the border; its rectangle follows the button's size.
+        Stretch(label.gameObject());
+        auto& rect = *label.GetComponent<Engine::RectTransform>();
+        rect.sizeDelta = {-2 * kCaptionMargin.x, -2 * kCaptionMargin.y};
     }
     if (onClick) button.onClick.AddListener(Engine::ClickEvent::Listener(std::move(onClick)));
     return button;

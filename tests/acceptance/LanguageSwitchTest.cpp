@@ -57,7 +57,9 @@ tap SettingsPanel/Close
 tap MainPanel/Weapons
 frames 1
 expect Shop/Title text TIENDA DE ARMAS
-expect Shop/Equip text EQUIPAR
+expect Shop/Equip text EQUIPADA
+expect Shop/WeaponName text PISTOLA
+expect Shop/Weapon4 text FUSIL DE PRECISIÓN
 expect Back text ATRÁS
 tap Shop/Weapon5
 tap Shop/Buy

@@ -18,7 +18,7 @@ using Kind = PointerEvent::Kind;
 
 namespace {
 
-// The level HUD's stick: a 240 x 240 background centred at (170, 170) on a 1280 x 720 screen.
+// The level HUD's stick: a 240 x 240 background in the bottom left corner of a 1280 x 720 screen.
 class JoystickTest : public ::testing::Test {
 protected:
     JoystickTest() {
@@ -26,6 +26,7 @@ protected:
         auto& hud = UiBuilder::Panel(fx.world(), "HUD", nullptr, {}, {1280, 720});
         stick = &BuildJoystick(fx.world(), hud);
         fx.Frames(1);
+        centre = stick->GetComponent<Engine::RectTransform>()->ScreenRect().Center();
     }
     void Send(Kind kind, Vector2 at, int pointer = 1) {
         fx.world().QueuePointerEvent(PointerEvent{kind, pointer, at});
@@ -35,7 +36,7 @@ protected:
 
     TestSupport::WorldFixture fx;
     Joystick* stick = nullptr;
-    static constexpr Vector2 kCentre{170, 170};
+    Vector2 centre; // the background's centre on the screen
 };
 
 constexpr float kNear = 1e-5f;
@@ -54,10 +55,10 @@ TEST_F(JoystickTest, TheVectorIsTheTouchOverHalfTheBackgroundNormalisedBeyondThe
         {{-500, 0}, {-1, 0}},               // dragged far outside, to the left
         {{0, 300}, {0, 1}},
     };
-    Send(Kind::Down, kCentre);
+    Send(Kind::Down, centre);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.y);
-        Send(Kind::Drag, kCentre + c.offset);
+        Send(Kind::Drag, centre + c.offset);
         EXPECT_NEAR(stick->Input().x, c.input.x, kNear);
         EXPECT_NEAR(stick->Input().y, c.input.y, kNear);
         EXPECT_LE(stick->Input().Length(), 1 + kNear);
@@ -69,32 +70,32 @@ TEST_F(JoystickTest, TheVectorIsTheTouchOverHalfTheBackgroundNormalisedBeyondThe
 }
 
 TEST_F(JoystickTest, APointerDownTakesEffectAtOnce) {
-    Send(Kind::Down, kCentre + Vector2{0, 60}, 7);
+    Send(Kind::Down, centre + Vector2{0, 60}, 7);
     EXPECT_NEAR(stick->Input().y, 0.5f, kNear);
     EXPECT_EQ(stick->PointerId(), 7);
 }
 
 TEST_F(JoystickTest, APositionThatCannotBeConvertedChangesNothing) {
-    Send(Kind::Down, kCentre + Vector2{60, 0}, 3);
+    Send(Kind::Down, centre + Vector2{60, 0}, 3);
     const Vector2 input = stick->Input(), knob = Knob();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     stick->OnPointerDrag(Engine::PointerData{3, {nan, 10}, {}, {}});
     // A background without area has no place for any point either.
     auto& background = *stick->bgImg->GetComponent<Engine::RectTransform>();
     background.sizeDelta = {0, 240};
-    stick->OnPointerDrag(Engine::PointerData{3, kCentre, {}, {}});
+    stick->OnPointerDrag(Engine::PointerData{3, centre, {}, {}});
     EXPECT_EQ(stick->Input(), input);
     EXPECT_EQ(Knob(), knob);
     EXPECT_EQ(stick->PointerId(), 3);
 
     background.sizeDelta = {240, 240};
-    stick->OnPointerUp(Engine::PointerData{3, kCentre, {}, {}});
+    stick->OnPointerUp(Engine::PointerData{3, centre, {}, {}});
     stick->OnPointerDown(Engine::PointerData{4, {nan, nan}, {}, {}});
     EXPECT_EQ(stick->PointerId(), Joystick::kNoPointer); // a failed down does not claim the stick
 }
 
 TEST_F(JoystickTest, LiftingTheFingerAnywhereReturnsTheStickToRest) {
-    Send(Kind::Down, kCentre + Vector2{50, 50});
+    Send(Kind::Down, centre + Vector2{50, 50});
     Send(Kind::Drag, {900, 600}); // far off the stick, over the screen's right half
     EXPECT_GT(stick->Input().Length(), 0.99f);
     Send(Kind::Up, {900, 600});
@@ -104,22 +105,22 @@ TEST_F(JoystickTest, LiftingTheFingerAnywhereReturnsTheStickToRest) {
 }
 
 TEST_F(JoystickTest, ASecondFingerOnTheStickDoesNotTakeItOver) {
-    Send(Kind::Down, kCentre + Vector2{0, 90}, 1); // forward
-    Send(Kind::Down, kCentre + Vector2{-100, 0}, 2);
-    Send(Kind::Drag, kCentre + Vector2{-120, -120}, 2);
+    Send(Kind::Down, centre + Vector2{0, 90}, 1); // forward
+    Send(Kind::Down, centre + Vector2{-100, 0}, 2);
+    Send(Kind::Drag, centre + Vector2{-120, -120}, 2);
     EXPECT_NEAR(stick->Input().y, 0.75f, kNear);
     EXPECT_NEAR(stick->Input().x, 0, kNear);
     EXPECT_EQ(stick->PointerId(), 1);
-    Send(Kind::Up, kCentre, 2); // the second finger's lift leaves the first one's walk alone
+    Send(Kind::Up, centre, 2); // the second finger's lift leaves the first one's walk alone
     EXPECT_NEAR(stick->Input().y, 0.75f, kNear);
-    Send(Kind::Drag, kCentre + Vector2{120, 0}, 1);
+    Send(Kind::Drag, centre + Vector2{120, 0}, 1);
     EXPECT_NEAR(stick->Input().x, 1, kNear);
-    Send(Kind::Up, kCentre, 1);
+    Send(Kind::Up, centre, 1);
     EXPECT_EQ(stick->Input(), (Vector2{0, 0}));
 }
 
 TEST_F(JoystickTest, AHiddenStickComesToRest) {
-    Send(Kind::Down, kCentre + Vector2{0, 90});
+    Send(Kind::Down, centre + Vector2{0, 90});
     stick->gameObject().Parent()->SetActive(false); // the HUD hides on pause; no pointer-up arrives
     EXPECT_EQ(stick->Input(), (Vector2{0, 0}));
     EXPECT_EQ(stick->PointerId(), Joystick::kNoPointer);
@@ -130,7 +131,7 @@ TEST_F(JoystickTest, ScreenPointForGivesTheTouchOfADeflection) {
         Send(Kind::Down, stick->ScreenPointFor(wanted));
         EXPECT_NEAR(stick->Input().x, wanted.x, 1e-4f);
         EXPECT_NEAR(stick->Input().y, wanted.y, 1e-4f);
-        Send(Kind::Up, kCentre);
+        Send(Kind::Up, centre);
     }
 }
 

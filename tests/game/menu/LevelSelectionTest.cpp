@@ -4,7 +4,7 @@
 #include "tests/game/MenuFixture.h"
 
 namespace {
-constexpr float kContentWidth = 5800; // the strip's content in the menu scene
+constexpr float kContentWidth = 6000; // the strip's content in the menu scene
 
 class LevelSelectionTest : public MenuFixture {
 protected:
@@ -92,11 +92,13 @@ TEST_F(LevelSelectionTest, AStripWithoutWidthStaysWhereItIs) {
 
 TEST_F(LevelSelectionTest, AStretchedStripScrollsByItsLaidOutWidth) {
     LoadMenu();
-    // Content stretched over the 1280-wide strip and 3952 wider: 5232 laid out, as before.
+    // Content stretched over the strip (as wide as the screen) and wider by the rest: laid out as
+    // wide as before.
     auto* content = Object("Menu/Levels/Strip/Content").GetComponent<Engine::RectTransform>();
+    const float strip = Object("Menu/Levels/Strip").GetComponent<Engine::RectTransform>()->ScreenRect().width;
     content->anchorMin.x = 0;
     content->anchorMax.x = 1;
-    content->sizeDelta.x = kContentWidth - 1280;
+    content->sizeDelta.x = kContentWidth - strip;
     Tap("Menu/MainPanel/Play");
     fx.Frames(1);
     EXPECT_FLOAT_EQ(ScrollPosition(), 188 / kContentWidth);

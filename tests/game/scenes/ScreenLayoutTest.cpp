@@ -1,0 +1,217 @@
+// Every screen at the device shapes the game runs on: tablets (4:3), the reference (16:9) and wide
+// phones (21:9), in every language of the table. Texts fit their rectangles without a split word,
+// and the level's controls sit in their corners of the safe area.
+#include "engine/render/TextFitter.h"
+#include "engine/render/TextRasterizer.h"
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
+#include "framework/services/LocalizationManager.h"
+#include "game/WeaponsInfo.h"
+#include "game/level/GameController.h"
+#include "game/menu/MainMenuNew.h"
+#include "game/menu/ShopDisplay.h"
+#include "game/scenes/MenuScene.h"
+#include "tests/game/MenuFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+
+namespace {
+
+struct Shape {
+    const char* name;
+    int pixelWidth, pixelHeight;
+};
+constexpr Shape kShapes[] = {{"4:3", 1024, 768}, {"16:9", 1280, 720}, {"21:9", 2520, 1080}};
+constexpr const char* kLanguages[] = {"base", "Spanish"};
+
+std::string Tr(const std::string& key) { return Orsel::LocalizationManager::GetLocalizedValueOr(key, key); }
+
+class ScreenLayoutTest : public MenuFixture {
+protected:
+    void TearDown() override { Engine::Screen::ClearSafeArea(); }
+
+    void UseShape(const Shape& shape) {
+        const auto fit = Engine::UiRenderer::Fit(shape.pixelWidth, shape.pixelHeight);
+        Engine::Screen::SetSize(fit.width, fit.height, shape.pixelWidth, shape.pixelHeight);
+        scale = fit.scale;
+    }
+    // The table in `language`, loaded before the menu so that its labels start translated.
+    void LoadIn(const std::string& language) {
+        auto& world = fx.world();
+        auto& texts = world.CreateObject("Localization");
+        world.DontDestroyOnLoad(texts);
+        texts.AddComponent<Orsel::LocalizationManager>().LoadLocalizedText("Localization", language);
+        fx.Frames(1);
+        ASSERT_TRUE(Orsel::LocalizationManager::instance()->IsReady());
+        LoadMenu();
+    }
+
+    // Fails, naming the label, when `text` would overflow its rectangle, split a word, or leave
+    // the screen; a caption must also keep inside its button.
+    void ExpectFits(const Engine::GameObject& object, const std::string& text, const std::string& where) {
+        const auto* label = object.GetComponent<Engine::Text>();
+        ASSERT_NE(label, nullptr) << object.Path();
+        const Engine::Rect r = label->GetComponent<Engine::RectTransform>()->ScreenRect();
+        const auto& layout = Engine::TextFitter::Layout(
+            text, label->font, label->fontSize, label->minFontSize, label->bestFit, r.width, r.height);
+        std::ostringstream what;
+        what << object.Path() << " \"" << text << "\" " << where << ": size " << layout.size << ", "
+             << layout.width << " x " << layout.height << " in " << r.width << " x " << r.height;
+        EXPECT_FALSE(layout.wordSplit) << "split word: " << what.str();
+        EXPECT_TRUE(layout.fits) << "overflow: " << what.str();
+        const float w = static_cast<float>(Engine::Screen::width()),
+                    h = static_cast<float>(Engine::Screen::height());
+        // The strip of levels scrolls: its tiles lie beyond the screen by design.
+        if (object.Path().find("/Strip/") == std::string::npos) {
+            const float textLeft = r.x + (r.width - std::min(layout.width, r.width)) *
+                                             (label->alignment == Engine::TextAlignment::Left    ? 0
+                                              : label->alignment == Engine::TextAlignment::Right ? 1
+                                                                                                 : 0.5f);
+            EXPECT_GE(textLeft, -0.5f) << "off the screen: " << what.str();
+            EXPECT_LE(textLeft + layout.width, w + 0.5f) << "off the screen: " << what.str();
+            EXPECT_GE(r.y + (r.height - layout.height) / 2, -0.5f) << "off the screen: " << what.str();
+            EXPECT_LE(r.y + (r.height + layout.height) / 2, h + 0.5f) << "off the screen: " << what.str();
+        }
+        // A caption on its button (not one beside it, as the sound switches' words are).
+        const auto* parent = object.Parent();
+        const Engine::Rect b = parent && parent->GetComponent<Engine::Button>()
+                                   ? parent->GetComponent<Engine::RectTransform>()->ScreenRect()
+                                   : Engine::Rect{};
+        if (b.Contains(r.Center())) {
+            EXPECT_GE(r.x - b.x, 8) << "on the button's border: " << what.str();
+            EXPECT_GE(b.x + b.width - (r.x + r.width), 8) << "on the button's border: " << what.str();
+        }
+    }
+    // Every label as it is, then the texts that code writes into some of them.
+    void ExpectEveryLabelFits(const std::map<std::string, std::vector<std::string>>& runtimeTexts,
+                              const std::string& where) {
+        for (auto* root : fx.world().RootObjects()) {
+            std::vector<Engine::Text*> labels;
+            root->GetComponentsInChildren<Engine::Text>(labels, true);
+            for (const auto* label : labels)
+                if (!label->text.empty()) ExpectFits(label->gameObject(), label->text, where);
+        }
+        for (const auto& [path, texts] : runtimeTexts)
+            for (const auto& text : texts)
+                ExpectFits(Object(path), text, where);
+    }
+
+    float scale = 1;
+};
+
+class ScreenTextFit : public ScreenLayoutTest,
+                      public ::testing::WithParamInterface<std::tuple<Shape, const char*>> {};
+
+TEST_P(ScreenTextFit, EveryLabelOfEveryScreenFits) {
+    if (!Engine::TextRasterizer::Available()) GTEST_SKIP() << "no DejaVu font installed";
+    const auto& [shape, language] = GetParam();
+    const std::string where = std::string("at ") + shape.name + " in " + language;
+    UseShape(shape);
+    LoadIn(language);
+    fx.world().Instantiate(kRateDialogTemplate);
+    std::vector<std::string> weaponNames;
+    if (const WeaponsInfo* catalogue = WeaponsInfo::Load())
+        for (const Weapon* weapon : catalogue->weapons)
+            if (weapon) weaponNames.push_back(Tr(weapon->weaponName));
+    ExpectEveryLabelFits(
+        {
+            {"Menu/Cash", {"0", "999999"}},
+            {"Menu/Message/Heading",
+             {Tr(MainMenuNew::InfoHeading), Tr(MainMenuNew::LockedHeading), Tr(MainMenuNew::RewardHeading)}},
+            {"Menu/Message/Description",
+             {Tr(MainMenuNew::NeedMoreCash), Tr(MainMenuNew::LockedDescription),
+              Tr(MainMenuNew::RewardDescription)}},
+            {"Menu/Shop/WeaponName", weaponNames},
+            {"Menu/Shop/Price/Text", {"99999"}},
+            {"Menu/Shop/Equip/Text", {Tr(ShopDisplay::EquipText), Tr(ShopDisplay::EquippedText)}},
+            {"Menu/Shop/Details/DAMAGE/Value", {"100", "11.0"}},
+            {"Menu/SettingsPanel/Music/Text", {Tr("ON"), Tr("OFF")}},
+            {"Menu/SettingsPanel/Sound/Text", {Tr("ON"), Tr("OFF")}},
+        },
+        where + ", menu");
+
+    fx.world().LoadSceneNow(2);
+    fx.Frames(1);
+    ExpectEveryLabelFits(
+        {
+            {"UI/HUD/Health", {"100"}},
+            {"UI/HUD/Ammo", {"100 \\ 300"}},
+            {"UI/HUD/Kills", {"20 \\ 20"}},
+            {"UI/GameOver/Reason", {Tr("YOU ARE DEAD"), Tr("OUT OF AMMO")}},
+            {"UI/GameWin/WinCash", {Tr(GameController::CashRewardText) + "\t\t\t" + "1000"}},
+            {"UI/GameWin/TotalCash", {"999999"}},
+            {"UI/Message/Heading", {Tr("TARGET!")}},
+            {"UI/Message/Description", {Tr("Find and Eliminate all the Enemies")}},
+        },
+        where + ", level");
+}
+
+INSTANTIATE_TEST_SUITE_P(ShapesAndLanguages, ScreenTextFit,
+                         ::testing::Combine(::testing::ValuesIn(kShapes), ::testing::ValuesIn(kLanguages)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param).name;
+                             for (char& c : name)
+                                 if (c == ':') c = 'x';
+                             return "Shape" + name + "_" + std::get<1>(info.param);
+                         });
+
+// The level's controls at their corners of the safe area: the stick bottom left, the pad bottom
+// right, the radar top right, the pause button at the top's middle, on every shape, with and
+// without a cut-out.
+struct Cut {
+    float left, bottom, right, top; // pixels
+};
+class ControlCorners : public ScreenLayoutTest,
+                       public ::testing::WithParamInterface<std::tuple<Shape, Cut>> {};
+
+TEST_P(ControlCorners, TheLevelControlsSitInTheCornersOfTheSafeArea) {
+    constexpr float kMost = 24;
+    const auto& [shape, cut] = GetParam();
+    UseShape(shape);
+    const float pw = static_cast<float>(shape.pixelWidth), ph = static_cast<float>(shape.pixelHeight);
+    Engine::Screen::SetSafeArea({cut.left, cut.bottom, pw - cut.left - cut.right, ph - cut.bottom - cut.top});
+    LoadMenu();
+    fx.world().LoadSceneNow(2);
+    fx.Frames(1);
+    // The safe area in canvas units (no bars at these shapes).
+    const Engine::Rect safe{cut.left / scale, cut.bottom / scale, (pw - cut.left - cut.right) / scale,
+                            (ph - cut.bottom - cut.top) / scale};
+    auto rectOf = [&](const char* path) {
+        return Object(path).GetComponent<Engine::RectTransform>()->ScreenRect();
+    };
+    auto expectNear = [&](float gap, const char* what) {
+        EXPECT_GE(gap, -0.5f) << what << " leaves the safe area";
+        EXPECT_LE(gap, kMost) << what << " is not at its edge";
+    };
+    const auto stick = rectOf("UI/HUD/Joystick");
+    expectNear(stick.x - safe.x, "the stick's left");
+    expectNear(stick.y - safe.y, "the stick's bottom");
+    const auto pad = rectOf("UI/HUD/Buttons");
+    expectNear(safe.x + safe.width - (pad.x + pad.width), "the pad's right");
+    expectNear(pad.y - safe.y, "the pad's bottom");
+    const auto radar = rectOf("UI/HUD/Radar");
+    expectNear(safe.x + safe.width - (radar.x + radar.width), "the radar's right");
+    expectNear(safe.y + safe.height - (radar.y + radar.height), "the radar's top");
+    const auto pause = rectOf("UI/HUD/Pause");
+    expectNear(safe.y + safe.height - (pause.y + pause.height), "the pause button's top");
+    EXPECT_NEAR(pause.Center().x, safe.Center().x, 0.5f) << "the pause button is not centred";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ControlCorners,
+                         ::testing::Combine(::testing::ValuesIn(kShapes),
+                                            ::testing::Values(Cut{0, 0, 0, 0}, Cut{132, 40, 90, 0})),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param).name;
+                             for (char& c : name)
+                                 if (c == ':') c = 'x';
+                             return "Shape" + name +
+                                    (std::get<1>(info.param).left > 0 ? "_CutOut" : "_Whole");
+                         });
+
+} // namespace
