@@ -65,7 +65,8 @@ bool ParseInsets(const std::string& text, ScreenInsets& out) {
         const bool last = i == 3;
         if (last != (comma == std::string::npos)) return false;
         const std::string part = text.substr(start, last ? std::string::npos : comma - start);
-        if (ParseNumber(part, values[i]) != NumberFault::None || values[i] < 0 || values[i] > 4096) return false;
+        if (ParseNumber(part, values[i]) != NumberFault::None || values[i] < 0 || values[i] > 4096)
+            return false;
         start = comma + 1;
     }
     out = {values[0], values[1], values[2], values[3]};
