@@ -21,7 +21,8 @@ int Screen::pixelWidth() { return State().pixelWidth; }
 int Screen::pixelHeight() { return State().pixelHeight; }
 Rect Screen::safeArea() {
     const auto& s = State();
-    return s.safeSet ? s.safe : Rect{0, 0, static_cast<float>(s.pixelWidth), static_cast<float>(s.pixelHeight)};
+    return s.safeSet ? s.safe
+                     : Rect{0, 0, static_cast<float>(s.pixelWidth), static_cast<float>(s.pixelHeight)};
 }
 void Screen::SetSize(int width, int height) { SetSize(width, height, width, height); }
 void Screen::SetSize(int width, int height, int pixelWidth, int pixelHeight) {
