@@ -1,7 +1,6 @@
 #include "framework/core/SaveVault.h"
 
 #include "framework/core/SaveVaultCipher.h"
-#include "framework/core/SaveVaultEncipherer.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
@@ -386,27 +385,6 @@ void SaveVault::DeleteAll() {
     MarkChanged(s);
 }
 
-namespace {
-
-// Builds serializedOutput and enciphers it while it is being built.
-std::string SerializeEnciphered(VaultState& s) {
-    struct Follow : SaveVaultFormat::Progress {
-        explicit Follow(SaveVaultEncipherer& encipherer) : encipherer(encipherer) {}
-        void Written(std::size_t length) override { encipherer.Written(length); }
-        SaveVaultEncipherer& encipherer;
-    };
-    std::string& text = s.serializedOutput;
-    text.clear();
-    // Reserved to the bound, the text is never moved while the encipherer reads it.
-    text.reserve(SaveVaultFormat::SerializedLengthBound(s.entries));
-    SaveVaultEncipherer encipherer(text.data(), text.capacity(), s.bytes);
-    Follow follow(encipherer);
-    SaveVaultFormat::SerializeInto(s.entries, text, follow);
-    return encipherer.Finish(text.size());
-}
-
-} // namespace
-
 void SaveVault::EnableEncryption(bool enabled) { State().securityModeEnabled = enabled; }
 
 bool SaveVault::Flush() {
@@ -414,10 +392,8 @@ bool SaveVault::Flush() {
     if (!s.hashTableChanged) return true;
     if (s.fileCurrent && s.fileEnciphered == s.securityModeEnabled) return true;
     std::string enciphered;
-    if (s.securityModeEnabled)
-        enciphered = SerializeEnciphered(s);
-    else
-        s.serializedOutput = SaveVaultFormat::Serialize(s.entries);
+    s.serializedOutput = SaveVaultFormat::Serialize(s.entries);
+    if (s.securityModeEnabled) enciphered = SaveVaultCipher::Encipher(s.serializedOutput, s.bytes);
     const std::string_view text = s.securityModeEnabled ? std::string_view(enciphered) : s.serializedOutput;
     const std::string& target = s.securityModeEnabled ? s.secureFileName : s.fileName;
     const std::string& other = s.securityModeEnabled ? s.fileName : s.secureFileName;

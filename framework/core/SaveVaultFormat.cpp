@@ -290,30 +290,9 @@ SaveVaultFormat::ParseReport SaveVaultFormat::Deserialize(std::string_view input
     return report;
 }
 
-namespace {
-
-struct NoProgress : SaveVaultFormat::Progress {
-    void Written(std::size_t) override {}
-};
-
-// The longest text a number, a boolean or a float can have (to_chars of a float with 7 digits
-// gives at most 13 characters, an int64 20), with room to spare.
-constexpr std::size_t ValueTextBound = 24;
-constexpr std::size_t TypeNameBound = 16; // "System.Boolean" is the longest
-
-} // namespace
-
 std::string SaveVaultFormat::Serialize(const SaveVaultTable& table) {
     std::string out;
     out.reserve(table.size() * 40);
-    NoProgress none;
-    SerializeInto(table, out, none);
-    return out;
-}
-
-void SaveVaultFormat::SerializeInto(const SaveVaultTable& table, std::string& out, Progress& progress) {
-    constexpr std::size_t Step = 16 * 1024;
-    std::size_t told = out.size();
     bool first = true;
     for (const auto& [key, value] : table) {
         if (!first) out += RecordSeparator;
@@ -327,28 +306,8 @@ void SaveVaultFormat::SerializeInto(const SaveVaultTable& table, std::string& ou
             AppendEscaped(out, ValueText(value));
         out += FieldSeparator;
         out += TypeName(value);
-        if (out.size() - told >= Step) {
-            told = out.size();
-            progress.Written(told);
-        }
     }
-    progress.Written(out.size());
-}
-
-std::size_t SaveVaultFormat::SerializedLengthBound(const SaveVaultTable& table) {
-    // Escaping at most doubles a text.
-    std::size_t length = 0;
-    for (const auto& [key, value] : table) {
-        length += RecordSeparator.size() + 2 * key.size() + 2 * FieldSeparator.size();
-        if (const auto* text = std::get_if<std::string>(&value)) {
-            length += 2 * text->size() + TypeNameBound;
-        } else if (const auto* unreadable = std::get_if<SaveVaultUnreadable>(&value)) {
-            length += 2 * unreadable->text.size() + unreadable->typeName.size();
-        } else {
-            length += 2 * ValueTextBound + TypeNameBound;
-        }
-    }
-    return length;
+    return out;
 }
 
 } // namespace Orsel

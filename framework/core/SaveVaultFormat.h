@@ -82,20 +82,6 @@ public:
     static bool IsWellFormed(std::string_view input);
     static std::string Serialize(const SaveVaultTable& table);
 
-    // Told while SerializeInto writes how much of the text is final.
-    class Progress {
-    public:
-        virtual void Written(std::size_t length) = 0;
-
-    protected:
-        ~Progress() = default;
-    };
-    // Appends what Serialize gives to `out`, telling `progress` every few kilobytes and at the
-    // end how long `out` is, so that a reader of the text can start before it is complete.
-    static void SerializeInto(const SaveVaultTable& table, std::string& out, Progress& progress);
-    // At least as long as Serialize(table), found without formatting a value: a string reserved
-    // to it is never reallocated while the text is written into it.
-    static std::size_t SerializedLengthBound(const SaveVaultTable& table);
 };
 
 } // namespace Orsel

@@ -249,29 +249,6 @@ TEST_F(SaveVaultTest, ExtremeValuesRoundTrip) {
     EXPECT_TRUE(std::isnan(SaveVault::GetFloat("fnan")));
 }
 
-TEST(SaveVaultFormat, TheLengthBoundHoldsForTheLongestTexts) {
-    // The enciphered flush writes into a string reserved to the bound: every value at its longest.
-    SaveVaultTable table = {
-        {"\\;:", std::string("\\;;::")},
-        {"", std::string()},
-        {"imin", std::numeric_limits<int32_t>::min()},
-        {"lmin", std::numeric_limits<int64_t>::min()},
-        {"fmax", -std::numeric_limits<float>::max()},
-        {"fsub", -std::numeric_limits<float>::denorm_min()},
-        {"fsmall", -0.0001234567f},
-        {"finf", -std::numeric_limits<float>::infinity()},
-        {"fnan", std::numeric_limits<float>::quiet_NaN()},
-        {"b", false},
-        {"odd", SaveVaultUnreadable{"::\\;", "System.Decimal"}},
-    };
-    for (const auto& [key, value] : table) {
-        const SaveVaultTable one = {{key, value}};
-        EXPECT_GE(SaveVaultFormat::SerializedLengthBound(one), SaveVaultFormat::Serialize(one).size()) << key;
-    }
-    EXPECT_GE(SaveVaultFormat::SerializedLengthBound(table), SaveVaultFormat::Serialize(table).size());
-    EXPECT_EQ(SaveVaultFormat::SerializedLengthBound({}), 0u);
-}
-
 TEST(SaveVaultFormat, FloatsUseTheGeneralFormatWithSevenDigits) {
     const std::vector<std::pair<float, std::string>> cases = {
         {0.5f, "0.5"},           {3.14159265f, "3.141593"},
@@ -760,6 +737,29 @@ TEST(SaveVaultCipher, RoundTripsEveryPaddingLength) {
     }
     EXPECT_EQ(SaveVaultCipher::Encipher("", key), "");
     EXPECT_EQ(SaveVaultCipher::Decipher("", key), "");
+}
+
+TEST(SaveVaultCipher, LargeTextsRoundTripAndDamageIsFound) {
+    // A megabyte, far beyond any real save: one pass each way still holds.
+    const auto key = SaveVaultCipher::MakeKey("7kwT", "dev1");
+    std::string text;
+    for (int i = 0; text.size() < 1'000'003; ++i)
+        text += "key" + std::to_string(i) + " : " + std::to_string(i * 7) + " ; ";
+    const auto enciphered = SaveVaultCipher::Encipher(text, key);
+    EXPECT_EQ(SaveVaultCipher::Decipher(enciphered, key), text);
+    std::string flipped = enciphered;
+    flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
+    const auto damaged = SaveVaultCipher::Decipher(flipped, key);
+    EXPECT_NE(damaged, text); // CBC garbles the damaged block and the next one only
+    std::string padded = enciphered;
+    padded[padded.size() / 2] = '=';
+    EXPECT_EQ(SaveVaultCipher::Decipher(padded, key), std::nullopt);
+    EXPECT_EQ(SaveVaultCipher::Base64Decode("QUJD"), "ABC");
+    EXPECT_EQ(SaveVaultCipher::Base64Decode("QUI="), "AB");
+    EXPECT_EQ(SaveVaultCipher::Base64Decode("QQ=="), "A");
+    EXPECT_EQ(SaveVaultCipher::Base64Decode("Q==="), std::nullopt);
+    EXPECT_EQ(SaveVaultCipher::Base64Decode("QU=I"), std::nullopt);
+    EXPECT_EQ(SaveVaultCipher::Base64Encode(std::string(1'000'000, 'x')).size(), 1'333'336u);
 }
 
 TEST(SaveVaultCipher, MatchesAStandardDesImplementation) {
