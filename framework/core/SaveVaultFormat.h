@@ -81,7 +81,6 @@ public:
     // record needs two " : " in it).
     static bool IsWellFormed(std::string_view input);
     static std::string Serialize(const SaveVaultTable& table);
-
 };
 
 } // namespace Orsel
