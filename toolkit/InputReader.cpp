@@ -22,6 +22,7 @@ void InputReader::Read(float deltaTime) {
     ReadButtonPad();
     ReadKeyboard(deltaTime);
     ReadLookTouches();
+    if (frame_.zoomHeld) frame_.lookDegrees *= zoomTurnFactor;
     frame_.horizontalAxis = (frame_.rightHeld ? 1 : 0) - (frame_.leftHeld ? 1 : 0);
     frame_.verticalAxis = (frame_.forwardHeld ? 1 : 0) - (frame_.backHeld ? 1 : 0);
     frame_.lookDegrees += queuedLook_;
@@ -59,6 +60,8 @@ void InputReader::ReadKeyboard(float deltaTime) {
     frame_.fireHeld |= Input::GetKey("space") || Input::GetMouseButton(0);
     frame_.firePressed |= Input::GetKeyDown("space") || Input::GetMouseButtonDown(0);
     frame_.reloadPressed |= Input::GetKeyDown("r");
+    frame_.zoomHeld |= Input::GetMouseButton(1);
+    frame_.zoomPressed |= Input::GetMouseButtonDown(1);
     static const char* const kNumbers[] = {"1", "2", "3", "4", "5", "6"};
     for (int i = 0; i < 6; ++i)
         if (Input::GetKeyDown(kNumbers[i])) frame_.weaponKey = i;

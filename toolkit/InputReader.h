@@ -7,9 +7,12 @@
 //     button 3, reload = button 4 held; button 1 is not read;
 //   - the keyboard and mouse of Engine::Input: "w"/"up" forward, "s"/"down" back, "a"/"d" strafe,
 //     "left"/"right" turn, "left shift"/"right shift" sprint, "space" or mouse button 0 fire,
+//     mouse button 1 zoom,
 //     "r" reload, "1" to "6" weapon numbers 0 to 5, mouse movement turns;
 //   - touches outside the controls turn (not the stick's pointer, not touches over UI);
 //   - look turns queued by code (QueueLook: automation, the autoplay bot).
+// While zoom is held, the player's own turns (keys, mouse, touches) go at `zoomTurnFactor` of
+// their speed, for a steadier aim through the narrower view; turns from code are kept exact.
 // Key names are SDL's key names in lower case.
 #include "engine/core/InterfaceRef.h"
 #include "engine/math/Vector.h"
@@ -42,6 +45,7 @@ public:
     float mouseDegreesPerPixel = 0.25f;
     bool mouseLook = true; // a host that shows a pointer for its buttons may turn it off
     float touchDegreesPerPixel = 0.3f;
+    float zoomTurnFactor = 0.4f;
 
     // Installed by the game; a destroyed control reads as absent.
     void SetJoystick(JoystickSource* joystick) { joystick_ = Engine::InterfaceRef<JoystickSource>(joystick); }

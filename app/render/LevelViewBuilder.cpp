@@ -20,6 +20,19 @@ const char* const kWallPictures[] = {"Level/Walls/Concrete", "Level/Walls/Brick"
 constexpr float kRecoilSeconds = 0.12f;
 constexpr float kFlashSeconds = 0.15f;
 constexpr float kHurtSeconds = 0.5f;
+constexpr float kHitMarkerSeconds = 0.3f;
+constexpr float kDamageMarkSeconds = 1.0f;
+// The view's width, and while zoom is held; it narrows or widens in this long.
+constexpr float kFieldOfView = 75, kZoomedFieldOfView = 40;
+constexpr float kZoomSeconds = 0.15f;
+constexpr float kZoomLowered = 0.3f;
+constexpr float kRadiansToDegrees = 57.2957795f;
+
+float Wrap180(float degrees) {
+    degrees = std::fmod(degrees + 180.0f, 360.0f);
+    if (degrees < 0) degrees += 360.0f;
+    return degrees - 180.0f;
+}
 // The fall of a shot enemy: which picture shows until how many seconds after its death.
 const char* const kFrameNames[] = {"", "Dying1", "Dying2", "Dead"};
 constexpr float kFallFrameSeconds[] = {0.12f, 0.28f};
@@ -104,7 +117,10 @@ void LevelViewBuilder::Reset(const Toolkit::LevelWorld& level, Engine::FirstPers
     weaponNumber_ = -1;
     handPictureFor_.reset();
     lowered_ = 1;
-    hurt_ = recoil_ = 0;
+    hurt_ = recoil_ = zoom_ = hitMarker_ = damageMark_ = 0;
+    hitMarkerKill_ = false;
+    liveEnemies_ = -1;
+    hitsTaken_ = level.Player() ? level.Player()->HitsTaken() : 0;
 }
 
 bool LevelViewBuilder::Build(float dt, Engine::FirstPersonView& view) {
@@ -124,9 +140,23 @@ bool LevelViewBuilder::Build(float dt, Engine::FirstPersonView& view) {
         lastPosition_ = position;
         if (playerHitPoints_ >= 0 && player->HitPoints() < playerHitPoints_) hurt_ = 1;
         playerHitPoints_ = player->HitPoints();
+        if (player->HitsTaken() != hitsTaken_) {
+            hitsTaken_ = player->HitsTaken();
+            const Engine::Vector2 from = player->LastDamageSource() - position;
+            if (from.Length() > 1e-3f) {
+                damageMark_ = 1;
+                damageDirection_ = Wrap180(std::atan2(from.x, from.y) * kRadiansToDegrees - player->Yaw());
+            }
+        }
+        const bool zoomHeld = player->GetInputReader().Frame().zoomHeld && !player->IsDead();
+        zoom_ = Toward(zoom_, zoomHeld ? 1.0f : 0.0f, 1 / kZoomSeconds, dt);
     }
     hurt_ = Toward(hurt_, 0, 1 / kHurtSeconds, dt);
     view.hurt = hurt_;
+    damageMark_ = Toward(damageMark_, 0, 1 / kDamageMarkSeconds, dt);
+    view.damageMark = damageMark_;
+    view.damageDirection = damageDirection_;
+    view.fieldOfView = kFieldOfView - (kFieldOfView - kZoomedFieldOfView) * zoom_;
 
     view.billboards.clear();
     for (const auto& ref : level->Enemies()) {
@@ -155,9 +185,17 @@ bool LevelViewBuilder::Build(float dt, Engine::FirstPersonView& view) {
         if (player->CurrentWeaponNumber() != weaponNumber_) {
             weaponNumber_ = player->CurrentWeaponNumber();
             shotsFired_ = weapon->ShotsFired();
+            hits_ = weapon->Hits();
         }
-        if (weapon->ShotsFired() > shotsFired_) recoil_ = 1;
+        if (weapon->ShotsFired() > shotsFired_) {
+            recoil_ = 1;
+            if (weapon->Hits() > hits_) {
+                hitMarker_ = 1;
+                hitMarkerKill_ = liveEnemies_ >= 0 && level->LiveEnemyCount() < liveEnemies_;
+            }
+        }
         shotsFired_ = weapon->ShotsFired();
+        hits_ = weapon->Hits();
         float target = 0;
         switch (weapon->GetState()) {
         case Toolkit::Weapon::State::Reloading:
@@ -179,9 +217,14 @@ bool LevelViewBuilder::Build(float dt, Engine::FirstPersonView& view) {
     } else {
         lowered_ = Toward(lowered_, 1, 4, dt);
     }
+    liveEnemies_ = level->LiveEnemyCount();
+    hitMarker_ = Toward(hitMarker_, 0, 1 / kHitMarkerSeconds, dt);
+    view.hitMarker = hitMarker_;
+    view.hitMarkerKill = hitMarkerKill_;
     recoil_ = Toward(recoil_, 0, 1 / kRecoilSeconds, dt);
     view.weapon.recoil = recoil_;
-    view.weapon.lowered = lowered_;
+    // Aiming through the zoom, the weapon dips a little out of the way.
+    view.weapon.lowered = std::max(lowered_, zoom_ * kZoomLowered);
     view.weapon.bob = bob_;
     return true;
 }

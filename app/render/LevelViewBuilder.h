@@ -1,7 +1,8 @@
 #pragma once
 // Fills the engine's first-person view from the running level of the shooter toolkit: the grid,
 // the player's eye, the enemies as billboards, the weapon in hand. It keeps a little state across
-// frames to show what happened (a shot's kick, an enemy's hit flash, the red of being hit).
+// frames to show what happened (a shot's kick and flash, an enemy's hit flash, the hit marker, the
+// red of being hit and the mark toward where it came from, the narrower view while zoom is held).
 #include "engine/core/Object.h"
 #include "engine/render/FirstPersonView.h"
 
@@ -44,5 +45,13 @@ private:
     float recoil_ = 0;
     float lowered_ = 1;
     float bob_ = 0;
+    float zoom_ = 0; // 0..1: how far the view has narrowed
+    int hits_ = 0;
+    int liveEnemies_ = -1;
+    float hitMarker_ = 0;
+    bool hitMarkerKill_ = false;
+    int hitsTaken_ = 0;
+    float damageMark_ = 0;
+    float damageDirection_ = 0;
     Engine::Vector2 lastPosition_;
 };

@@ -11,6 +11,8 @@ namespace {
 
 constexpr float kPi = 3.14159265358979f;
 constexpr float kNearest = 0.05f; // metres: closer than this a wall counts as this close
+// Where the muzzle lies in a picture of the weapon in hand, as parts of its width and height.
+constexpr float kMuzzleX = 0.38f, kMuzzleY = 0.22f;
 
 // Brightness left after `distance` metres: 1 at the eye, a third at the fog distance.
 inline float Shade(float distance, float fog) { return 1.0f / (1.0f + 2.0f * distance / fog); }
@@ -316,32 +318,64 @@ void FirstPersonRenderer::DrawWeapon(const FirstPersonView& view, Bitmap& target
     const float w = static_cast<float>(target.width), h = static_cast<float>(target.height);
     const HeldWeapon& held = view.weapon;
     if (held.picture && !held.picture->Empty()) {
-        // The weapon fills the lower right; it sways while walking, kicks back when fired and
-        // drops out of sight while reloading.
-        const float size = h * 0.62f;
+        // Held low in the middle, its muzzle under the crosshair, between the stick at the left
+        // and the buttons at the right that would hide it; it sways while walking, kicks back when
+        // fired and drops out of sight while reloading.
+        const float size = h * 0.46f;
         const float aspect =
             static_cast<float>(held.picture->width) / static_cast<float>(held.picture->height);
         const float bw = size * aspect, bh = size;
         const float recoil = std::clamp(held.recoil, 0.0f, 1.0f),
                     lowered = std::clamp(held.lowered, 0.0f, 1.0f);
-        const float x = w * 0.5f + bw * 0.05f + std::sin(held.bob) * h * 0.012f + recoil * h * 0.02f;
+        const float x = w * 0.5f - bw * kMuzzleX + std::sin(held.bob) * h * 0.012f + recoil * h * 0.015f;
         const float y =
             h - bh + std::abs(std::cos(held.bob)) * h * 0.01f + recoil * h * 0.03f + lowered * bh * 0.9f;
-        if (held.muzzleFlash && recoil > 0.5f) {
-            const float fs = size * 0.45f;
-            // The muzzle sits near the picture's top left quarter.
-            const float mx = x + bw * 0.34f, my = y + bh * 0.12f;
-            painter.Draw(Affine2{}, Rect{mx - fs / 2, my - fs / 2, fs, fs}, *held.muzzleFlash,
-                         Color{1, 1, 1, 1});
-        }
         painter.Draw(Affine2{}, Rect{x, y, bw, bh}, *held.picture, Color{1, 1, 1, 1});
+        if (held.muzzleFlash && recoil > 0.45f && lowered < 0.5f) {
+            // Over the muzzle, in front of the barrel.
+            const float fs = size * 0.38f * (0.7f + 0.3f * recoil);
+            const float mx = x + bw * kMuzzleX, my = y + bh * kMuzzleY;
+            painter.Draw(Affine2{}, Rect{mx - fs / 2, my - fs / 2, fs, fs}, *held.muzzleFlash,
+                         Color{1, 1, 1, std::min(1.0f, recoil * 1.4f)});
+        }
     }
-    if (view.crosshair && !view.crosshair->Empty()) {
-        const float s = std::max(16.0f, h * 0.045f);
+    const float s = std::max(16.0f, h * 0.045f);
+    if (view.crosshair && !view.crosshair->Empty())
         painter.Draw(Affine2{}, Rect{(w - s) / 2, (h - s) / 2, s, s}, *view.crosshair, Color{1, 1, 1, 1});
-    }
     if (view.hurt > 0)
         painter.Fill(Affine2{}, Rect{0, 0, w, h}, Color{0.8f, 0, 0, std::min(0.5f, view.hurt * 0.5f)});
+    DrawMarks(view, painter, w, h, s);
+}
+
+void FirstPersonRenderer::DrawMarks(const FirstPersonView& view, Painter& painter, float w, float h,
+                                    float crosshair) const {
+    const float thick = std::max(2.0f, h * 0.005f);
+    if (view.hitMarker > 0) {
+        // Four short strokes on the diagonals round the crosshair.
+        const float alpha = std::clamp(view.hitMarker, 0.0f, 1.0f);
+        const Color colour = view.hitMarkerKill ? Color{1, 0.15f, 0.1f, alpha} : Color{1, 1, 1, alpha};
+        const float from = crosshair * 0.55f, length = crosshair * 0.5f;
+        for (int k = 0; k < 4; ++k) {
+            const float degrees = 45.0f + 90.0f * static_cast<float>(k);
+            const Affine2 map = Affine2::Translate(w / 2, h / 2) * Affine2::Rotate(degrees);
+            painter.Fill(map, Rect{from, -thick / 2, length, thick}, colour);
+        }
+    }
+    if (view.damageMark > 0) {
+        // An arc of red at the screen's edge, on the side the hit came from (straight ahead at the
+        // top, behind at the bottom).
+        const float alpha = std::clamp(view.damageMark, 0.0f, 1.0f) * 0.85f;
+        const float rx = w * 0.42f, ry = h * 0.40f;
+        const float bar = std::max(10.0f, h * 0.05f), width = thick * 3;
+        for (int k = -2; k <= 2; ++k) {
+            const float degrees = view.damageDirection + 6.0f * static_cast<float>(k);
+            const float r = degrees * kPi / 180;
+            const Affine2 map = Affine2::Translate(w / 2 + std::sin(r) * rx, h / 2 - std::cos(r) * ry) *
+                                Affine2::Rotate(degrees);
+            painter.Fill(map, Rect{-bar / 2, -width / 2, bar, width},
+                         Color{0.95f, 0.1f, 0.05f, alpha * (1.0f - 0.2f * std::abs(static_cast<float>(k)))});
+        }
+    }
 }
 
 } // namespace Engine

@@ -12,6 +12,8 @@
 
 namespace Engine {
 
+class Painter;
+
 class FirstPersonRenderer {
 public:
     // Runs `work(part)` for each part in [0, parts) and returns once every one has run; the
@@ -50,6 +52,8 @@ private:
     // The columns [begin, end) of what is drawn over the walls.
     void DrawBillboards(const FirstPersonView& view, Bitmap& target, int begin, int end) const;
     void DrawWeapon(const FirstPersonView& view, Bitmap& target, int begin, int end) const;
+    // The hit marker round the crosshair and the mark toward the damage taken.
+    void DrawMarks(const FirstPersonView& view, Painter& painter, float w, float h, float crosshair) const;
     void DrawBand(const FirstPersonView& view, Bitmap& target, int begin, int end) const;
 
     std::unordered_map<const Bitmap*, Texture> textures_;

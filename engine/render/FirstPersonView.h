@@ -49,6 +49,13 @@ struct FirstPersonView {
     HeldWeapon weapon;
     const Bitmap* crosshair = nullptr;
     float hurt = 0; // 0..1: red over the whole view after the player was hit
+    // 0..1: a shot just hit (marks round the crosshair), red when it killed.
+    float hitMarker = 0;
+    bool hitMarkerKill = false;
+    // 0..1: the player was just hit from `damageDirection` degrees off the view's heading (0
+    // ahead, 90 to the right); a mark at the screen's edge points there.
+    float damageMark = 0;
+    float damageDirection = 0;
 
     std::uint8_t CellAt(int x, int z) const {
         if (x < 0 || z < 0 || x >= gridWidth || z >= gridHeight) return 1;

@@ -124,6 +124,25 @@ TEST_F(InputReaderTest, KeyboardMouseAndQueuedLook) {
     EXPECT_EQ(Read().lookDegrees, 0);
 }
 
+// Zoom (pad button 3 or mouse button 1) slows the player's own turns, not turns made by code.
+TEST_F(InputReaderTest, ZoomSlowsThePlayersTurnsButNotQueuedOnes) {
+    Engine::Input::SetMousePosition({200, 200});
+    Read();
+    for (int source = 0; source < 2; ++source) {
+        pad.held[3] = source == 0;
+        Engine::Input::SetMouseButton(1, source == 1);
+        Engine::Input::SetKey("right", true);
+        reader.QueueLook(10);
+        const auto& in = Read();
+        EXPECT_TRUE(in.zoomHeld) << source;
+        EXPECT_NEAR(in.lookDegrees, reader.keyboardTurnSpeed / 60 * reader.zoomTurnFactor + 10, 1e-4f)
+            << source;
+    }
+    pad.held[3] = false;
+    Engine::Input::SetMouseButton(1, false);
+    EXPECT_NEAR(Read().lookDegrees, reader.keyboardTurnSpeed / 60, 1e-4f);
+}
+
 TEST_F(InputReaderTest, ADestroyedControlReadsAsAbsent) {
     TestSupport::WorldFixture f;
     struct StickComponent : Engine::Component, FakeStick {};

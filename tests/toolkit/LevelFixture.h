@@ -43,6 +43,7 @@ public:
                                 "right shift", "space", "r", "1", "2", "3", "4", "5", "6"})
             Engine::Input::SetKey(key, false);
         Engine::Input::SetMouseButton(0, false);
+        Engine::Input::SetMouseButton(1, false);
         Engine::Input::SetTouches({});
         Engine::Input::BeginFrame();
     }

@@ -103,3 +103,53 @@ TEST(LevelViewBuilder, EachKindStandsAtItsOwnSize) {
     EXPECT_NE(brute.picture, hunter.picture);
 }
 } // namespace
+
+namespace {
+// What a player reads in the view: the zoom narrows it, a hit marks the crosshair, and a hit
+// taken marks the side it came from.
+TEST(LevelViewBuilder, ZoomHitsAndDamageShowInTheView) {
+    auto level = ToolkitTest::LevelOf({"#########", "#...P..E#", "#########"});
+    level.enemies[0].heading = 270;
+    ToolkitTest::LevelFixture fx(level);
+    fx.player().SetYaw(90); // facing the enemy
+    fx.player().SetInvulnerable(false);
+    LevelViewBuilder builder;
+    Engine::FirstPersonView view;
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            Engine::Input::BeginFrame();
+            fx.Frames(1);
+            builder.Build(kStep, view);
+        }
+    };
+    frames(30);
+    const float wide = view.fieldOfView;
+    Engine::Input::SetMouseButton(1, true);
+    frames(20);
+    EXPECT_LT(view.fieldOfView, wide - 20) << "zoomed";
+    Engine::Input::SetMouseButton(1, false);
+    frames(20);
+    EXPECT_EQ(view.fieldOfView, wide);
+
+    EXPECT_EQ(view.hitMarker, 0);
+    Engine::Input::SetKey("space", true);
+    int seen = 0;
+    for (int i = 0; i < 20 && !seen; ++i) {
+        frames(1);
+        if (view.hitMarker > 0) seen = i + 1;
+    }
+    Engine::Input::SetKey("space", false);
+    EXPECT_GT(seen, 0) << "a shot that hit marks the crosshair";
+    const int shots = fx.player().CurrentWeapon()->ShotsFired();
+    frames(30);
+    ASSERT_EQ(fx.player().CurrentWeapon()->ShotsFired(), shots);
+    EXPECT_EQ(view.hitMarker, 0) << "and the mark fades";
+
+    // Hit from the left (the enemy stands ahead along +x; turn so it is at the player's left).
+    fx.player().SetYaw(180);
+    fx.player().ApplyDamage(1, fx.enemy().Position());
+    frames(1);
+    EXPECT_GT(view.damageMark, 0.9f);
+    EXPECT_NEAR(view.damageDirection, -90, 1) << "to the left";
+}
+} // namespace

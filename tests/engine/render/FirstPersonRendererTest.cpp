@@ -145,3 +145,49 @@ TEST_F(FirstPersonRendererTest, SplittingTheColumnsOverThreadsDrawsTheSamePictur
         EXPECT_EQ(draw(), whole) << parts << " parts";
     }
 }
+
+// The hit marker shows round the crosshair, red for a kill; the damage mark sits at the edge the
+// hit came from; a narrower field of view makes what is ahead larger.
+TEST_F(FirstPersonRendererTest, HitMarkerDamageMarkAndZoomShowWhereTheyShould) {
+    const auto plain = Draw();
+    view.hitMarker = 1;
+    auto marked = Draw();
+    // A stroke on the upper-right diagonal, 45 degrees off the centre.
+    const int cx = 80, cy = 45, off = 8;
+    EXPECT_NE(marked.At(cx + off, cy - off), plain.At(cx + off, cy - off));
+    EXPECT_GT(At(marked, cx + off, cy - off).g, 0.9f) << "white for a hit";
+    view.hitMarkerKill = true;
+    marked = Draw();
+    EXPECT_LT(At(marked, cx + off, cy - off).g, 0.4f) << "red for a kill";
+    view.hitMarker = 0;
+
+    struct Case {
+        float direction;
+        int x, y; // a pixel on that side's edge mark
+    };
+    for (const Case c : {Case{90, 147, 45}, Case{-90, 13, 45}, Case{0, 80, 9}, Case{180, 80, 81}}) {
+        view.damageDirection = c.direction;
+        view.damageMark = 1;
+        const auto hurt = Draw();
+        const Color mark = At(hurt, c.x, c.y);
+        EXPECT_GT(mark.r, 0.7f) << c.direction;
+        EXPECT_LT(mark.g, 0.3f) << c.direction;
+        EXPECT_EQ(hurt.At(160 - 1 - c.x, 90 - 1 - c.y), plain.At(160 - 1 - c.x, 90 - 1 - c.y))
+            << "nothing on the opposite side, " << c.direction;
+    }
+    view.damageMark = 0;
+
+    Engine::Billboard b;
+    b.picture = &figure;
+    b.position = {9, 9};
+    view.billboards = {b};
+    auto Width = [&](float fov) {
+        view.fieldOfView = fov;
+        const auto frame = Draw();
+        int blue = 0;
+        for (int x = 0; x < 160; ++x)
+            blue += At(frame, x, 50).b > 0.5f ? 1 : 0;
+        return blue;
+    };
+    EXPECT_GT(Width(40), Width(75) * 3 / 2) << "zoomed in";
+}
