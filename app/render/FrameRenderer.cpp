@@ -14,10 +14,16 @@ constexpr std::uint32_t kBackground = Engine::PackPixel(16, 18, 24);
 
 void FrameRenderer::Advance(const Engine::World& world) { levelView_.Build(world.deltaTime(), view_); }
 void FrameRenderer::SetColumnWorkers(unsigned workers) {
-    if (workers <= 1)
+    if (workers <= 1) {
         firstPerson_.SetPartRunner(nullptr, 1);
-    else
-        firstPerson_.SetPartRunner(RunPartsOnPool, static_cast<int>(workers));
+        return;
+    }
+    // Many more bands than workers: a worker the system wakes late finds the calling thread has
+    // taken its share, and the frame waits at most for one small band at its end.
+    const int helpers = static_cast<int>(workers) - 1;
+    firstPerson_.SetPartRunner(
+        [helpers](int parts, const std::function<void(int)>& work) { RunPartsOnPool(parts, helpers, work); },
+        static_cast<int>(workers) * 8);
 }
 
 void FrameRenderer::Render(const Engine::World& world, Engine::Bitmap& frame) {

@@ -31,7 +31,7 @@ struct PartJob {
 
 } // namespace
 
-void RunPartsOnPool(int parts, const std::function<void(int part)>& work) {
+void RunPartsOnPool(int parts, int helpers, const std::function<void(int part)>& work) {
     if (parts <= 0) return;
     if (parts == 1) {
         work(0);
@@ -40,7 +40,7 @@ void RunPartsOnPool(int parts, const std::function<void(int part)>& work) {
     auto job = std::make_shared<PartJob>();
     job->parts = parts;
     job->work = &work;
-    const int helpers = std::min<int>(parts - 1, static_cast<int>(Orsel::ThreadPool::Size()));
+    helpers = std::min({helpers, parts - 1, static_cast<int>(Orsel::ThreadPool::Size())});
     for (int i = 0; i < helpers; ++i)
         Orsel::ThreadPool::Post([job] { job->RunParts(); });
     job->RunParts();

@@ -5,4 +5,5 @@
 // part itself.
 #include <functional>
 
-void RunPartsOnPool(int parts, const std::function<void(int part)>& work);
+// At most `helpers` workers of the pool join in (fewer when the pool is smaller).
+void RunPartsOnPool(int parts, int helpers, const std::function<void(int part)>& work);
