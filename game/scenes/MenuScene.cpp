@@ -37,7 +37,7 @@ constexpr Engine::Color kBarFillColor{1, 0.72f, 0.2f, 1};
 // Controls in the corners keep this far from the screen's (or the safe area's) edges.
 constexpr float kEdge = 20;
 // A screen's title fits between the back button and the cash on the narrowest screen (960 units).
-constexpr float kScreenTitleWidth = 440;
+constexpr float kScreenTitleWidth = 400;
 // The weapon on display sits right of the centre, clear of the list on the left edge.
 constexpr float kDetailsOffset = 170;
 
@@ -127,9 +127,10 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
     // x * view width / content width + padding from the view's left edge. This width and padding
     // keep every level's whole tile inside the view when the strip scrolls to it, from level 1
     // (position 188) to level 20 (position 5044), with 180-unit tiles in any view from 960 units
-    // (a 4:3 tablet) to 1707 (a 64:27 phone): 60 + 90 + 5044 * 960 / 6000 stays under 960.
-    auto& content = Panel(world, "Content", &strip, {0, 0}, {6000, 400});
-    constexpr float kPadding = 60;
+    // (a 4:3 tablet) to 1707 (a 64:27 phone), with room for the frame: level 1's tile starts at
+    // 110 + 188 * 960 / 6600 - 95 > 40, and level 20's ends at 110 + 5044 * 960 / 6600 + 95 < 950.
+    auto& content = Panel(world, "Content", &strip, {0, 0}, {6600, 400});
+    constexpr float kPadding = 110;
     scroll.content = content.GetComponent<Engine::RectTransform>();
     selection.levelsScrollRect = &scroll;
 

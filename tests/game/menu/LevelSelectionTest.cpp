@@ -1,10 +1,11 @@
 #include "game/menu/LevelSelection.h"
 
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
 #include "tests/game/MenuFixture.h"
 
 namespace {
-constexpr float kContentWidth = 6000; // the strip's content in the menu scene
+constexpr float kContentWidth = 6600; // the strip's content in the menu scene
 
 class LevelSelectionTest : public MenuFixture {
 protected:
@@ -104,17 +105,20 @@ TEST_F(LevelSelectionTest, AStretchedStripScrollsByItsLaidOutWidth) {
     EXPECT_FLOAT_EQ(ScrollPosition(), 188 / kContentWidth);
 }
 
-class CurrentLevelInView : public LevelSelectionTest, public ::testing::WithParamInterface<int> {};
+// On every screen width the canvas takes, from a 4:3 tablet to a 64:27 phone.
+class CurrentLevelInView : public LevelSelectionTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(CurrentLevelInView, TheStripShowsTheCurrentLevelWhenItOpens) {
-    const int level = GetParam();
+    const auto [level, width] = GetParam();
+    Engine::Screen::SetSize(width, 720);
     if (level > 1) Engine::KeyValueStore::SetInt("complete" + std::to_string(level), 1);
     OpenLevels();
     fx.Frames(1); // the scroll view places its content after the frame's updates
     const Engine::Rect view = Object("Menu/Levels/Strip").GetComponent<Engine::RectTransform>()->ScreenRect();
     const Engine::Rect tile = Object(Level(level)).GetComponent<Engine::RectTransform>()->ScreenRect();
-    EXPECT_GE(tile.x, view.x) << "level " << level;
-    EXPECT_LE(tile.x + tile.width, view.x + view.width) << "level " << level;
+    EXPECT_GE(tile.x, view.x) << "level " << level << " at " << width;
+    EXPECT_LE(tile.x + tile.width, view.x + view.width) << "level " << level << " at " << width;
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, CurrentLevelInView, ::testing::Range(1, 21));
+INSTANTIATE_TEST_SUITE_P(EveryLevel, CurrentLevelInView,
+                         ::testing::Combine(::testing::Range(1, 21), ::testing::Values(960, 1280, 1707)));
