@@ -106,7 +106,8 @@ TEST_F(LevelSelectionTest, AStretchedStripScrollsByItsLaidOutWidth) {
 }
 
 // On every screen width the canvas takes, from a 4:3 tablet to a 64:27 phone.
-class CurrentLevelInView : public LevelSelectionTest, public ::testing::WithParamInterface<std::tuple<int, int>> {};
+class CurrentLevelInView : public LevelSelectionTest,
+                           public ::testing::WithParamInterface<std::tuple<int, int>> {};
 
 TEST_P(CurrentLevelInView, TheStripShowsTheCurrentLevelWhenItOpens) {
     const auto [level, width] = GetParam();
