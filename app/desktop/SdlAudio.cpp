@@ -1,8 +1,11 @@
 #include "app/desktop/SdlAudio.h"
 
+#include "app/desktop/QuietStderr.h"
 #include "engine/core/Log.h"
 
 #include <SDL.h>
+
+#include <optional>
 
 #include "app/desktop/SdlLibrary.h" // last: SDL calls go through the loaded library
 
@@ -30,8 +33,13 @@ SdlAudio::~SdlAudio() {
 }
 
 bool SdlAudio::Open() {
+    // The sound library's own complaints are kept off the terminal; one line of ours says what
+    // happened (a player sees it: it is a warning).
+    std::optional<QuietStderr> quiet(std::in_place);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Engine::Log::Info(std::string("Sound: no sound device (") + SDL_GetError() + "); playing silently");
+        quiet.reset();
+        Engine::Log::Warning(std::string("Sound: no sound device (") + SDL_GetError() +
+                             "); playing silently");
         return false;
     }
     SDL_AudioSpec want{}, have{};
@@ -42,9 +50,10 @@ bool SdlAudio::Open() {
     want.callback = &SdlAudio::Callback;
     want.userdata = this;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    quiet.reset();
     if (!device_) {
-        Engine::Log::Info(std::string("Sound: the sound device did not open (") + SDL_GetError() +
-                          "); playing silently");
+        Engine::Log::Warning(std::string("Sound: no sound device (") + SDL_GetError() +
+                             "); playing silently");
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
