@@ -156,6 +156,32 @@ TEST_F(ResourceLoading, AnAssetLoadedAsOneTypeIsNotAnother) {
                               "Resource Weapons/Icon is already loaded as another type than 'TestWeapon'"));
 }
 
+TEST_F(ResourceLoading, ASpritesBorderIsKeptOnlyWhenItFitsThePicture) {
+    struct Case {
+        const char* name;
+        const char* border;
+        Sprite::Border expected;
+        bool warned;
+    };
+    for (const Case& c :
+         {Case{"Frame", "[4, 6, 8, 10]", {4, 6, 8, 10}, false}, Case{"Short", "[4, 6, 8]", {}, true},
+          Case{"Negative", "[-1, 0, 0, 0]", {}, true}, Case{"Wider", "[10, 0, 10, 0]", {}, true}}) {
+        Write(std::string("Weapons/") + c.name,
+              std::string(R"({"type": "Sprite", "width": 16, "height": 32, "border": )") + c.border + "}");
+        const Sprite* sprite = Resources::Load<Sprite>(std::string("Weapons/") + c.name);
+        ASSERT_NE(sprite, nullptr) << c.name;
+        EXPECT_EQ(sprite->border.left, c.expected.left) << c.name;
+        EXPECT_EQ(sprite->border.bottom, c.expected.bottom) << c.name;
+        EXPECT_EQ(sprite->border.right, c.expected.right) << c.name;
+        EXPECT_EQ(sprite->border.top, c.expected.top) << c.name;
+        EXPECT_EQ(log->Contains(LogLevel::Warning,
+                                std::string("Sprite Weapons/") + c.name +
+                                    ": field 'border' has an unusable value; the default is kept"),
+                  c.warned)
+            << c.name;
+    }
+}
+
 TEST_F(ResourceLoading, AssetReferencesResolveByPath) {
     Write("Weapons/Icon", R"({"type": "Sprite"})");
     AssetRef<Sprite> icon("Weapons/Icon"), none, missing("Weapons/Nothing");
