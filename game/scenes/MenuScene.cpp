@@ -38,6 +38,9 @@ constexpr Engine::Color kBarFillColor{1, 0.72f, 0.2f, 1};
 constexpr float kEdge = 20;
 // A screen's title fits between the back button and the cash on the narrowest screen (960 units).
 constexpr float kScreenTitleWidth = 400;
+// The bottom row of the main panel: wide enough for the Spanish captions on one line, and still
+// apart on a 4:3 screen.
+constexpr Engine::Vector2 kRowButton{270, 80};
 // The weapon on display sits right of the centre, clear of the list on the left edge.
 constexpr float kDetailsOffset = 170;
 
@@ -85,13 +88,16 @@ void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
                          With(menu, [](MainMenuNew& m) { m.settingsBtn(true); }), {0, -80}),
               "SETTINGS");
     menu.rateButton = &Localized(
-        MakeButton(world, "Rate", panel, "RATE US", On(menu, &MainMenuNew::Rateus), {-300, -250}), "RATE_US");
-    menu.btnWatchRewardedAd = &Localized(MakeButton(world, "FreeCash", panel, "FREE CASH",
-                                                    On(menu, &MainMenuNew::ShowRewardedAd), {0, -250}),
-                                         "FREE_CASH")
-                                   .gameObject();
+        MakeButton(world, "Rate", panel, "RATE US", On(menu, &MainMenuNew::Rateus), {-300, -250}, kRowButton),
+        "RATE_US");
+    menu.btnWatchRewardedAd =
+        &Localized(MakeButton(world, "FreeCash", panel, "FREE CASH", On(menu, &MainMenuNew::ShowRewardedAd),
+                              {0, -250}, kRowButton),
+                   "FREE_CASH")
+             .gameObject();
     menu.quitButton = &Localized(
-        MakeButton(world, "Quit", panel, "QUIT", On(menu, &MainMenuNew::Quit), {300, -250}), "QUIT");
+        MakeButton(world, "Quit", panel, "QUIT", On(menu, &MainMenuNew::Quit), {300, -250}, kRowButton),
+        "QUIT");
     // The package decides whether its pop-up shows; the control asks only when the rate settings
     // switch cross-promotion on, and does nothing otherwise.
     auto& promo =
@@ -364,10 +370,10 @@ void BuildMenuScene(World& world) {
     // The cash at the top right, after its coin.
     auto& coin = Picture(world, "CashCoin", root, SpriteAt(kCoinSprite), {}, {48, 48});
     coin.raycastTarget = false;
-    Pin(coin.gameObject(), {1, 1}, {kEdge + 190, kEdge + 8});
+    Pin(coin.gameObject(), {1, 1}, {kEdge + 150, kEdge + 8});
     menu.cashtext = &Label(world, "Cash", root, "0", {}, 40);
     menu.cashtext->alignment = Engine::TextAlignment::Left;
-    menu.cashtext->GetComponent<Engine::RectTransform>()->sizeDelta = {180, 64};
+    menu.cashtext->GetComponent<Engine::RectTransform>()->sizeDelta = {140, 64};
     Pin(menu.cashtext->gameObject(), {1, 1}, {kEdge, kEdge});
     BuildMainPanel(world, root, menu);
     BuildLevelCanvas(world, root, menu);
