@@ -1,12 +1,20 @@
 #include "app/HostLoop.h"
 
+#include "app/autoplay/AutoplayReport.h"
+#include "app/session/SessionClock.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <initializer_list>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -32,13 +40,51 @@ void InstallQuitSignals() {
     sigaction(SIGPIPE, &ignore, nullptr);
 }
 
+// What a replay must start from: the data folder's files as the session found them (the save
+// file, the engine's store, the reminders). The folder's lock, the analytics' event log and the
+// bot's report are the run's own output; copies kept of unreadable saves are left out, and so
+// is anything too large to be a save.
+std::vector<std::pair<std::string, std::string>> DataFolderFiles() {
+    namespace fs = std::filesystem;
+    std::vector<std::pair<std::string, std::string>> files;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(Engine::Application::persistentDataPath(), ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file(ec) || name == "instance.lock" || name == "app-events.jsonl" ||
+            name == AutoplayReport::FileName || name.find(".unreadable-") != std::string::npos ||
+            name.find(".damaged-") != std::string::npos || entry.file_size(ec) > (1 << 20))
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        files.emplace_back(name, bytes.str());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 } // namespace
 
-bool HostLoop::Start(const HostOptions& options, std::string& error) {
+bool HostLoop::Start(const HostOptions& options, std::string& error, int pixelWidth, int pixelHeight) {
     options_ = options;
     if (!options.scriptFile.empty()) {
         script_ = AutomationScript::Load(options.scriptFile, error);
         if (!script_) return false;
+    }
+    if (!options.recordFile.empty()) {
+        SessionRecording start;
+        start.seed = options.seed;
+        start.deviceId = Engine::Application::deviceUniqueIdentifier();
+        start.development = options.development;
+        start.adFill = options.adFill;
+        start.windowWidth = pixelWidth > 0 ? pixelWidth : options.windowWidth;
+        start.windowHeight = pixelHeight > 0 ? pixelHeight : options.windowHeight;
+        start.started = static_cast<long long>(std::time(nullptr));
+        start.files = DataFolderFiles();
+        recorder_ = SessionRecorder::Start(options.recordFile, start, error);
+        if (!recorder_) return false;
+        // Dates the session writes come from its recorded start, so its replay writes the same.
+        SessionClock::Install(start.started);
     }
     InstallQuitSignals();
     if (options.autoplay)
@@ -75,6 +121,10 @@ bool HostLoop::BeforeFrame(Engine::World& world) {
     if (options_.frames && world.frameCount() >= *options_.frames) return false;
     if (options_.seconds && world.realTime() + 1e-9 >= *options_.seconds) return false;
     return !Engine::Application::quitRequested();
+}
+
+void HostLoop::BeforeStep(const Engine::World& world, float step) {
+    if (recorder_) recorder_->Frame(world.frameCount(), step);
 }
 
 int HostLoop::Finish(Engine::World& world) {

@@ -5,6 +5,7 @@
 #include "app/HostOptions.h"
 #include "app/automation/AutomationScript.h"
 #include "app/autoplay/AutoplayBot.h"
+#include "app/session/SessionRecorder.h"
 
 #include <memory>
 #include <string>
@@ -15,15 +16,19 @@ class World;
 
 class HostLoop {
 public:
-    // Loads the script and installs the signal handlers; false and a message when the script
-    // cannot be used (exit code 2).
-    bool Start(const HostOptions& options, std::string& error);
+    // Loads the script, starts the recording (--record; the frames are `pixelWidth` x
+    // `pixelHeight`, 0 for the --window size) and installs the signal handlers; false and a
+    // message when the script or the recording cannot be used (exit code 2).
+    bool Start(const HostOptions& options, std::string& error, int pixelWidth = 0, int pixelHeight = 0);
     AutomationScript* script() { return script_.get(); }
     const AutoplayBot* bot() const { return bot_.get(); }
 
     // Before each frame: false when the loop ends (quit asked, interrupted, a limit reached, the
     // script finished or failed).
     bool BeforeFrame(Engine::World& world);
+    // Right before the world runs a frame of `step` seconds (the recording takes it down).
+    void BeforeStep(const Engine::World& world, float step);
+    SessionRecorder* recorder() { return recorder_.get(); }
     // A quit signal arrived (hosts that wait without frames, such as a minimised window, ask).
     static bool Signalled();
     // Prints the bot's summary and writes its CSV when it played, sends the quit notifications and
@@ -34,6 +39,7 @@ private:
     HostOptions options_;
     std::unique_ptr<AutomationScript> script_;
     std::unique_ptr<AutoplayBot> bot_;
+    std::unique_ptr<SessionRecorder> recorder_;
     bool scriptFailed_ = false;
     bool scriptCut_ = false;
 };

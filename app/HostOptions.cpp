@@ -105,6 +105,10 @@ std::string HostUsage(const HostDefaults& defaults) {
            "                      warning on a terminal, info otherwise and in development builds);\n"
            "                      the log file in the data folder always has info\n"
            "  --version           the game's version\n"
+           "  --record FILE       write the session (inputs, frames) to a recording for a bug report\n"
+           "  --replay FILE       play a recording back, headless, into a new or empty --data-dir\n"
+           "  --replay-screenshot FRAME:FILE.png\n"
+           "                      with --replay: write the frame drawn after FRAME frames (repeatable)\n"
            "  --help              this text\n";
 }
 
@@ -194,6 +198,20 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             if (!value(o.adFill)) return false;
             if (o.adFill != "always" && o.adFill != "never")
                 return error = "--ad-fill takes 'always' or 'never', not '" + o.adFill + "'", false;
+        } else if (arg == "--record") {
+            if (!value(o.recordFile)) return false;
+            if (o.recordFile.empty()) return error = "--record needs a file name", false;
+        } else if (arg == "--replay") {
+            if (!value(o.replayFile)) return false;
+            if (o.replayFile.empty()) return error = "--replay needs a file name", false;
+        } else if (arg == "--replay-screenshot") {
+            if (!value(v)) return false;
+            const auto colon = v.find(':');
+            long long frame = -1;
+            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), frame) || frame < 0 ||
+                colon + 1 == v.size())
+                return error = "--replay-screenshot needs FRAME:FILE.png, not '" + v + "'", false;
+            o.replayScreenshots.emplace_back(frame, v.substr(colon + 1));
         } else if (arg == "--levels") {
             int n = 0;
             if (!value(v) || !ParseWhole(arg, v, 1, HostOptions::MaxLevels, n, error)) return false;
@@ -212,5 +230,15 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
     if (o.levels && !o.autoplay) return error = "--levels goes with --autoplay", false;
     if (o.autoplay && !o.scriptFile.empty())
         return error = "--autoplay and --script do not go together", false;
+    if (!o.replayScreenshots.empty() && o.replayFile.empty())
+        return error = "--replay-screenshot goes with --replay", false;
+    if (!o.replayFile.empty()) {
+        if (!o.headless) return error = "--replay plays headless: add --headless", false;
+        if (!o.scriptFile.empty() || o.autoplay || !o.recordFile.empty())
+            return error = "--replay plays the recorded input alone: no --script, --autoplay or --record",
+                   false;
+        // The replay writes its own save file: never into the player's own folder.
+        if (o.dataDir.empty()) return error = "--replay needs --data-dir naming a new or empty folder", false;
+    }
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 // Pixels that a cut-out or rounded corners take from each edge of the screen.
 struct ScreenInsets {
@@ -31,6 +33,10 @@ struct HostOptions {
     bool autoplay = false;
     std::optional<int> levels;                // autoplay: stop after this many levels won
     std::optional<Engine::LogLevel> logLevel; // the terminal's; empty: chosen by the host
+    std::string recordFile;    // write the session to this recording
+    std::string replayFile;    // play this recording back (headless)
+    // With a replay: the frame drawn after that many frames, written to that PNG file.
+    std::vector<std::pair<long long, std::string>> replayScreenshots;
     bool help = false;
     bool version = false;
 };

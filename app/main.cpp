@@ -4,6 +4,7 @@
 #include "app/HostSetup.h"
 #include "app/ProductVersion.h"
 #include "app/headless/HeadlessHost.h"
+#include "app/session/SessionReplay.h"
 #ifdef SHOOTER_DESKTOP
 #include "app/desktop/DesktopHost.h"
 #endif
@@ -12,7 +13,12 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Resources.h"
 
+#include "app/session/SessionClock.h"
+
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 
 namespace {
 
@@ -42,6 +48,35 @@ HostDefaults MachineDefaults(const HostOptions& options, const char* argv0) {
     return defaults;
 }
 
+// A replay runs as the recorded session ran: its seed, device, build kind, ad fill and window
+// size, in a data folder that holds what the session's folder held at its start. The folder must
+// be new or empty: the replay writes its own save file there.
+bool PrepareReplay(HostOptions& options, std::optional<SessionReplay>& replay, std::string& error) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::exists(options.dataDir, ec) && !fs::is_empty(options.dataDir, ec))
+        return error = "--replay needs --data-dir naming a new or empty folder; " + options.dataDir +
+                       " holds files",
+               false;
+    auto recording = SessionRecording::Load(options.replayFile, error);
+    if (!recording) return false;
+    fs::create_directories(options.dataDir, ec);
+    for (const auto& [name, bytes] : recording->files) {
+        std::ofstream out(options.dataDir + "/" + name, std::ios::binary);
+        if (!(out << bytes) || !out.flush())
+            return error = "cannot write " + options.dataDir + "/" + name, false;
+    }
+    options.seed = recording->seed;
+    options.deviceId = recording->deviceId;
+    options.development = recording->development;
+    options.adFill = recording->adFill;
+    options.windowWidth = recording->windowWidth;
+    options.windowHeight = recording->windowHeight;
+    SessionClock::Install(recording->started);
+    replay.emplace(std::move(*recording));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -68,11 +103,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "shooter: %s; pass --headless to run without a window\n", NoDisplayReason());
         return 2;
     }
+    std::optional<SessionReplay> replay;
+    if (!options.replayFile.empty() && !PrepareReplay(options, replay, error)) {
+        std::fprintf(stderr, "shooter: %s\n", error.c_str());
+        return 2;
+    }
     if (!SetUpHost(options, argv[0], error)) {
         std::fprintf(stderr, "shooter: %s\n", error.c_str());
         return 2;
     }
-    if (options.headless) return RunHeadless(options);
+    if (options.headless) return RunHeadless(options, replay ? &*replay : nullptr);
 #ifdef SHOOTER_DESKTOP
     // A player at a desktop sees due reminders as the desktop's own notifications.
     UseDesktopNotifications(Engine::Application::productName());

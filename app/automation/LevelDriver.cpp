@@ -1,5 +1,7 @@
 #include "app/automation/LevelDriver.h"
 
+#include "app/session/SessionRecorder.h"
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
@@ -77,6 +79,7 @@ bool LevelDriver::SetJoystick(Engine::Vector2 deflection) {
 bool LevelDriver::Turn(float degrees) {
     auto* player = player_.Get();
     if (!player) return false;
+    SessionRecorder::RecordTurn(degrees);
     player->GetInputReader().QueueLook(degrees);
     return true;
 }

@@ -7,6 +7,7 @@
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/SdlVideo.h"
 #include "app/render/FrameRenderer.h"
+#include "app/session/SessionRecorder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/PlatformUrlOpener.h"
@@ -79,7 +80,9 @@ public:
         // store's web page.
         Engine::Application::SetUrlOpener(
             Engine::DesktopUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }));
-        if (!loop_.Start(options_, error)) {
+        int pixelWidth = 0, pixelHeight = 0;
+        video_.DrawableSize(pixelWidth, pixelHeight);
+        if (!loop_.Start(options_, error, pixelWidth, pixelHeight)) {
             std::fprintf(stderr, "shooter: %s\n", error.c_str());
             return 2;
         }
@@ -90,7 +93,11 @@ public:
         RegisterPlatformTemplates();
         world.LoadSceneNow(kBootstrapSceneIndex);
         if (auto* script = loop_.script())
-            script->SetScreenshotTaker([this](const std::string& path, std::string& message) {
+            script->SetScreenshotTaker([this, &world](const std::string& path, std::string& message) {
+                // A recording says which frame the picture is, so its replay can draw the same.
+                if (auto* recorder = loop_.recorder())
+                    recorder->Note("screenshot " + path + " after frame " +
+                                   std::to_string(world.frameCount()));
                 if (Engine::WritePng(frame_, path)) return true;
                 message = "cannot write " + path;
                 return false;
@@ -99,6 +106,7 @@ public:
             script->SetTapSender([this](Engine::Vector2 position) { input_.PushTap(position); });
 
         Clock clock;
+        Engine::Input::BeginFrame();
         while (true) {
             if (minimised_) {
                 // The game stands still until the window is back: only its events and the quit
@@ -110,7 +118,6 @@ public:
                 if (HostLoop::Signalled() && !loop_.BeforeFrame(world)) break;
                 continue;
             }
-            Engine::Input::BeginFrame();
             // The script's commands come first, as headless: what they send through the window's
             // queue (a tap) reaches the engine in this very frame.
             if (!loop_.BeforeFrame(world)) break;
@@ -119,7 +126,11 @@ public:
             // A script runs on the headless time step, so that it gives the same results and
             // the same pictures in both hosts; the window still paces it in real time.
             const double delta = std::min(clock.Tick(), kLongestFrame);
-            world.Step(static_cast<float>(loop_.script() ? options_.step : delta));
+            const float step = static_cast<float>(loop_.script() ? options_.step : delta);
+            loop_.BeforeStep(world, step);
+            world.Step(step);
+            // What arrives from here on (also while minimised) belongs to the next frame.
+            Engine::Input::BeginFrame();
             renderer_.Advance(world);
             audio_.Sync();
             renderer_.Render(world, frame_);
@@ -136,6 +147,7 @@ private:
         if (w <= 0 || h <= 0) return;
         if (frame_.width != w || frame_.height != h) frame_.Resize(w, h);
         const Engine::CanvasFit fit = ApplyScreen(w, h, options_.safeArea);
+        SessionRecorder::RecordScreen(fit.width, fit.height, w, h);
         fit_ = fit;
         input_.SetCanvas(fit);
     }
@@ -152,6 +164,7 @@ private:
             switch (event.type) {
             case SDL_QUIT:
                 Engine::Log::Info("Window closed; quitting");
+                SessionRecorder::RecordClose();
                 Engine::Application::Quit(0);
                 break;
             case SDL_WINDOWEVENT:
@@ -169,13 +182,19 @@ private:
     void OnWindowEvent(Engine::World& world, const SDL_WindowEvent& e) {
         switch (e.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!minimised_) world.SendPause(true);
+            if (!minimised_) {
+                Engine::Log::Info("Window minimised; the game stands still");
+                world.SendPause(true);
+            }
             minimised_ = true;
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
-            if (minimised_) world.SendPause(false);
+            if (minimised_) {
+                Engine::Log::Info("Window restored; the game goes on");
+                world.SendPause(false);
+            }
             minimised_ = false;
             FitScreen();
             break;

@@ -3,6 +3,7 @@
 #include "app/desktop/SdlVideo.h"
 #include "app/render/AdOverlay.h"
 #include "app/render/LevelViewInput.h"
+#include "app/session/SessionRecorder.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
@@ -23,6 +24,13 @@ std::string KeyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     return name;
+}
+
+// A press on an ad's card changes the game (it closes the ad, or clicks it): a recording keeps it.
+bool PressAd(Engine::Vector2 at) {
+    if (!AdOverlay::CardVisible()) return false;
+    SessionRecorder::RecordAdPress(at);
+    return AdOverlay::Press(at);
 }
 
 } // namespace
@@ -109,7 +117,7 @@ void SdlInput::OnMouseButton(Engine::World& world, const SDL_MouseButtonEvent& e
     }
     const Engine::Vector2 at = CanvasFromWindow(static_cast<float>(e.x), static_cast<float>(e.y));
     if (down) {
-        if (AdOverlay::Press(at)) {
+        if (PressAd(at)) {
             adPress_ = true;
             return;
         }
@@ -172,7 +180,7 @@ void SdlInput::OnKey(const SDL_KeyboardEvent& e, bool down) {
 void SdlInput::OnFinger(Engine::World& world, const SDL_TouchFingerEvent& e) {
     const Engine::Vector2 at = CanvasFromTouch(e.x, e.y);
     if (e.type == SDL_FINGERDOWN) {
-        if (AdOverlay::Press(at)) return;
+        if (PressAd(at)) return;
         // The lowest id no finger holds, as a phone numbers its touches.
         int id = 0;
         const auto holds = [&](int candidate) {

@@ -5,6 +5,7 @@
 #include "app/ScreenSetup.h"
 #include "app/autoplay/AutoplayBot.h"
 #include "app/render/FrameRenderer.h"
+#include "app/session/SessionReplay.h"
 #include "engine/core/Application.h"
 #include "engine/core/PlatformUrlOpener.h"
 #include "engine/core/World.h"
@@ -64,9 +65,27 @@ private:
     std::chrono::steady_clock::time_point lastDrawn_;
 };
 
+// The replay's screenshots of the frame just run; false when one cannot be written.
+bool TakeReplayScreenshots(const Engine::World& world, FrameRenderer& renderer, const SessionReplay& replay,
+                           std::vector<std::pair<long long, std::string>>& shots) {
+    for (auto it = shots.begin(); it != shots.end();) {
+        if (it->first != world.frameCount()) {
+            ++it;
+            continue;
+        }
+        std::string error;
+        if (!renderer.Screenshot(world, replay.PixelWidth(), replay.PixelHeight(), it->second, error)) {
+            std::fprintf(stderr, "shooter: %s\n", error.c_str());
+            return false;
+        }
+        it = shots.erase(it);
+    }
+    return true;
+}
+
 } // namespace
 
-int RunHeadless(const HostOptions& options) {
+int RunHeadless(const HostOptions& options, SessionReplay* replay) {
     HostLoop loop;
     std::string error;
     if (!loop.Start(options, error)) {
@@ -89,18 +108,37 @@ int RunHeadless(const HostOptions& options) {
     FrameRenderer renderer;
     if (auto* script = loop.script())
         script->SetScreenshotTaker([&](const std::string& path, std::string& message) {
+            if (auto* recorder = loop.recorder())
+                recorder->Note("screenshot " + path + " after frame " + std::to_string(world.frameCount()));
             return renderer.Screenshot(world, options.windowWidth, options.windowHeight, path, message);
         });
 
     StatusLine status;
     const float step = static_cast<float>(options.step);
+    auto shots = options.replayScreenshots;
+    bool shotFailed = false;
     while (true) {
+        if (replay && !TakeReplayScreenshots(world, renderer, *replay, shots)) {
+            shotFailed = true;
+            break;
+        }
         Engine::Input::BeginFrame();
         if (!loop.BeforeFrame(world)) break;
-        world.Step(step);
+        if (replay && replay->Done()) {
+            replay->DeliverEnd(world);
+            break;
+        }
+        const float delta = replay ? replay->DeliverNextFrame(world) : step;
+        loop.BeforeStep(world, delta);
+        world.Step(delta);
         renderer.Advance(world);
         status.Update(world, loop.bot());
     }
+    for (const auto& [frame, path] : shots)
+        std::fprintf(stderr, "shooter: no frame %lld to write to %s: the recording has %zu frames\n", frame,
+                     path.c_str(), replay ? replay->FrameCount() : std::size_t{0});
     status.Close();
-    return loop.Finish(world);
+    const int code = loop.Finish(world);
+    // A replay that could not show a frame it was asked for has not done its job.
+    return shotFailed || !shots.empty() ? 1 : code;
 }

@@ -32,6 +32,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/web/WebRequest.h"
 
@@ -277,6 +278,7 @@ void World::DestroyQueued() {
 }
 
 void World::SendPause(bool paused) {
+    if (auto* recorder = InputRecorder::Current()) recorder->Pause(paused);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->enabledCalled_) RunGuarded(*c, "OnPause", [&] { c->OnPause(paused); });

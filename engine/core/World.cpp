@@ -3,6 +3,7 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/ui/PointerRouter.h"
 
 #include <algorithm>
@@ -121,7 +122,10 @@ void World::Destroy(Object* target) {
     destroyQueue_.emplace_back(target);
 }
 
-void World::QueuePointerEvent(const PointerEvent& event) { pointers_->Queue(event); }
+void World::QueuePointerEvent(const PointerEvent& event) {
+    if (auto* recorder = InputRecorder::Current()) recorder->Pointer(event);
+    pointers_->Queue(event);
+}
 
 void World::DontDestroyOnLoad(GameObject& object) {
     if (object.dead_ || object.dying_) return;

@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/EngineContext.h"
+#include "engine/input/InputRecorder.h"
 
 #include <set>
 
@@ -33,6 +34,7 @@ void Input::BeginFrame() {
         u = false;
 }
 void Input::SetKey(const std::string& key, bool isDown) {
+    if (auto* recorder = InputRecorder::Current()) recorder->Key(key, isDown);
     auto& s = S();
     if (isDown && !s.held.count(key))
         s.down.insert(key), s.held.insert(key);
@@ -41,11 +43,18 @@ void Input::SetKey(const std::string& key, bool isDown) {
 }
 void Input::SetMouseButton(int b, bool isDown) {
     if (b < 0 || b >= 3) return;
+    if (auto* recorder = InputRecorder::Current()) recorder->MouseButton(b, isDown);
     if (isDown && !S().mouse[b]) S().mouseDown[b] = true;
     if (!isDown && S().mouse[b]) S().mouseUp[b] = true;
     S().mouse[b] = isDown;
 }
-void Input::SetMousePosition(Vector2 p) { S().mouse_position = p; }
-void Input::SetTouches(const std::vector<Touch>& t) { S().touches = t; }
+void Input::SetMousePosition(Vector2 p) {
+    if (auto* recorder = InputRecorder::Current()) recorder->MousePosition(p);
+    S().mouse_position = p;
+}
+void Input::SetTouches(const std::vector<Touch>& t) {
+    if (auto* recorder = InputRecorder::Current()) recorder->Touches(t);
+    S().touches = t;
+}
 
 } // namespace Engine
