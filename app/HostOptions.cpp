@@ -106,9 +106,12 @@ std::string HostUsage(const HostDefaults& defaults) {
            "                      the log file in the data folder always has info\n"
            "  --version           the game's version\n"
            "  --record FILE       write the session (inputs, frames) to a recording for a bug report\n"
+           "                      (default: none)\n"
            "  --replay FILE       play a recording back, headless, into a new or empty --data-dir\n"
+           "                      (default: none)\n"
            "  --replay-screenshot FRAME:FILE.png\n"
-           "                      with --replay: write the frame drawn after FRAME frames (repeatable)\n"
+           "                      with --replay: write the frame drawn after FRAME frames\n"
+           "                      (repeatable; default: none)\n"
            "  --help              this text\n";
 }
 
@@ -208,8 +211,8 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             if (!value(v)) return false;
             const auto colon = v.find(':');
             long long frame = -1;
-            if (colon == std::string::npos || !ParseNumber(v.substr(0, colon), frame) || frame < 0 ||
-                colon + 1 == v.size())
+            if (colon == std::string::npos || ParseNumber(v.substr(0, colon), frame) != NumberFault::None ||
+                frame < 0 || colon + 1 == v.size())
                 return error = "--replay-screenshot needs FRAME:FILE.png, not '" + v + "'", false;
             o.replayScreenshots.emplace_back(frame, v.substr(colon + 1));
         } else if (arg == "--levels") {
