@@ -183,7 +183,7 @@ wait $game
 )";
     TestSupport::WindowRun run;
     run.display = 175;
-    const auto r = TestSupport::RunCommand(TestSupport::WindowCommand(run, {"sh", driver}));
+    const auto r = TestSupport::RunInWindow(run, {"sh", driver});
     const std::string output = Bytes(log);
     ASSERT_EQ(r.exitCode, 0) << r.output << output;
     EXPECT_TRUE(Has(output, "Window minimised; the game stands still")) << output;

@@ -35,10 +35,21 @@ inline std::vector<std::string> WindowCommand(const WindowRun& run, const std::v
     return command;
 }
 
+// Runs `program` on the window run's display. A server that did not start (its number still
+// held by a server on its way out, or by another program) is tried again on another number.
+inline RunResult RunInWindow(WindowRun run, const std::vector<std::string>& program) {
+    RunResult result;
+    for (int attempt = 0; attempt < 4; ++attempt, run.display += 100) {
+        result = RunCommand(WindowCommand(run, program));
+        if (result.output.find("Xvfb failed to start") == std::string::npos) break;
+    }
+    return result;
+}
+
 inline RunResult RunShooterInWindow(const WindowRun& run, const std::vector<std::string>& args) {
     std::vector<std::string> program{BinaryPath("shooter")};
     program.insert(program.end(), args.begin(), args.end());
-    return RunCommand(WindowCommand(run, program));
+    return RunInWindow(run, program);
 }
 
 // A PNG the game wrote; an empty bitmap when it cannot be read.
