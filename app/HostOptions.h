@@ -33,8 +33,8 @@ struct HostOptions {
     bool autoplay = false;
     std::optional<int> levels;                // autoplay: stop after this many levels won
     std::optional<Engine::LogLevel> logLevel; // the terminal's; empty: chosen by the host
-    std::string recordFile;    // write the session to this recording
-    std::string replayFile;    // play this recording back (headless)
+    std::string recordFile;                   // write the session to this recording
+    std::string replayFile;                   // play this recording back (headless)
     // With a replay: the frame drawn after that many frames, written to that PNG file.
     std::vector<std::pair<long long, std::string>> replayScreenshots;
     bool help = false;
