@@ -6,6 +6,7 @@
 #include "tests/support/WindowRun.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <filesystem>
@@ -140,13 +141,15 @@ TEST(SessionReplay, AWindowSessionWithRealInputReplaysHeadlessToTheSameSaveAndPi
                       shots = data.File("shots");
     std::filesystem::copy(TestSupport::ContentDir(), content, std::filesystem::copy_options::recursive);
     {
-        std::string level = Bytes(content + "/Levels/Level1.json");
-        const auto from = level.find("\"enemies\"");
-        const auto to = level.find(']', level.find("}\n  ]", from)) + 1;
-        ASSERT_NE(from, std::string::npos);
-        level.replace(from, to - from,
-                      R"("enemies": [{"cell": [5, 5], "kind": "Grunt", "strength": 1.0, "heading": 225}])");
-        std::ofstream(content + "/Levels/Level1.json") << level;
+        // One enemy on the player's line of sight, two cells along it, where the floor is free.
+        auto level = nlohmann::json::parse(Bytes(content + "/Levels/Level1.json"));
+        const int x = level["player"]["cell"][0].get<int>() + 2,
+                  z = level["player"]["cell"][1].get<int>() + 2;
+        ASSERT_EQ(level["player"]["heading"].get<int>(), 45) << "the player looks along the diagonal";
+        ASSERT_EQ(level["map"][z].get<std::string>()[x], '.') << "the enemy's cell is floor";
+        level["enemies"] =
+            nlohmann::json::array({{{"cell", {x, z}}, {"kind", "Grunt"}, {"strength", 1}, {"heading", 225}}});
+        std::ofstream(content + "/Levels/Level1.json") << level.dump(2);
     }
     std::filesystem::create_directories(played);
     std::filesystem::create_directories(shots);
