@@ -79,6 +79,7 @@ bool HostLoop::Start(const HostOptions& options, std::string& error, int pixelWi
         start.adFill = options.adFill;
         start.windowWidth = pixelWidth > 0 ? pixelWidth : options.windowWidth;
         start.windowHeight = pixelHeight > 0 ? pixelHeight : options.windowHeight;
+        start.safeArea = options.safeArea;
         start.started = static_cast<long long>(std::time(nullptr));
         start.files = DataFolderFiles();
         recorder_ = SessionRecorder::Start(options.recordFile, start, error);

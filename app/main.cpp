@@ -72,6 +72,7 @@ bool PrepareReplay(HostOptions& options, std::optional<SessionReplay>& replay, s
     options.adFill = recording->adFill;
     options.windowWidth = recording->windowWidth;
     options.windowHeight = recording->windowHeight;
+    options.safeArea = recording->safeArea;
     SessionClock::Install(recording->started);
     replay.emplace(std::move(*recording));
     return true;

@@ -94,6 +94,9 @@ int RunHeadless(const HostOptions& options, SessionReplay* replay) {
     }
     // The screen is the window the frames would be drawn for.
     ApplyScreen(options.windowWidth, options.windowHeight, options.safeArea);
+    if (replay)
+        replay->SetScreenApplier(
+            [&options](int width, int height) { ApplyScreen(width, height, options.safeArea); });
 
     // Opens no page, but logs what the window would open, so scripts read the same in both hosts.
     Engine::Application::SetUrlOpener(Engine::DesktopUrlOpener([](const std::string&) { return true; }));

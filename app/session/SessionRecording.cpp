@@ -58,6 +58,9 @@ std::string SessionRecording::HeaderText() const {
     text += std::string("development ") + (development ? "on" : "off") + "\n";
     text += "ad-fill " + (adFill.empty() ? std::string("configured") : adFill) + "\n";
     text += "window " + std::to_string(windowWidth) + " " + std::to_string(windowHeight) + "\n";
+    if (safeArea)
+        text += "safe-area " + std::to_string(safeArea->left) + " " + std::to_string(safeArea->top) + " " +
+                std::to_string(safeArea->right) + " " + std::to_string(safeArea->bottom) + "\n";
     text += "started " + FormatTime(started) + "\n";
     for (const auto& [name, bytes] : files)
         text += "file " + name + " " + Orsel::SaveVaultCipher::Base64Encode(bytes) + "\n";
@@ -142,6 +145,14 @@ std::optional<SessionRecording> SessionRecording::Parse(std::string_view text, s
             if (!(size >> r.windowWidth >> r.windowHeight) || r.windowWidth < 160 || r.windowHeight < 90 ||
                 r.windowWidth > 8192 || r.windowHeight > 8192)
                 return fail("the window is WIDTH HEIGHT between 160 90 and 8192 8192");
+        } else if (word == "safe-area") {
+            std::istringstream insets(value);
+            ScreenInsets cut;
+            if (!(insets >> cut.left >> cut.top >> cut.right >> cut.bottom) || cut.left < 0 || cut.top < 0 ||
+                cut.right < 0 || cut.bottom < 0 || cut.left > 4096 || cut.top > 4096 || cut.right > 4096 ||
+                cut.bottom > 4096)
+                return fail("the safe area is LEFT TOP RIGHT BOTTOM in pixels from 0 to 4096");
+            r.safeArea = cut;
         } else if (word == "started") {
             const auto started = ParseTime(value);
             if (!started) return fail("the start is a UTC time such as 2026-01-31T18:00:00Z");

@@ -4,6 +4,7 @@
 // the files of its data folder), then one "frame" line per frame with that frame's time step,
 // each followed by the inputs the engine received before that frame ran. People read, cut and
 // edit it: blank lines and lines starting with # are skipped.
+#include "app/HostOptions.h"
 #include "app/session/SessionEvent.h"
 
 #include <optional>
@@ -25,7 +26,8 @@ struct SessionRecording {
     bool development = false;
     std::string adFill; // "", "always" or "never"
     int windowWidth = 1280, windowHeight = 720;
-    long long started = 0; // seconds since 1970 (UTC)
+    std::optional<ScreenInsets> safeArea; // a simulated cut-out (--safe-area), in pixels
+    long long started = 0;                // seconds since 1970 (UTC)
     // The data folder's files at the start: name and bytes.
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<SessionFrame> frames;

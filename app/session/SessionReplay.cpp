@@ -51,7 +51,10 @@ void SessionReplay::Deliver(Engine::World& world, const SessionEvent& e) {
         AdOverlay::Press(e.position);
         break;
     case Kind::Screen:
-        Engine::Screen::SetSize(e.width, e.height);
+        if (applyScreen_)
+            applyScreen_(e.pixelWidth, e.pixelHeight);
+        else
+            Engine::Screen::SetSize(e.width, e.height, e.pixelWidth, e.pixelHeight);
         pixelWidth_ = e.pixelWidth;
         pixelHeight_ = e.pixelHeight;
         break;

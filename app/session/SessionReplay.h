@@ -4,6 +4,8 @@
 // game goes through the same frames as the recorded session did.
 #include "app/session/SessionRecording.h"
 
+#include <functional>
+
 namespace Engine {
 class World;
 }
@@ -11,6 +13,11 @@ class World;
 class SessionReplay {
 public:
     explicit SessionReplay(SessionRecording recording) : recording_(std::move(recording)) {}
+
+    // What the host does with a new window size in pixels, as the window did (the canvas and the
+    // safe area); without one the canvas size alone is set.
+    using ScreenApplier = std::function<void(int pixelWidth, int pixelHeight)>;
+    void SetScreenApplier(ScreenApplier applier) { applyScreen_ = std::move(applier); }
 
     bool Done() const { return next_ >= recording_.frames.size(); }
     // Delivers the next frame's inputs and returns its step.
@@ -26,6 +33,7 @@ private:
     void Deliver(Engine::World& world, const SessionEvent& event);
 
     SessionRecording recording_;
+    ScreenApplier applyScreen_;
     std::size_t next_ = 0;
     int pixelWidth_ = recording_.windowWidth;
     int pixelHeight_ = recording_.windowHeight;

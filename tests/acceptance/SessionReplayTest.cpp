@@ -164,7 +164,31 @@ TEST(SessionReplay, AWindowSessionWithRealInputReplaysHeadlessToTheSameSaveAndPi
                           << "/level.png\nwait-for GameWin active 120\nwait 0.5\nscreenshot " << shots
                           << "/win.png\nwait-for MainPanel active 60\nwait 1\nquit\n";
     const std::string recording = data.File("session.txt"), log = data.File("game.log");
-    // Window points are canvas units halved (a 640 x 360 window), y from the top.
+    // Where the player clicks: the buttons' centres as a headless run of the same path taps them
+    // (its recording holds the script's taps, pointer 0), halved for a 640 x 360 window, y from
+    // the top.
+    std::vector<std::string> clicks;
+    {
+        const std::string scout = data.File("scout"), path = data.File("scout.txt"),
+                          taps = data.File("scout.rec");
+        std::filesystem::create_directories(scout);
+        std::filesystem::copy(played + "/AdvancedQASettings.ini", scout + "/AdvancedQASettings.ini");
+        std::ofstream(path)
+            << "wait 4\ntap Weapons\ntap Shop/Weapon1\ntap Buy\ntap Equip\ntap Back\ntap Play\n"
+               "tap Level1\ntap Start\nwait 1\ntap OK\nautoplay 60\nwait-for GameWin active 5\n"
+               "tap GameWin/Menu\nquit\n";
+        const auto scouted = TestSupport::Run(
+            "shooter", {"--headless", "--window", "640x360", "--ad-fill", "never", "--content-dir", content,
+                        "--data-dir", scout, "--device-id", kDevice, "--script", path, "--record", taps});
+        ASSERT_EQ(scouted.exitCode, 0) << scouted.output;
+        const std::regex tap(R"(pointer down 0 ([-0-9.e]+) ([-0-9.e]+))");
+        std::istringstream in(Bytes(taps));
+        for (std::string line; std::getline(in, line);)
+            if (std::smatch m; std::regex_match(line, m, tap))
+                clicks.push_back(std::to_string(static_cast<int>(std::stof(m[1].str()) / 2)) + " " +
+                                 std::to_string(static_cast<int>((720 - std::stof(m[2].str())) / 2)));
+        ASSERT_EQ(clicks.size(), 10u) << Bytes(taps).substr(0, 2000);
+    }
     const std::string driver = data.File("drive.sh");
     std::ofstream(driver) << "openbox >/dev/null 2>&1 &\nsleep 1\n"
                           << "'" << TestSupport::BinaryPath("shooter") << "' --window 640x360 --ad-fill never"
@@ -173,17 +197,20 @@ TEST(SessionReplay, AWindowSessionWithRealInputReplaysHeadlessToTheSameSaveAndPi
                           << log << "' 2>&1 &\n"
                           << R"(game=$!
 w=$(xdotool search --sync --name "Orsel Strike" | head -1)
-click() { xdotool mousemove --window "$w" "$1" "$2" click 1; sleep "$3"; }
+click() { xdotool mousemove --window "$w" $1 click 1; sleep "$2"; }
 sleep 4
 xdotool windowminimize "$w"; sleep 1; xdotool windowmap "$w"; xdotool windowactivate "$w"; sleep 1
-click 320 170 0.4; click 95 105 0.4; click 420 280 0.4; click 420 280 0.4; click 40 20 0.4
-click 320 120 0.4; click 51 180 0.4; click 320 330 2; click 255 240 1
-click 320 150 0.3
+)"
+                          << "click '" << clicks[0] << "' 0.4; click '" << clicks[1] << "' 0.4; click '"
+                          << clicks[2] << "' 0.4; click '" << clicks[3] << "' 0.4; click '" << clicks[4]
+                          << "' 0.4\n"
+                          << "click '" << clicks[5] << "' 0.4; click '" << clicks[6] << "' 0.4; click '"
+                          << clicks[7] << "' 2; click '" << clicks[8] << "' 1\n"
+                          << R"(click '320 180' 0.3
 for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do xdotool click 1; sleep 0.3; done
 sleep 4
-click 460 290 2
-wait $game
-)";
+)"
+                          << "click '" << clicks[9] << "' 2\nwait $game\n";
     TestSupport::WindowRun run;
     run.display = 175;
     const auto r = TestSupport::RunInWindow(run, {"sh", driver});

@@ -53,6 +53,7 @@ TEST(SessionRecording, TheStartAndTheFramesSurviveAWriteAndARead) {
     r.windowWidth = 640;
     r.windowHeight = 360;
     r.started = 1798000000;
+    r.safeArea = ScreenInsets{10, 0, 20, 5};
     r.files = {{"settings.json", "{\n  \"a\": 1\n}"}, {"empty", ""}};
     std::string text = r.HeaderText();
     text += SessionRecording::FrameLine(0, 1.0f / 60) + "\n# a person's note\n\nkey down w\n";
@@ -66,6 +67,8 @@ TEST(SessionRecording, TheStartAndTheFramesSurviveAWriteAndARead) {
     EXPECT_EQ(read->adFill, "never");
     EXPECT_EQ(read->windowWidth, 640);
     EXPECT_EQ(read->started, 1798000000);
+    ASSERT_TRUE(read->safeArea);
+    EXPECT_EQ(read->safeArea->right, 20);
     EXPECT_EQ(read->files, r.files);
     ASSERT_EQ(read->frames.size(), 2u);
     EXPECT_EQ(read->frames[0].step, 1.0f / 60) << "steps come back exactly";
