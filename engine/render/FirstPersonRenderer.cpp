@@ -149,25 +149,49 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
         for (int y = hi; y < h; ++y)
             FillStrip(target.Row(y) + x0, x1 - x0, colours[y]);
         std::int64_t v[kStrip]; // each column's picture row, carried from band to band
-        for (int x = x0; x < x1; ++x)
-            v[x - x0] = columns_[static_cast<std::size_t>(x)].v0;
+        // A wall taller on screen than its picture repeats texels: such a column's picture column
+        // is shaded once here (at most kShadedRows texels), and the rows then only copy.
+        constexpr int kShadedRows = 128;
+        std::uint32_t shaded[kStrip][kShadedRows];
+        const std::uint32_t* source[kStrip]; // per column: the texels its rows read
+        bool lit[kStrip];                    // whether they are shaded already
+        for (int x = x0; x < x1; ++x) {
+            const Column& c = columns_[static_cast<std::size_t>(x)];
+            const int i = x - x0;
+            v[i] = c.v0;
+            source[i] = c.texels;
+            lit[i] = false;
+            const int rows = c.lastRow + 1;
+            if (c.texels && rows <= kShadedRows && c.y1 - c.y0 > rows) {
+                for (int t = 0; t < rows; ++t)
+                    shaded[i][t] = Scale(c.texels[t], c.light);
+                source[i] = shaded[i];
+                lit[i] = true;
+            }
+        }
         for (int b0 = lo; b0 < hi; b0 += kBand) {
             const int b1 = std::min(hi, b0 + kBand);
             for (int x = x0; x < x1; ++x) {
                 const Column& c = columns_[static_cast<std::size_t>(x)];
+                const int i = x - x0;
                 const int y0 = c.texels ? std::clamp(c.y0, b0, b1) : b1;
                 const int y1 = c.texels ? std::clamp(c.y1, b0, b1) : b1;
                 std::uint32_t* out = target.Row(b0) + x;
                 for (int y = b0; y < y0; ++y, out += w)
                     *out = colours[y];
-                const std::uint32_t* texels = c.texels;
+                const std::uint32_t* texels = source[i];
                 const int lastRow = c.lastRow;
-                const std::uint32_t light = c.light;
                 const std::int64_t step = c.step;
-                std::int64_t at = v[x - x0];
-                for (int y = y0; y < y1; ++y, at += step, out += w)
-                    *out = Scale(texels[std::min(lastRow, static_cast<int>(at >> 16))], light);
-                v[x - x0] = at;
+                std::int64_t at = v[i];
+                if (lit[i]) {
+                    for (int y = y0; y < y1; ++y, at += step, out += w)
+                        *out = texels[std::min(lastRow, static_cast<int>(at >> 16))];
+                } else {
+                    const std::uint32_t light = c.light;
+                    for (int y = y0; y < y1; ++y, at += step, out += w)
+                        *out = Scale(texels[std::min(lastRow, static_cast<int>(at >> 16))], light);
+                }
+                v[i] = at;
                 for (int y = y1; y < b1; ++y, out += w)
                     *out = colours[y];
             }
