@@ -113,6 +113,7 @@ BENCHMARK(BM_MemsetFloor)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
     return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& reporter) {
         reporter.Ratio("BM_MenuFrame", "BM_EmptyFrame");
-        reporter.Ratio("BM_MenuFrameDrawn", "BM_MemsetFloor", "the drawn frame over a memset of it, aim <= 8");
+        reporter.Ratio("BM_MenuFrameDrawn", "BM_MemsetFloor",
+                       "the drawn frame over a memset of it, aim <= 8");
     });
 }

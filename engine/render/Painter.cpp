@@ -135,7 +135,11 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
         }
         const int n = box.x1 - box.x0;
         const int* u = columnsOf.data();
-        std::uint32_t* texels = line.data();
+        // A picture drawn at its own size in x (most of the UI) reads its rows as they are.
+        bool direct = identity;
+        for (int i = 1; i < n && direct; ++i)
+            direct = u[i] == u[0] + i;
+        const std::uint32_t* texels = line.data();
         int lineOf = -1; // the picture row `line` holds; an enlarged picture repeats rows
         enum class RowKind { Opaque, Clear, Mixed, Translucent } kind = RowKind::Mixed;
         for (int y = box.y0; y < box.y1; ++y) {
@@ -144,11 +148,16 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
             if (yUp) v = picture.height - 1 - v;
             if (v != lineOf) {
                 const std::uint32_t* src = picture.Row(v);
-                for (int i = 0; i < n; ++i)
-                    texels[i] = src[u[i]];
-                if (!identity)
+                if (direct) {
+                    texels = src + u[0];
+                } else {
+                    std::uint32_t* read = line.data();
                     for (int i = 0; i < n; ++i)
-                        texels[i] = tint.Apply(texels[i]);
+                        read[i] = src[u[i]];
+                    if (!identity)
+                        for (int i = 0; i < n; ++i)
+                            read[i] = tint.Apply(read[i]);
+                }
                 // Whole rows that are opaque (a picture's inside) or clear (around a shape) are
                 // a copy or nothing; only the others are blended pixel by pixel.
                 std::uint32_t all = 0xff000000u, any = 0;
