@@ -416,7 +416,7 @@ void RegisterMenuTemplates() {
             ->sizeDelta = {660, 60};
         Localized(MakeButton(world, "Rate", window, "RATE", {}, {0, -60}), "RATE").gameObject().tag = "RATE";
         Localized(MakeButton(world, "Later", window, "LATER", {}, {0, -160}), "LATER");
-        MakeButton(world, "Close", window, "X", {}, {320, 180}, {60, 60});
+        MakeButton(world, "Close", window, "X", {}, {306, 166}, {60, 60});
         // The rate prompt shows and hides it; it is gone once it has faded out.
         AddPopup(root, window).destroyWhenHidden = true;
         return root;
