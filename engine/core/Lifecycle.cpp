@@ -201,43 +201,28 @@ void World::RunStartSteps() {
 
 // The per-frame walks are the engine's hottest code: one try block per walk (free unless
 // something throws), a direct virtual call, and a restart after the failing component.
-void World::RunUpdates() {
+template <void (Component::*Entry)()>
+void World::RunPass(const std::vector<Component*>& walkers, const char* entry) {
     std::size_t i = 0;
-    const std::size_t n = updaters_.size(); // components added during the walk wait for their start
+    const std::size_t n = walkers.size(); // components added during the walk wait for their start
     while (i < n) {
         try {
             for (; i < n; ++i) {
-                Component* c = updaters_[i];
-                if (c && c->enabledCalled_ && c->started_) c->OnUpdate();
+                Component* c = walkers[i];
+                if (c && c->enabledCalled_ && c->started_) (c->*Entry)();
             }
         } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in OnUpdate: ") + e.what(), updaters_[i]);
+            Log::Error(std::string("Exception in ") + entry + ": " + e.what(), walkers[i]);
             ++i;
         } catch (...) {
-            Log::Error("Unknown exception in OnUpdate", updaters_[i]);
+            Log::Error(std::string("Unknown exception in ") + entry, walkers[i]);
             ++i;
         }
     }
 }
 
-void World::RunLateUpdates() {
-    std::size_t i = 0;
-    const std::size_t n = lateUpdaters_.size();
-    while (i < n) {
-        try {
-            for (; i < n; ++i) {
-                Component* c = lateUpdaters_[i];
-                if (c && c->enabledCalled_ && c->started_) c->OnLateUpdate();
-            }
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in OnLateUpdate: ") + e.what(), lateUpdaters_[i]);
-            ++i;
-        } catch (...) {
-            Log::Error("Unknown exception in OnLateUpdate", lateUpdaters_[i]);
-            ++i;
-        }
-    }
-}
+void World::RunUpdates() { RunPass<&Component::OnUpdate>(updaters_, "OnUpdate"); }
+void World::RunLateUpdates() { RunPass<&Component::OnLateUpdate>(lateUpdaters_, "OnLateUpdate"); }
 
 void World::Step(float delta) {
     // A host that hands over a negative or broken delta must not run time backwards or poison it.

@@ -132,6 +132,9 @@ private:
     void RunStartSteps();
     void RunUpdates();
     void RunLateUpdates();
+    // One per-frame walk over `walkers`, calling `Entry` of each started, enabled component.
+    template <void (Component::*Entry)()>
+    static void RunPass(const std::vector<Component*>& walkers, const char* entry);
     void DestroyQueued();
     void FreeDestroyed();
     void TearDown(GameObject& object);

@@ -75,8 +75,6 @@ template <class Adapter> void UseAdapter(Engine::Component& manager) {
 
 // An adapter's failure (an operation a network does not offer, above all) ends the request
 // with an error line instead of travelling up into a button handler or the frame.
-void LogAdapterFailure(const std::exception& e) { Engine::Log::Error(std::string("ORSEL: ") + e.what()); }
-
 template <class Callback> bool ReadCallback(const Message& message, Callback& out) {
     if (!message.data) return false;
     auto it = message.data->find("callback");
@@ -292,25 +290,26 @@ bool AdvertisementManager::IsPrimeNumber(int n) {
 template <class Handover>
 bool AdvertisementManager::Scan(int& index, bool (IAdManager::*ready)(), const ScanLines& lines,
                                 Handover&& handover) {
-    bool handed = false;
-    try {
-        int position = 0;
-        if (IAdManager* adapter = FindReady(index, ready, position)) {
-            if (IsInfo())
-                Engine::Log::Info(position >= 0 ? lines.fromProvider + std::to_string(position)
-                                                : std::string(lines.fromFallback),
-                                  this);
-            handover(*adapter);
-            handed = true;
-        } else {
-            Engine::Log::Info(lines.notShown, this);
-        }
-    } catch (const std::exception& e) {
-        LogAdapterFailure(e);
+    // An adapter's error is not caught here: it ends the request and reaches the entry point that
+    // asked (the engine's guard logs it). The start index still moves, as after every scan, so the
+    // next request does not begin at the adapter that failed.
+    struct MoveAfterScan {
+        AdvertisementManager& manager;
+        int& index;
+        ~MoveAfterScan() { manager.MoveIndex(index); }
+    } moveAfterScan{*this, index};
+    int position = 0;
+    IAdManager* adapter = FindReady(index, ready, position);
+    if (!adapter) {
+        Engine::Log::Info(lines.notShown, this);
+        return false;
     }
-    // After every scan, served or not, and also when the adapter failed.
-    MoveIndex(index);
-    return handed;
+    if (IsInfo())
+        Engine::Log::Info(position >= 0 ? lines.fromProvider + std::to_string(position)
+                                        : std::string(lines.fromFallback),
+                          this);
+    handover(*adapter);
+    return true;
 }
 
 bool AdvertisementManager::_ShowInterstitial(InterstitialKind kind, const InterstitialCallback& callback) {
@@ -347,16 +346,8 @@ bool AdvertisementManager::_ShowBanner() {
 }
 
 void AdvertisementManager::_HideBanner() {
-    for (const auto& entry : _adManagers) {
-        IAdManager* adapter = entry.Get();
-        if (!adapter) continue;
-        try {
-            adapter->HideBanner();
-        } catch (const std::exception& e) {
-            // One adapter without banners must not keep the others' banners on screen.
-            LogAdapterFailure(e);
-        }
-    }
+    for (const auto& entry : _adManagers)
+        if (IAdManager* adapter = entry.Get()) adapter->HideBanner();
 }
 
 // --- static operations
@@ -365,12 +356,7 @@ bool AdvertisementManager::IsReady(bool (AdvertisementManager::*enabled)() const
                                    bool (IAdManager::*ready)()) {
     auto* m = Instance();
     if (!m || !(m->*enabled)()) return false;
-    try {
-        return m->AnyReady(ready);
-    } catch (const std::exception& e) {
-        LogAdapterFailure(e);
-        return false;
-    }
+    return m->AnyReady(ready);
 }
 
 bool AdvertisementManager::IsInterstitialReady() {
@@ -432,21 +418,13 @@ void AdvertisementManager::HideBanner() {
 void AdvertisementManager::ShowConsentWindow(int index) {
     auto* m = Instance();
     if (!m) return;
-    try {
-        if (IAdManager* adapter = m->AdapterAt(index)) adapter->ShowConsentWindow();
-    } catch (const std::exception& e) {
-        LogAdapterFailure(e);
-    }
+    if (IAdManager* adapter = m->AdapterAt(index)) adapter->ShowConsentWindow();
 }
 
 void AdvertisementManager::ShowAdvertisementTest(int index) {
     auto* m = Instance();
     if (!m) return;
-    try {
-        if (IAdManager* adapter = m->AdapterAt(index)) adapter->ShowMediationTest();
-    } catch (const std::exception& e) {
-        LogAdapterFailure(e);
-    }
+    if (IAdManager* adapter = m->AdapterAt(index)) adapter->ShowMediationTest();
 }
 
 // --- bus

@@ -120,7 +120,8 @@ private:
     };
     // The scan shared by the three request types: the first ready adapter from `index` on (else
     // the fallback) is handed the request, then `index` moves by the mediation type. True when an
-    // adapter took it; an adapter's failure ends the request with an error line.
+    // adapter took it. An adapter's error is not caught: it ends the request and travels to the
+    // entry point that asked, whose engine guard logs it.
     template <class Handover>
     bool Scan(int& index, bool (IAdManager::*ready)(), const ScanLines& lines, Handover&& handover);
     static bool IsReady(bool (AdvertisementManager::*enabled)() const, bool (IAdManager::*ready)());

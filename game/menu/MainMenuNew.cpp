@@ -12,13 +12,13 @@
 #include "framework/services/RateManager.h"
 #include "game/Prefs.h"
 #include "game/SavePoint.h"
+#include "game/SceneNames.h"
 #include "game/WeaponsInfo.h"
 #include "game/audio/MusicController.h"
 #include "game/audio/SoundController.h"
 #include "game/menu/LevelButton.h"
 #include "game/menu/LevelSelection.h"
 #include "game/menu/MenuPopup.h"
-#include "game/scenes/MenuScene.h"
 
 bool MainMenuNew::isNextPressed = false;
 bool MainMenuNew::isWeaponPressed = false;

@@ -3,9 +3,9 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/World.h"
 #include "framework/services/LocalizationManager.h"
+#include "game/SceneNames.h"
 #include "game/audio/SoundController.h"
 #include "game/menu/MainMenuNew.h"
-#include "game/scenes/MenuScene.h"
 
 void MessageCanvas::OnStart() {
     const std::string key = ShownMsgKey + std::to_string(Engine::World::Get().ActiveScene().buildIndex);

@@ -3,6 +3,7 @@
 #include "framework/ads/EngineAdsManager.h"
 #include "framework/ads/IronsourceManager.h"
 #include "framework/ads/LabCaveManager.h"
+#include "framework/ads/NotImplementedError.h"
 #include "framework/core/SaveVault.h"
 #include "sdk/crosspromo/CrossPromo.h"
 #include "sdk/crosspromo/CrossPromoConfig.h"
@@ -401,22 +402,17 @@ TEST_F(AdvertisementManagerTest, NoProvidersIsAnError) {
     EXPECT_TRUE(manager->_adManagers.empty());
 }
 
-TEST_F(AdvertisementManagerTest, UnimplementedAdapterOperationsEndTheRequest) {
+TEST_F(AdvertisementManagerTest, UnimplementedAdapterOperationsEndTheRequestUncaught) {
     MakeManager({AdvertisementProviders::EngineAds});
     fx.Frames(1);
     ASSERT_EQ(manager->_adManagers.size(), 1u);
-    EXPECT_FALSE(AdvertisementManager::ShowBanner());
-    EXPECT_FALSE(AdvertisementManager::IsBannerReady());
-    AdvertisementManager::HideBanner();
-    AdvertisementManager::ShowConsentWindow(0);
-    AdvertisementManager::ShowAdvertisementTest(0);
-    EXPECT_TRUE(
-        fx.log->Contains(LogLevel::Error, "ORSEL: EngineAdsManager.ShowConsentWindow is not implemented"));
-    EXPECT_TRUE(
-        fx.log->Contains(LogLevel::Error, "ORSEL: EngineAdsManager.IsBannerReady is not implemented"));
-    EXPECT_TRUE(fx.log->Contains(LogLevel::Error, "ORSEL: EngineAdsManager.HideBanner is not implemented"));
-    EXPECT_TRUE(
-        fx.log->Contains(LogLevel::Error, "ORSEL: EngineAdsManager.ShowMediationTest is not implemented"));
+    // The adapter's error reaches the caller: in the game, the entry point that asked.
+    EXPECT_THROW(AdvertisementManager::ShowBanner(), NotImplementedError);
+    EXPECT_THROW(AdvertisementManager::IsBannerReady(), NotImplementedError);
+    EXPECT_THROW(AdvertisementManager::HideBanner(), NotImplementedError);
+    EXPECT_THROW(AdvertisementManager::ShowConsentWindow(0), NotImplementedError);
+    EXPECT_THROW(AdvertisementManager::ShowAdvertisementTest(0), NotImplementedError);
+    EXPECT_FALSE(fx.log->Contains(LogLevel::Error, "not implemented"));
     // The stub is never ready for the other formats, so those fail cleanly.
     Results results;
     EXPECT_FALSE(AdvertisementManager::ShowInterstitial(0, results.Callback(), InterstitialKind::Any));
@@ -466,7 +462,18 @@ TEST_F(AdvertisementManagerTest, PauseResumeAndQuitFlushTheSaveFile) {
     }
 }
 
-TEST_F(AdvertisementManagerTest, FailingAdapterEndsTheRequestAndTheScanMovesOn) {
+// A game component that asks for an interstitial in its frame step, as the level controller does.
+struct AsksForAnInterstitial : Engine::Component {
+    InterstitialCallback callback;
+    bool asked = false;
+    void OnUpdate() override {
+        if (asked) return;
+        asked = true;
+        AdvertisementManager::ShowInterstitial(0, callback, InterstitialKind::Any);
+    }
+};
+
+TEST_F(AdvertisementManagerTest, AnAdaptersErrorEndsTheRequestAndReachesTheEnginesGuard) {
     MakeManager();
     manager->mediationType = AdvertisementManager::MediationType::Sequential;
     auto& failing = AddFake(0);
@@ -474,10 +481,14 @@ TEST_F(AdvertisementManagerTest, FailingAdapterEndsTheRequestAndTheScanMovesOn) 
     auto& next = AddFake(1);
     BusRecorder bus(AdMessages());
     Results results;
-    EXPECT_FALSE(AdvertisementManager::ShowInterstitial(0, results.Callback(), InterstitialKind::Any));
-    EXPECT_TRUE(fx.log->Contains(LogLevel::Error, "ORSEL: network down"));
-    EXPECT_EQ(results.seen, std::vector<AdResult>{AdResult::Failed});
-    EXPECT_EQ(bus.posts, std::vector<std::string>{AdvertisementManager::UnpauseMusicMessageID});
+    auto& asker = world().CreateObject("Level").AddComponent<AsksForAnInterstitial>();
+    asker.callback = results.Callback();
+    fx.Frames(2);
+    // Not caught by the manager: the entry point that asked ends, the engine logs it, the frame
+    // goes on. No result reaches the caller and the music was never paused.
+    EXPECT_TRUE(fx.log->Contains(LogLevel::Error, "Exception in OnUpdate: network down"));
+    EXPECT_TRUE(results.seen.empty());
+    EXPECT_TRUE(bus.posts.empty());
     // The start index moved past the failing adapter, as after any scan.
     EXPECT_EQ(manager->nextIndexForInterstitial, 1);
     EXPECT_TRUE(AdvertisementManager::ShowInterstitial(0, {}, InterstitialKind::Any));

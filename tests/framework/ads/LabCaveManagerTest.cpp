@@ -163,9 +163,7 @@ TEST_F(LabCaveManagerTest, TestScreenAndConsent) {
     AdvertisementManager::ShowAdvertisementTest(0);
     EXPECT_TRUE(Sdk::AdMediation::IsTestScreenOpen());
     EXPECT_THROW(labCave.ShowConsentWindow(), NotImplementedError);
-    AdvertisementManager::ShowConsentWindow(0);
-    EXPECT_TRUE(
-        fx.log->Contains(LogLevel::Error, "ORSEL: LabCaveManager.ShowConsentWindow is not implemented"));
+    EXPECT_THROW(AdvertisementManager::ShowConsentWindow(0), NotImplementedError);
 }
 
 TEST_F(LabCaveManagerTest, StubsAreNeverReadyAndNeverCallBack) {
