@@ -208,6 +208,7 @@ std::vector<std::string> LayOut(TTF_Font* font, std::string_view text, int wrapW
             std::string line;
             int lineWidth = 0;
             bool started = false;
+            const std::size_t before = lines.size();
             while (!paragraph.empty() && lines.size() < maxLines) {
                 const std::size_t gap = std::min(paragraph.find(' '), paragraph.size());
                 std::string_view word = paragraph.substr(0, gap);
@@ -220,19 +221,23 @@ std::vector<std::string> LayOut(TTF_Font* font, std::string_view text, int wrapW
                     line.assign(word);
                     lineWidth = width;
                 } else {
-                    // Too wide for any line: pieces of the width, the rest starting the next line.
+                    // Too wide for any line: a piece that fills a line of its own; the rest of the
+                    // word starts the next line.
                     if (started) lines.push_back(std::move(line));
+                    if (lines.size() >= maxLines) break;
                     const std::size_t piece = FittingBytes(font, word, wrapWidth);
-                    line.assign(word.substr(0, piece));
-                    lineWidth = WidthOf(font, line);
-                    started = true;
+                    lines.emplace_back(word.substr(0, piece));
+                    line.clear();
+                    started = false;
                     paragraph.remove_prefix(piece);
                     continue;
                 }
                 started = true;
                 paragraph.remove_prefix(std::min(gap + 1, paragraph.size()));
             }
-            if (lines.size() < maxLines) lines.push_back(std::move(line));
+            // A blank paragraph is a line too.
+            if ((started || lines.size() == before) && lines.size() < maxLines)
+                lines.push_back(std::move(line));
         }
         if (end == text.size()) break;
         text.remove_prefix(end + 1);
