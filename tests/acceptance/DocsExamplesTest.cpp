@@ -36,6 +36,11 @@ std::vector<Example> Examples() {
         std::ifstream in(file);
         std::string line;
         for (int number = 1; std::getline(in, line); ++number) {
+            // An indented command that goes on over lines ending in a backslash is one command.
+            for (std::string more; line.rfind("    ", 0) == 0 && line.size() > 1 && line.back() == '\\' &&
+                                   std::getline(in, more);
+                 ++number)
+                line = line.substr(0, line.size() - 1) + " " + more.substr(more.find_first_not_of(' '));
             std::vector<std::string> candidates;
             for (std::sregex_iterator it(line.begin(), line.end(), quoted), end; it != end; ++it)
                 candidates.push_back((*it)[1]);
@@ -77,9 +82,15 @@ TEST(DocsExamples, EveryCommandLineInTheDocsRunsAsWritten) {
     for (const auto& example : examples) {
         SCOPED_TRACE(example.file + ":" + std::to_string(example.line) + ": " + example.text);
         auto words = Words(example.text);
+        if (words.size() == 1) continue; // the program's name in a sentence, not a command
         const std::string program = fs::path(words[0]).filename().string();
         const bool synopsis = example.text.find('[') != std::string::npos || Has(example.text, "KEY");
-        if (synopsis) {
+        // A window needs a person at it (the desktop tests drive one), and so does a recording to
+        // replay; of those only the options are checked.
+        const bool needsAPerson = program == "shooter" && !Has(example.text, "--help") &&
+                                  !Has(example.text, "--version") &&
+                                  (!Has(example.text, "--headless") || Has(example.text, "--replay"));
+        if (synopsis || needsAPerson) {
             // Each option it names is one the program has.
             const auto help = TestSupport::Run(program, {"--help"});
             ASSERT_EQ(help.exitCode, 0);
@@ -89,8 +100,6 @@ TEST(DocsExamples, EveryCommandLineInTheDocsRunsAsWritten) {
                 EXPECT_TRUE(Has(help.output, it->str())) << it->str();
             continue;
         }
-        // The bare name opens the window (the desktop tests run it); everything else runs here.
-        if (words.size() == 1) continue;
         TestSupport::TempDir data;
         // The automation guide's scripts start from 500 cash, set with the save-file tool before
         // the run, as the guide says; a run without --data-dir uses the data home's folder.
