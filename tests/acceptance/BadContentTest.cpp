@@ -63,6 +63,26 @@ TEST_F(BadContentTest, TheBotGivesUpOnALevelItCannotFinish) {
     EXPECT_TRUE(Has(r.output, "1 plays, 0 won")) << r.output;
 }
 
+// A level nobody can win: every retry of the same level is a play of its own in the report, and
+// the bot stops after the eighth loss in a row.
+TEST_F(BadContentTest, ALevelLostAgainAndAgainIsRetriedEachTimeThenGivenUp) {
+    auto level = Level(1);
+    level["enemies"][0]["kind"] = "Brute";
+    level["enemies"][0]["strength"] = 100;
+    level["enemies"][0]["hunting"] = true;
+    WriteLevel(1, level);
+    const auto r = Autoplay("1");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(Has(r.output, "Autoplay: level 1 lost 8 times in a row; giving up")) << r.output;
+    EXPECT_TRUE(Has(r.output, "8 plays, 0 won")) << r.output;
+    std::string csv;
+    ASSERT_TRUE(Engine::ReadFile(data.File("autoplay.csv"), csv));
+    int losses = 0;
+    for (std::size_t at = csv.find("\n1,lost"); at != std::string::npos; at = csv.find("\n1,lost", at + 1))
+        ++losses;
+    EXPECT_EQ(losses, 8) << csv;
+}
+
 // A pipe in place of a level file would block the game in its first open, forever.
 TEST_F(BadContentTest, APipeForALevelFileIsRefusedAndTheRunEnds) {
     const auto file = content.File("Levels/Level1.json");
