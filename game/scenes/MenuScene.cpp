@@ -38,9 +38,13 @@ constexpr Engine::Color kBarFillColor{1, 0.72f, 0.2f, 1};
 constexpr float kEdge = 20;
 // A screen's title fits between the back button and the cash on the narrowest screen (960 units).
 constexpr float kScreenTitleWidth = 400;
-// The bottom row of the main panel: wide enough for the Spanish captions on one line, and still
-// apart on a 4:3 screen.
-constexpr Engine::Vector2 kRowButton{270, 80};
+// The bottom row of the main panel: one button in the middle of each third of the panel, so the
+// row spreads with the screen and still fits a 4:3 screen less a cut-out at each side.
+constexpr Engine::Vector2 kRowButton{240, 80};
+void PlaceInRow(Engine::Button& button, int third) {
+    auto& rect = *button.GetComponent<Engine::RectTransform>();
+    rect.anchorMin = rect.anchorMax = {(1.0f + 2.0f * static_cast<float>(third)) / 6.0f, 0.5f};
+}
 // The weapon on display sits right of the centre, clear of the list on the left edge.
 constexpr float kDetailsOffset = 170;
 
@@ -87,17 +91,21 @@ void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
     Localized(MakeButton(world, "Settings", panel, "SETTINGS",
                          With(menu, [](MainMenuNew& m) { m.settingsBtn(true); }), {0, -80}),
               "SETTINGS");
-    menu.rateButton = &Localized(
-        MakeButton(world, "Rate", panel, "RATE US", On(menu, &MainMenuNew::Rateus), {-300, -250}, kRowButton),
+    auto& rate = Localized(
+        MakeButton(world, "Rate", panel, "RATE US", On(menu, &MainMenuNew::Rateus), {0, -250}, kRowButton),
         "RATE_US");
-    menu.btnWatchRewardedAd =
-        &Localized(MakeButton(world, "FreeCash", panel, "FREE CASH", On(menu, &MainMenuNew::ShowRewardedAd),
-                              {0, -250}, kRowButton),
-                   "FREE_CASH")
-             .gameObject();
-    menu.quitButton = &Localized(
-        MakeButton(world, "Quit", panel, "QUIT", On(menu, &MainMenuNew::Quit), {300, -250}, kRowButton),
+    auto& freeCash = Localized(MakeButton(world, "FreeCash", panel, "FREE CASH",
+                                          On(menu, &MainMenuNew::ShowRewardedAd), {0, -250}, kRowButton),
+                               "FREE_CASH");
+    auto& quit = Localized(
+        MakeButton(world, "Quit", panel, "QUIT", On(menu, &MainMenuNew::Quit), {0, -250}, kRowButton),
         "QUIT");
+    PlaceInRow(rate, 0);
+    PlaceInRow(freeCash, 1);
+    PlaceInRow(quit, 2);
+    menu.rateButton = &rate;
+    menu.btnWatchRewardedAd = &freeCash.gameObject();
+    menu.quitButton = &quit;
     // The package decides whether its pop-up shows; the control asks only when the rate settings
     // switch cross-promotion on, and does nothing otherwise.
     auto& promo =

@@ -203,6 +203,38 @@ TEST_P(ControlCorners, TheLevelControlsSitInTheCornersOfTheSafeArea) {
     EXPECT_NEAR(pause.Center().x, safe.Center().x, 0.5f) << "the pause button is not centred";
 }
 
+// Every button of the menu and of a level, on every screen of theirs, lies inside the safe area,
+// so that a cut-out never covers one (the level strip's tiles scroll, so only their strip counts).
+TEST_P(ControlCorners, EveryButtonLiesInsideTheSafeArea) {
+    const auto& [shape, cut] = GetParam();
+    UseShape(shape);
+    const float pw = static_cast<float>(shape.pixelWidth), ph = static_cast<float>(shape.pixelHeight);
+    Engine::Screen::SetSafeArea({cut.left, cut.bottom, pw - cut.left - cut.right, ph - cut.bottom - cut.top});
+    const Engine::Rect safe{cut.left / scale, cut.bottom / scale, (pw - cut.left - cut.right) / scale,
+                            (ph - cut.bottom - cut.top) / scale};
+    auto expectInside = [&](const char* scene) {
+        for (auto* root : fx.world().RootObjects()) {
+            std::vector<Engine::Button*> buttons;
+            root->GetComponentsInChildren<Engine::Button>(buttons, true);
+            for (const auto* button : buttons) {
+                const std::string path = button->gameObject().Path();
+                if (path.find("/Strip/Content/") != std::string::npos) continue;
+                const Engine::Rect r = button->GetComponent<Engine::RectTransform>()->ScreenRect();
+                EXPECT_GE(r.x, safe.x - 0.5f) << scene << ": " << path;
+                EXPECT_GE(r.y, safe.y - 0.5f) << scene << ": " << path;
+                EXPECT_LE(r.x + r.width, safe.x + safe.width + 0.5f) << scene << ": " << path;
+                EXPECT_LE(r.y + r.height, safe.y + safe.height + 0.5f) << scene << ": " << path;
+            }
+        }
+    };
+    LoadMenu();
+    fx.world().Instantiate(kRateDialogTemplate);
+    expectInside("menu");
+    fx.world().LoadSceneNow(2);
+    fx.Frames(1);
+    expectInside("level");
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, ControlCorners,
                          ::testing::Combine(::testing::ValuesIn(kShapes),
                                             ::testing::Values(Cut{0, 0, 0, 0}, Cut{132, 40, 90, 0})),
