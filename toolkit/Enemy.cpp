@@ -1,4 +1,5 @@
 #include "toolkit/Enemy.h"
+#include "engine/math/Angle.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -12,7 +13,6 @@
 
 namespace Toolkit {
 namespace {
-constexpr float kRadians = 180 / 3.14159265358979f;
 // While idle it sees only ahead of it (this many degrees either side), or anything this close.
 constexpr float kIdleViewHalfAngle = 65;
 constexpr float kIdleFeelDistance = 3;
@@ -29,7 +29,7 @@ constexpr float kWeaveAmount = 0.55f;
 constexpr float kCallLoudness = 2;
 
 float Heading(Engine::Vector2 direction) {
-    float degrees = std::atan2(direction.x, direction.y) * kRadians;
+    float degrees = std::atan2(direction.x, direction.y) * Engine::kRadiansToDegrees;
     return degrees < 0 ? degrees + 360 : degrees;
 }
 

@@ -1,4 +1,5 @@
 #include "toolkit/PlayerCharacter.h"
+#include "engine/math/Angle.h"
 
 #include "toolkit/LevelWorld.h"
 #include "toolkit/Weapon.h"
@@ -10,7 +11,6 @@
 
 namespace Toolkit {
 namespace {
-constexpr float kDegrees = 3.14159265358979f / 180;
 
 float WrapDegrees(float degrees) {
     degrees = std::fmod(degrees, 360.0f);
@@ -98,7 +98,7 @@ Engine::Vector2 PlayerCharacter::Position() const {
 float PlayerCharacter::Yaw() const { return gameObject().transform.localEulerAngles.y; }
 
 Engine::Vector2 PlayerCharacter::Forward() const {
-    const float a = Yaw() * kDegrees;
+    const float a = Yaw() * Engine::kDegreesToRadians;
     return {std::sin(a), std::cos(a)};
 }
 

@@ -1,4 +1,5 @@
 #include "toolkit/Weapon.h"
+#include "engine/math/Angle.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -14,7 +15,6 @@
 
 namespace Toolkit {
 namespace {
-constexpr float kDegrees = 3.14159265358979f / 180;
 constexpr const char* kFireState = "Fire";
 constexpr const char* kReloadState = "Reload";
 constexpr const char* kIdleState = "Idle";
@@ -96,7 +96,7 @@ bool Weapon::Fire(PlayerCharacter& player, bool zoomed) {
     }
     bool hitSomething = false;
     for (int i = 0; i < std::max(1, pellets); ++i) {
-        const float angle = player.Yaw() * kDegrees + Engine::Random::Range(-half, half);
+        const float angle = player.Yaw() * Engine::kDegreesToRadians + Engine::Random::Range(-half, half);
         const Engine::Vector2 direction{std::sin(angle), std::cos(angle)};
         Shot shot{from, from + direction * range, nullptr};
         if (world) {

@@ -1,4 +1,5 @@
 #include "app/autoplay/LevelPilot.h"
+#include "engine/math/Angle.h"
 
 #include "engine/core/World.h"
 #include "toolkit/Enemy.h"
@@ -11,8 +12,6 @@
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kDegrees = 180.0f / kPi;
 // How fast a thumb turns the view, degrees per second.
 constexpr float kTurnSpeed = 540;
 // Close enough to stop walking and shoot, in world units.
@@ -32,7 +31,7 @@ float Wrap180(float degrees) {
 
 // The yaw that looks from `from` toward `to`: 0 along +z, 90 along +x.
 float HeadingTo(Engine::Vector2 from, Engine::Vector2 to) {
-    return std::atan2(to.x - from.x, to.y - from.y) * kDegrees;
+    return std::atan2(to.x - from.x, to.y - from.y) * Engine::kRadiansToDegrees;
 }
 
 } // namespace
@@ -119,7 +118,8 @@ void LevelPilot::Step(Engine::World& world, LevelDriver& driver, const PlayerSta
     const float errorAfter = std::abs(error - turn);
 
     // Fire while the aim, after this frame's turn, lies on the target's body.
-    const float tolerance = std::atan2(kTargetHalfWidth, std::max(distance, 0.1f)) * kDegrees;
+    const float tolerance =
+        std::atan2(kTargetHalfWidth, std::max(distance, 0.1f)) * Engine::kRadiansToDegrees;
     const bool fire = inSight && errorAfter <= tolerance && state.loaded > 0;
     Hold(kFire, fire);
     firing_ = fire;

@@ -1,4 +1,5 @@
 #include "app/render/LevelViewBuilder.h"
+#include "engine/math/Angle.h"
 
 #include "engine/render/PictureCache.h"
 #include "engine/ui/Sprite.h"
@@ -26,7 +27,6 @@ constexpr float kDamageMarkSeconds = 1.0f;
 constexpr float kFieldOfView = 75, kZoomedFieldOfView = 40;
 constexpr float kZoomSeconds = 0.15f;
 constexpr float kZoomLowered = 0.3f;
-constexpr float kRadiansToDegrees = 57.2957795f;
 
 float Wrap180(float degrees) {
     degrees = std::fmod(degrees + 180.0f, 360.0f);
@@ -145,7 +145,8 @@ bool LevelViewBuilder::Build(float dt, Engine::FirstPersonView& view) {
             const Engine::Vector2 from = player->LastDamageSource() - position;
             if (from.Length() > 1e-3f) {
                 damageMark_ = 1;
-                damageDirection_ = Wrap180(std::atan2(from.x, from.y) * kRadiansToDegrees - player->Yaw());
+                damageDirection_ =
+                    Wrap180(std::atan2(from.x, from.y) * Engine::kRadiansToDegrees - player->Yaw());
             }
         }
         const bool zoomHeld = player->GetInputReader().Frame().zoomHeld && !player->IsDead();

@@ -1,5 +1,6 @@
 #pragma once
 // A 2D affine map (x' = a x + c y + e, y' = b x + d y + f), used to place UI rectangles in pixels.
+#include "engine/math/Angle.h"
 #include "engine/math/Vector.h"
 
 #include <cmath>
@@ -12,7 +13,7 @@ struct Affine2 {
     static Affine2 Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
     static Affine2 Scale(float x, float y) { return {x, 0, 0, y, 0, 0}; }
     static Affine2 Rotate(float degrees) {
-        const float r = degrees * 3.14159265358979f / 180.0f;
+        const float r = degrees * kDegreesToRadians;
         const float cs = std::cos(r), sn = std::sin(r);
         return {cs, sn, -sn, cs, 0, 0};
     }

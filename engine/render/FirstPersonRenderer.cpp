@@ -1,4 +1,5 @@
 #include "engine/render/FirstPersonRenderer.h"
+#include "engine/math/Angle.h"
 
 #include "engine/render/Painter.h"
 
@@ -9,7 +10,6 @@
 namespace Engine {
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
 constexpr float kNearest = 0.05f; // metres: closer than this a wall counts as this close
 // Where the muzzle lies in a picture of the weapon in hand, as parts of its width and height.
 constexpr float kMuzzleX = 0.38f, kMuzzleY = 0.22f;
@@ -65,10 +65,10 @@ const FirstPersonRenderer::Texture& FirstPersonRenderer::TextureOf(const Bitmap*
 }
 
 void FirstPersonRenderer::Prepare(const FirstPersonView& view, const Bitmap& target) {
-    const float yaw = view.yaw * kPi / 180;
+    const float yaw = view.yaw * kDegreesToRadians;
     forward_ = {std::sin(yaw), std::cos(yaw)};
     right_ = {std::cos(yaw), -std::sin(yaw)};
-    tanHalf_ = std::tan(std::clamp(view.fieldOfView, 20.0f, 150.0f) * kPi / 360);
+    tanHalf_ = std::tan(std::clamp(view.fieldOfView, 20.0f, 150.0f) * kDegreesToRadians / 2);
     focal_ = static_cast<float>(target.width) / 2 / tanHalf_;
     depth_.assign(static_cast<std::size_t>(target.width), 1e30f);
     wallTextures_.clear();
@@ -393,7 +393,7 @@ void FirstPersonRenderer::DrawMarks(const FirstPersonView& view, Painter& painte
         const float bar = std::max(10.0f, h * 0.05f), width = thick * 3;
         for (int k = -2; k <= 2; ++k) {
             const float degrees = view.damageDirection + 6.0f * static_cast<float>(k);
-            const float r = degrees * kPi / 180;
+            const float r = degrees * kDegreesToRadians;
             const Affine2 map = Affine2::Translate(w / 2 + std::sin(r) * rx, h / 2 - std::cos(r) * ry) *
                                 Affine2::Rotate(degrees);
             painter.Fill(map, Rect{-bar / 2, -width / 2, bar, width},

@@ -1,4 +1,5 @@
 #include "framework/core/Utilities.h"
+#include "engine/math/Angle.h"
 
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
@@ -300,8 +301,7 @@ std::string Utilities::CalculateMD5Hash(std::string_view input) {
 }
 
 Engine::Vector2 Utilities::Rotate(Engine::Vector2 v, float degrees) {
-    constexpr float kDegreesToRadians = 0.0174532924f; // π ÷ 180 in single precision
-    const float r = degrees * kDegreesToRadians;
+    const float r = degrees * Engine::kDegreesToRadians;
     const float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
