@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -112,4 +113,21 @@ TEST(Boot, TheLogFileHasTheWholeLogWithTheVersionFirstAndKeepsThreeEarlierRuns) 
     for (const char* kept : {"shooter.log.1", "shooter.log.2", "shooter.log.3"})
         EXPECT_TRUE(std::filesystem::exists(data.File(kept))) << kept;
     EXPECT_FALSE(std::filesystem::exists(data.File("shooter.log.4")));
+}
+
+// On a player's terminal (a pseudo-terminal here, through script(1)) only warnings and errors show
+// unless asked for; the log file has everything either way.
+TEST(Boot, APlayersTerminalShowsWarningsAndErrorsUnlessAskedForMore) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
+    for (const std::string& extra : {std::string(), std::string(" --log-level info")}) {
+        TestSupport::TempDir data;
+        const std::string command = "'" + TestSupport::BinaryPath("shooter") +
+                                    "' --headless --frames 30 --data-dir '" + data.Path() + "'" + extra;
+        const auto r = TestSupport::RunCommand({"script", "-qec", command, "/dev/null"});
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_EQ(TestSupport::Has(r.output, "[info] Scene loaded: Bootstrap"), !extra.empty()) << r.output;
+        std::ifstream log(data.File("shooter.log"));
+        const std::string text((std::istreambuf_iterator<char>(log)), {});
+        EXPECT_TRUE(TestSupport::Has(text, "[info] Scene loaded: Bootstrap")) << text;
+    }
 }

@@ -49,6 +49,7 @@ void ExpectItPlays(const fs::path& prefix) {
                     "--device-id", "installed"});
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_TRUE(Has(r.output, "1 plays, 1 won")) << r.output;
+    EXPECT_TRUE(Has(r.output, "\nlevel 1 won in ")) << r.output; // the line of its own as the level ended
     EXPECT_TRUE(Has(r.output, (prefix / "share/orsel-strike/content").lexically_normal().string()))
         << r.output;
     r = RunCommand({(prefix / "bin/orsel-savevault").string(), "--data-dir", data.Path(), "--device-id",
