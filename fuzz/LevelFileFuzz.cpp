@@ -1,6 +1,6 @@
 // The level loader on arbitrary text: it never throws, and what it accepts is a level the toolkit
-// can build and run: the player starts on floor, every enemy stands on floor inside the map, and
-// a few frames of the built level run without fault.
+// can build and run: the player starts on floor, every enemy stands and patrols on floor inside the
+// map, and a few frames of the built level run without fault.
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "toolkit/LevelBuilder.h"
@@ -23,8 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& map = level->map;
     if (map.Width() < 1 || map.Height() < 1 || map.Width() > 256 || map.Height() > 256) std::abort();
     if (!map.IsFloor(level->playerStart)) std::abort();
-    for (const auto& enemy : level->enemies)
+    for (const auto& enemy : level->enemies) {
         if (!map.IsFloor(enemy.cell) || !(enemy.strength > 0)) std::abort();
+        for (const auto& cell : enemy.patrol)
+            if (!map.IsFloor(cell)) std::abort();
+    }
     // Large maps are valid but slow to build on every input; the small ones exercise the same code.
     if (map.CellCount() > 4096) return 0;
     Engine::World world;
