@@ -1,4 +1,5 @@
 #include "game/Prefs.h"
+#include "framework/core/SingletonComponent.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -22,11 +23,7 @@ float ReadFloat(const char* key, float fallback) {
 Prefs* Prefs::Instance() { return instance.Get(); }
 
 void Prefs::OnCreate() {
-    if (!instance)
-        instance = this;
-    else if (instance.Get() != this)
-        Engine::World::Get().Destroy(&gameObject());
-    Engine::World::Get().DontDestroyOnLoad(gameObject());
+    if (Orsel::ClaimSingleton(instance, *this)) Engine::World::Get().DontDestroyOnLoad(gameObject());
 }
 
 void Prefs::OnDestroy() {

@@ -1,4 +1,5 @@
 #include "game/audio/MusicController.h"
+#include "framework/core/SingletonComponent.h"
 
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
@@ -8,10 +9,7 @@
 Engine::Ref<MusicController> MusicController::Music;
 
 void MusicController::OnCreate() {
-    if (!Music) {
-        Engine::World::Get().DontDestroyOnLoad(gameObject());
-        Music = this;
-    } else if (Music.Get() != this) {
+    if (Music && Music.Get() != this) {
         // A copy that arrives with a reloaded menu carries that menu's music button; the live
         // player takes the button over, otherwise it would keep labelling a destroyed one.
         MusicController& live = *Music;
@@ -20,8 +18,8 @@ void MusicController::OnCreate() {
         if (volumeOff) live.volumeOff = volumeOff;
         if (volumeOn) live.volumeOn = volumeOn;
         live.ShowState(!live.StoredOff());
-        Engine::World::Get().Destroy(&gameObject());
     }
+    if (Orsel::ClaimSingleton(Music, *this)) Engine::World::Get().DontDestroyOnLoad(gameObject());
     if (audiosource) audiosource->ignoreListenerVolume = true;
 }
 

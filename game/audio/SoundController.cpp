@@ -1,4 +1,5 @@
 #include "game/audio/SoundController.h"
+#include "framework/core/SingletonComponent.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -7,12 +8,7 @@
 Engine::Ref<SoundController> SoundController::Sound;
 
 void SoundController::OnCreate() {
-    if (!Sound) {
-        Engine::World::Get().DontDestroyOnLoad(gameObject());
-        Sound = this;
-    } else if (Sound.Get() != this) {
-        Engine::World::Get().Destroy(&gameObject());
-    }
+    if (Orsel::ClaimSingleton(Sound, *this)) Engine::World::Get().DontDestroyOnLoad(gameObject());
 }
 
 void SoundController::OnDestroy() {
