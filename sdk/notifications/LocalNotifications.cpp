@@ -39,6 +39,23 @@ void LogDelivery(const ScheduledNotification& n) {
     Engine::Log::Info(std::string(LocalNotifications::kDeliveredLog) + n.title + ": " + n.text);
 }
 
+// One entry of the schedule file's list; false when it is not a whole reminder.
+bool ReadReminder(const nlohmann::json& item, ScheduledNotification& n) {
+    if (!item.is_object()) return false;
+    const auto id = item.find("id");
+    const auto due = item.find("due");
+    const auto title = item.find("title");
+    const auto body = item.find("text");
+    // An identifier beyond an int would wrap onto another reminder's.
+    if (id == item.end() || !Engine::ReadJsonValue(*id, n.id) || due == item.end() || !due->is_string() ||
+        !LocalNotifications::ParseUtc(due->get<std::string>(), n.due) || title == item.end() ||
+        !title->is_string() || body == item.end() || !body->is_string())
+        return false;
+    n.title = title->get<std::string>();
+    n.text = body->get<std::string>();
+    return true;
+}
+
 void SortByDue(std::vector<ScheduledNotification>& schedule) {
     std::stable_sort(schedule.begin(), schedule.end(),
                      [](const auto& a, const auto& b) { return a.due < b.due; });
@@ -231,48 +248,50 @@ std::string LocalNotifications::Serialize(const std::vector<ScheduledNotificatio
 
 bool LocalNotifications::Parse(const std::string& text, std::vector<ScheduledNotification>& schedule) {
     schedule.clear();
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    using Event = nlohmann::json::parse_event_t;
+    // Each entry of the list is taken as the parser finishes it and then left out of the document,
+    // so a long file costs the reminders it holds and not a whole document of it besides.
+    std::string rootKey;
+    std::vector<ScheduledNotification> entries;
+    bool whole = true;
+    const auto take = [&](int depth, Event event, nlohmann::json& parsed) {
+        if (depth == 1 && event == Event::key) {
+            rootKey = parsed.get<std::string>();
+            // Of two lists the later counts, as in a document.
+            if (rootKey == "notifications") {
+                entries.clear();
+                whole = true;
+            }
+            return true;
+        }
+        if (depth != 2 || rootKey != "notifications" ||
+            (event != Event::object_end && event != Event::array_end && event != Event::value))
+            return true;
+        ScheduledNotification n;
+        if (ReadReminder(parsed, n))
+            entries.push_back(std::move(n));
+        else
+            whole = false;
+        return false;
+    };
+    const auto json = nlohmann::json::parse(text, take, false);
     if (json.is_discarded() || !json.is_object()) return false;
     const auto list = json.find("notifications");
     if (list == json.end() || !list->is_array()) return false;
-    bool whole = true;
     // A later entry of an identifier replaces the earlier one and takes its own place in the list.
     // The earlier one is only marked here and dropped in one pass at the end: erasing it at once
     // would make a long file take quadratic time.
     std::unordered_map<int, std::size_t> placeOf;
-    std::vector<bool> replaced;
-    for (const auto& item : *list) {
-        ScheduledNotification n;
-        const auto id = item.is_object() ? item.find("id") : item.end();
-        const auto due = item.is_object() ? item.find("due") : item.end();
-        const auto title = item.is_object() ? item.find("title") : item.end();
-        const auto body = item.is_object() ? item.find("text") : item.end();
-        // An identifier beyond an int would wrap onto another reminder's.
-        const bool usable = item.is_object() && id != item.end() && Engine::ReadJsonValue(*id, n.id) &&
-                            due != item.end() && due->is_string() &&
-                            ParseUtc(due->get<std::string>(), n.due) && title != item.end() &&
-                            title->is_string() && body != item.end() && body->is_string();
-        if (!usable) {
-            whole = false;
-            continue;
-        }
-        n.title = title->get<std::string>();
-        n.text = body->get<std::string>();
-        const auto [place, first] = placeOf.try_emplace(n.id, schedule.size());
+    std::vector<bool> replaced(entries.size(), false);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto [place, first] = placeOf.try_emplace(entries[i].id, i);
         if (!first) {
             replaced[place->second] = true;
-            place->second = schedule.size();
+            place->second = i;
         }
-        schedule.push_back(std::move(n));
-        replaced.push_back(false);
     }
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < schedule.size(); ++i)
-        if (!replaced[i]) {
-            if (kept != i) schedule[kept] = std::move(schedule[i]);
-            ++kept;
-        }
-    schedule.resize(kept);
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!replaced[i]) schedule.push_back(std::move(entries[i]));
     return whole;
 }
 

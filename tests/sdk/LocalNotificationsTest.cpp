@@ -244,3 +244,27 @@ TEST(LocalNotificationsParse, ALaterEntryOfAnIdentifierReplacesTheEarlierInItsOw
         texts.push_back(n.text);
     EXPECT_EQ(texts, (std::vector<std::string>{"second", "again", "third"}));
 }
+
+// The list is read entry by entry as the parser meets it; what a document read gives stays: of two
+// lists the later counts, and an entry that is no reminder makes the file partly damaged.
+TEST(LocalNotificationsParse, ReadsTheFileAsADocumentReadWould) {
+    const std::string entry = R"({"id": 1, "due": "2027-01-01T00:00:00Z", "title": "t", "text": "x"})";
+    struct Case {
+        std::string text;
+        bool whole;
+        std::size_t reminders;
+    };
+    const std::vector<Case> cases = {
+        {R"({"notifications": [)" + entry + R"(, 5, [)" + entry + "]]}", false, 1},
+        {R"({"notifications": [5], "notifications": [)" + entry + "]}", true, 1},
+        {R"({"notifications": [)" + entry + R"(], "notifications": []})", true, 0},
+        {R"({"other": [)" + entry + R"(], "notifications": []})", true, 0},
+        {R"({"notifications": {"a": )" + entry + "}}", false, 0},
+        {"[" + entry + "]", false, 0},
+    };
+    for (const auto& c : cases) {
+        std::vector<ScheduledNotification> read;
+        EXPECT_EQ(LocalNotifications::Parse(c.text, read), c.whole) << c.text;
+        EXPECT_EQ(read.size(), c.reminders) << c.text;
+    }
+}
