@@ -366,24 +366,96 @@ def weapon_side(name, parts):
 
 
 def weapon_hand(name, parts):
-    """The weapon held in the view: from behind and to the right, pointing into the screen."""
+    """The weapon held in the view, seen from behind its stock as it points into the screen: the
+    receiver in the weapon's colours with its top catching the light, the barrel narrowing to the
+    muzzle, sights, magazine or pump, a scope on the sniper rifle, and two gloved hands. The muzzle
+    is at (0.38, 0.22) of the picture for every weapon, where the view draws the flash."""
     body, barrel, stock, mag, scope = parts
     w, h = 320, 240
     c = Canvas(w, h)
-    dark = tuple(v * 0.55 for v in body)
-    light = tuple(min(1, v * 1.8) for v in body)
-    shade = lambda x, y: mix(light, dark, clamp((x - 120) / 200 + (y - 100) / 300))
-    length = 0.4 + 0.6 * barrel
-    tip_x, tip_y = 150 - 40 * length, 40 + 60 * (1 - length)
-    c.polygon([(tip_x, tip_y), (tip_x + 24, tip_y - 4), (250, 150), (200, 175)], dark)
-    c.polygon([(tip_x + 26, tip_y + 30), (tip_x + 60, tip_y + 24), (300, 200), (210, 240), (150, 240)], shade)
+    dark = tuple(v * 0.5 for v in body)
+    light = tuple(min(1, v * 2.0 + 0.08) for v in body)
+    metal, black = (0.16, 0.16, 0.18), (0.05, 0.05, 0.06)
+    glove, glove_light = (0.2, 0.16, 0.12), (0.34, 0.27, 0.2)
+    pistol = name == "Pistol"
+    # A pistol is short: held out in front, its grip well up the picture.
+    near, muzzle = ((200.0, 178.0) if pistol else (262.0, 262.0)), (122.0, 53.0)
+    dx, dy = muzzle[0] - near[0], muzzle[1] - near[1]
+    length = math.hypot(dx, dy)
+    ux, uy = dx / length, dy / length
+    px, py = -uy, ux  # across the weapon, toward its right
+
+    def at(t, across=0.0, up=0.0):
+        return (near[0] + dx * t + px * across, near[1] + dy * t + py * across - up)
+
+    def band(t0, t1, w0, w1, colour, shift=0.0):
+        c.polygon([at(t0, -w0 / 2 + shift), at(t1, -w1 / 2 + shift), at(t1, w1 / 2 + shift), at(t0, w0 / 2 + shift)], colour)
+
+    body_end = 1.0 if pistol else 0.58
+    w_near, w_body = (46, 24) if pistol else (74, 30)
+    # The stock or grip end, the receiver, and its lit top.
+    if stock == "wood":
+        band(0.0, 0.3, w_near, w_near * 0.75, (0.42, 0.25, 0.12))
+        band(0.3, body_end, w_near * 0.75, w_body, lambda x, y: mix(body, dark, clamp((x - 120) / 220)))
+    else:
+        band(0.0, body_end, w_near, w_body, lambda x, y: mix(body, dark, clamp((x - 120) / 220)))
+    band(0.02, body_end, w_near * 0.32, w_body * 0.32, light, shift=-w_near * 0.3)
+    # Ribs along the receiver.
+    for k in range(4):
+        t = 0.18 + k * 0.09 * body_end
+        c.line(*at(t, -w_near * 0.2), *at(t, w_near * 0.1), 2, dark)
+    if not pistol:
+        # The barrel and its hand-guard, narrowing to the muzzle.
+        band(body_end, 0.78, 20, 15, dark)
+        band(0.78, 0.985, 11, 9, metal)
+        if mag == "pump":
+            band(0.62, 0.8, 26, 20, (0.36, 0.22, 0.1))
+            for k in range(4):
+                t = 0.64 + k * 0.04
+                c.line(*at(t, -11), *at(t, 11), 2, (0.22, 0.13, 0.06))
+        # Front sight post.
+        c.polygon([at(0.93, -3, 0), at(0.93, -3, 10), at(0.95, -2, 10), at(0.95, -2, 0)], black)
+    # Rear sight, a notch on the top of the receiver.
+    rear = 0.5 if not pistol else 0.8
+    c.polygon([at(rear, -10, 0), at(rear, -10, 9), at(rear + 0.02, -9, 9), at(rear + 0.02, -9, 0)], black)
+    c.polygon([at(rear, 4, 0), at(rear, 4, 9), at(rear + 0.02, 3, 9), at(rear + 0.02, 3, 0)], black)
+    # Muzzle.
+    c.circle(muzzle[0], muzzle[1], 6, metal)
+    c.circle(muzzle[0], muzzle[1], 3.5, black)
+    # Magazine below the receiver.
+    mx, my = at(0.36, w_near * 0.1)
+    if mag == "curved":
+        c.polygon([(mx - 8, my), (mx + 12, my + 4), (mx + 2, my + 70), (mx - 22, my + 62)], dark)
+    elif mag == "long":
+        c.polygon([(mx - 6, my), (mx + 10, my + 2), (mx + 8, my + 80), (mx - 8, my + 78)], dark)
+    elif mag == "box":
+        c.rect(mx - 22, my + 2, mx + 18, my + 46, (0.28, 0.3, 0.2), radius=4)
+        c.line(mx - 20, my + 24, mx + 16, my + 24, 2, (0.18, 0.2, 0.12))
+    elif mag == "short":
+        c.polygon([(mx - 6, my), (mx + 10, my + 2), (mx + 8, my + 34), (mx - 8, my + 32)], dark)
     if scope:
-        c.polygon([(tip_x + 60, tip_y + 6), (tip_x + 84, tip_y + 2), (230, 130), (200, 140)], (0.08, 0.08, 0.1))
-        c.circle(tip_x + 72, tip_y + 4, 12, (0.25, 0.45, 0.75))
-    c.circle(tip_x + 12, tip_y, 7, (0.05, 0.05, 0.05))
-    # The hand: a glove around the grip.
-    c.polygon([(220, 200), (290, 170), (320, 200), (320, 240), (230, 240)], (0.22, 0.18, 0.14))
-    c.polygon([(226, 204), (286, 178), (296, 190), (236, 218)], (0.32, 0.26, 0.2))
+        band(0.36, 0.62, 26, 20, black, shift=-6)
+        band(0.36, 0.62, 8, 6, (0.22, 0.22, 0.25), shift=-12)
+        lx, ly = at(0.62, -6)
+        c.circle(lx, ly, 10, (0.12, 0.12, 0.14))
+        c.circle(lx, ly, 7, (0.3, 0.5, 0.85))
+        c.circle(lx - 2, ly - 2, 2.5, (0.8, 0.9, 1.0))
+    # The hands: the right one round the grip, the left one under the fore-end (both on the grip
+    # of the pistol).
+    gx, gy = at(0.12 if not pistol else 0.1, w_near * 0.25)
+    c.polygon([(gx - 30, gy - 6), (gx + 20, gy - 24), (gx + 60, gy + 10), (gx + 50, gy + 60), (gx - 20, gy + 60)], glove)
+    for k in range(3):
+        c.rect(gx - 26 + k * 14, gy - 8 - k * 5, gx - 14 + k * 14, gy + 16 - k * 5, glove_light, radius=5)
+    if pistol:
+        # The grip below the slide, and the left hand cupping the right.
+        c.polygon([at(0.15, -6), at(0.3, -2), (gx + 6, gy + 56), (gx - 14, gy + 60)], black)
+        c.polygon([(gx - 56, gy + 14), (gx - 22, gy - 4), (gx - 4, gy + 44), (gx - 30, gy + 66), (gx - 66, gy + 60)], glove)
+        c.rect(gx - 50, gy + 8, gx - 24, gy + 18, glove_light, radius=4)
+    else:
+        hx, hy = at(0.66, -4)
+        c.polygon([(hx - 26, hy + 4), (hx + 4, hy - 6), (hx + 26, hy + 10), (hx + 10, hy + 34), (hx - 20, hy + 30)], glove)
+        for k in range(3):
+            c.rect(hx - 20 + k * 11, hy - 2 + k * 3, hx - 11 + k * 11, hy + 14 + k * 3, glove_light, radius=4)
     c.save("Level/Hands/%s.png" % name)
 
 
