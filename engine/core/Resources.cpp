@@ -1,5 +1,6 @@
 #include "engine/core/Resources.h"
 
+#include "engine/core/AssetReader.h"
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 
@@ -19,6 +20,8 @@ namespace Engine {
 namespace {
 struct ResourceState : ContextPart {
     std::string root = "content";
+    // Reads the content folder's files unless the host installed another reader.
+    std::shared_ptr<AssetReader> reader;
     std::map<std::string, std::unique_ptr<Asset>> cache;
     // Paths that gave no asset of a type, with the warning said once: content does not change
     // while the game runs, and callers ask again at every use.
@@ -31,7 +34,18 @@ ResourceState& State() {
 
 void Resources::SetContentRoot(std::string root) {
     State().root = std::move(root);
+    State().reader = nullptr;
     State().refused.clear();
+}
+
+void Resources::SetAssetReader(std::shared_ptr<AssetReader> reader) {
+    State().reader = std::move(reader);
+    State().refused.clear();
+}
+
+std::string Resources::ContentPath(const std::string& path) {
+    if (const auto& reader = State().reader) return reader->PathFor(path);
+    return ContentRoot() + "/" + path;
 }
 const std::string& Resources::ContentRoot() { return State().root; }
 
@@ -46,10 +60,19 @@ const char* KindOf(mode_t mode) {
 } // namespace
 
 ContentRead Resources::ReadContent(const std::string& filePath, std::string& bytes) {
+    // A file of the content goes to the installed reader by its path within the content.
+    const std::string prefix = ContentRoot() + "/";
+    if (const auto& reader = State().reader; reader && filePath.compare(0, prefix.size(), prefix) == 0)
+        return reader->Read(filePath.substr(prefix.size()), bytes);
+    return ReadContentFile(filePath, bytes);
+}
+
+ContentRead ReadContentFile(const std::string& filePath, std::string& bytes) {
     auto refuse = [&](const std::string& why) {
         Log::Warning("Content file " + filePath + " is " + why + "; it is not read");
         return ContentRead::Refused;
     };
+    constexpr std::size_t MaxContentFileBytes = Resources::MaxContentFileBytes;
     // Without O_NONBLOCK, opening a pipe waits for a writer that never comes; the type is only
     // known once the file is open, and the descriptor (not the name) is what gets read.
     const int fd = ::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

@@ -34,10 +34,22 @@ enum class ContentRead {
     Refused, // not a regular file (a pipe, a device), or larger than the reader's limit; warned
 };
 
+class AssetReader;
+
+// Reads a file of this machine whole under the content reader's rules (above).
+ContentRead ReadContentFile(const std::string& filePath, std::string& bytes);
+
 class Resources {
 public:
+    // The content folder; its files are read as files of this machine.
     static void SetContentRoot(std::string root);
     static const std::string& ContentRoot();
+    // Another reader for the files under ContentRoot() (a phone's package assets, which are no
+    // files); a new content root goes back to files.
+    static void SetAssetReader(std::shared_ptr<AssetReader> reader);
+    // The path under which a library that opens files itself (the font library) finds the content
+    // file `path` (relative to the content).
+    static std::string ContentPath(const std::string& path);
 
     // The largest content file read. The shipped files are all below 100 KB; the limit keeps a
     // damaged or hostile content folder from taking the memory of the device.
@@ -45,6 +57,7 @@ public:
     // Reads a file of the content folder (a full path) whole. Only regular files are read: a pipe
     // would block the game before its first frame, a device such as /dev/zero never ends. A file
     // that is refused gets one warning naming it and the reason.
+    // Files under ContentRoot() go through the installed reader, if any.
     static ContentRead ReadContent(const std::string& filePath, std::string& bytes);
 
     // The asset's JSON is read behind LoadAsset, so that readers of assets need only the JSON

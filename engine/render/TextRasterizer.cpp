@@ -1,6 +1,7 @@
 #include "engine/render/TextRasterizer.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SharedLibrary.h"
 #include "engine/ui/Text.h"
 
@@ -23,16 +24,21 @@ constexpr std::size_t kCacheLimit = 2048;
 constexpr int kMaxPictureSide = 4096;
 constexpr std::size_t kCachePixelLimit = std::size_t{64} << 20;
 
+// The game ships its fonts in its content ("Fonts/", which the build copies there); a content
+// folder without them (the source tree's, which tests use) falls back to the system's copies.
 const char* const kFontFolders[] = {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/TTF/",
                                     "/usr/share/fonts/dejavu/"};
 
-std::string FontFile(const std::string& name) {
+// Where the font may be, the content's copy first. The content's is named for the font library,
+// which opens it itself (on a phone, from the package's assets).
+std::vector<std::string> FontFiles(const std::string& name) {
     const std::string file = name == "Regular" ? "DejaVuSans.ttf"
                              : name == "Mono"  ? "DejaVuSansMono-Bold.ttf"
                                                : "DejaVuSans-Bold.ttf";
+    std::vector<std::string> files{Resources::ContentPath(std::string("Fonts/") + file)};
     for (const char* folder : kFontFolders)
-        if (std::filesystem::exists(std::string(folder) + file)) return std::string(folder) + file;
-    return "";
+        files.push_back(std::string(folder) + file);
+    return files;
 }
 
 // The TrueType library (and the SDL it runs on), opened when the first text is drawn: a run that
@@ -112,10 +118,11 @@ struct State {
         }
         auto& font = fonts[{name, size}];
         if (!font) {
-            const std::string file = FontFile(name);
-            font = file.empty() ? nullptr : Ttf().TTF_OpenFont(file.c_str(), size);
+            for (const std::string& file : FontFiles(name))
+                if ((font = Ttf().TTF_OpenFont(file.c_str(), size))) break;
             if (!font) {
-                Log::Warning("Text: no DejaVu font found; texts are not drawn (install fonts-dejavu-core)");
+                Log::Warning(
+                    "Text: no DejaVu font in the content's Fonts folder or the system; texts are not drawn");
                 failed = true;
             }
         }

@@ -1,6 +1,7 @@
 #pragma once
-// Turns texts into pictures through the TrueType library with the DejaVu fonts the project
-// installs. Pictures are white with the glyphs' coverage as alpha, so the caller tints them.
+// Turns texts into pictures through the TrueType library with the DejaVu fonts that the build
+// copies into the game's content. Pictures are white with the glyphs' coverage as alpha, so the caller tints
+// them.
 #include "engine/render/Bitmap.h"
 
 #include <string>
