@@ -8,7 +8,9 @@
 #include <nettle/md5.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <cstdlib>
+#include <random>
 
 namespace Engine {
 namespace {
@@ -25,9 +27,38 @@ struct AppState : ContextPart {
     std::function<bool(const std::string&)> opener;
     bool quit = false;
     int exitCode = 0;
+    std::string machineIdFile = "/etc/machine-id";
 };
 
 AppState& State() { return EngineContext::Current().Part<AppState>(EngineContext::Slot::Application); }
+
+std::string& MachineIdPath() { return State().machineIdFile; }
+
+std::string Hex(const uint8_t* bytes, std::size_t size) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (std::size_t i = 0; i < size; ++i) {
+        out += hex[bytes[i] >> 4];
+        out += hex[bytes[i] & 15];
+    }
+    return out;
+}
+
+// 128 bits from the system's entropy source: an identifier that no other device makes.
+std::string RandomHexIdentifier() {
+    std::random_device source;
+    uint8_t bytes[16];
+    for (std::size_t i = 0; i < sizeof bytes; i += 4) {
+        const auto word = static_cast<uint32_t>(source());
+        for (std::size_t j = 0; j < 4; ++j)
+            bytes[i + j] = static_cast<uint8_t>(word >> (8 * j));
+    }
+    return Hex(bytes, sizeof bytes);
+}
+
+bool IsKeptIdentifier(const std::string& id) {
+    return id.size() == 32 && id.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
 
 AppState& WithSettings() {
     auto& s = State();
@@ -73,7 +104,15 @@ void Application::SetPlatform(std::string platform) { State().platform = std::mo
 
 const std::string& Application::deviceUniqueIdentifier() {
     auto& s = State();
-    if (s.deviceId.empty()) s.deviceId = MachineIdentifier();
+    if (!s.deviceId.empty()) return s.deviceId;
+    s.deviceId = MachineIdentifier();
+    if (s.deviceId.empty()) s.deviceId = KeptDeviceIdentifier(persistentDataPath());
+    if (s.deviceId.empty()) {
+        // Nothing can be kept (no writable data folder): this run still gets an identifier of
+        // its own, so no two devices ever share one.
+        s.deviceId = RandomHexIdentifier();
+        Log::Warning("Application: no device identifier could be kept; using one for this run only");
+    }
     return s.deviceId;
 }
 void Application::SetDeviceUniqueIdentifier(std::string id) { State().deviceId = std::move(id); }
@@ -117,22 +156,38 @@ std::string DefaultDataFolder(const std::string& productName) {
     return "./" + productName;
 }
 
+void SetMachineIdFile(std::string path) { MachineIdPath() = std::move(path); }
+
 std::string MachineIdentifier() {
     std::string raw;
-    if (!ReadFile("/etc/machine-id", raw) || raw.empty()) return "unknown-device";
+    if (!ReadFile(MachineIdPath(), raw) || raw.find_first_not_of(" \t\r\n") == std::string::npos) return "";
     // Hashed so that the machine's own identifier never leaves it.
     md5_ctx ctx;
     md5_init(&ctx);
     md5_update(&ctx, raw.size(), reinterpret_cast<const uint8_t*>(raw.data()));
     uint8_t digest[MD5_DIGEST_SIZE];
     md5_digest(&ctx, MD5_DIGEST_SIZE, digest);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    for (uint8_t b : digest) {
-        out += hex[b >> 4];
-        out += hex[b & 15];
+    return Hex(digest, sizeof digest);
+}
+
+std::string KeptDeviceIdentifier(const std::string& dataFolder) {
+    if (dataFolder.empty()) return "";
+    const std::string file = dataFolder + "/" + Application::KeptDeviceIdFile;
+    std::string kept;
+    if (ReadFile(file, kept)) {
+        while (!kept.empty() && (kept.back() == '\n' || kept.back() == '\r'))
+            kept.pop_back();
+        if (IsKeptIdentifier(kept)) return kept;
+        Log::Warning("Application: " + file + " holds no device identifier; making a new one");
     }
-    return out;
+    std::string made = RandomHexIdentifier();
+    std::string error;
+    if (!WriteFileAtomically(file, made + "\n", &error)) {
+        Log::Warning("Application: cannot keep the device identifier in " + file + ": " + error);
+        return "";
+    }
+    Log::Info("Application: this device has no identifier of its own; made one and kept it in " + file);
+    return made;
 }
 
 } // namespace Engine

@@ -34,6 +34,9 @@ struct VaultState {
     std::string fileName;
     std::string secureFileName;
     SaveVaultCipher::Key bytes{};
+    // The key that builds before kept device identifiers used on every device without one: a save
+    // made there is read with it once and enciphered under this device's key at the next Flush.
+    std::optional<SaveVaultCipher::Key> legacyBytes;
     // Keys whose wrong type was already reported this run: readers ask every frame.
     std::unordered_set<std::string> typeWarned;
     // A save file that loading found but could not read, and where its copy was kept.
@@ -175,12 +178,26 @@ void LoadFile(VaultState& s) {
     if (Engine::FileExists(s.secureFileName)) {
         std::string text;
         std::optional<std::string> plain;
-        if (Engine::ReadFile(s.secureFileName, text))
-            plain = SaveVaultCipher::Decipher(WithoutLineEnd(std::move(text)), s.bytes);
+        bool legacy = false;
+        if (Engine::ReadFile(s.secureFileName, text)) {
+            text = WithoutLineEnd(std::move(text));
+            plain = SaveVaultCipher::Decipher(text, s.bytes);
+            if ((!plain || !IsThisDevicesSave(*plain)) && s.legacyBytes) {
+                plain = SaveVaultCipher::Decipher(text, *s.legacyBytes);
+                legacy = true;
+            }
+        }
         if (plain && IsThisDevicesSave(*plain)) {
             input = std::move(*plain);
             source = s.secureFileName;
             haveInput = true;
+            if (legacy) {
+                // Written again under this device's own key at the next Flush; until then the
+                // file stays as it was, so nothing is lost if the game stops first.
+                Engine::Log::Info(SaveVault::LegacyKeyLog);
+                s.hashTableChanged = true;
+                s.fileCurrent = false;
+            }
         } else {
             // Another device's key or a damaged file: keep it for support, start without it.
             KeepUnreadable(s, s.secureFileName);
@@ -213,7 +230,10 @@ VaultState& State() {
     s.secureFileName = folder + (debug ? SaveVault::DebugSecureFileName : SaveVault::ReleaseSecureFileName);
     const std::string password = Engine::Application::Setting(SaveVault::PasswordSetting);
     if (password.size() < 4) Engine::Log::Warning(SaveVault::MissingPasswordLog);
-    s.bytes = SaveVaultCipher::MakeKey(password, Engine::Application::deviceUniqueIdentifier());
+    const std::string& device = Engine::Application::deviceUniqueIdentifier();
+    s.bytes = SaveVaultCipher::MakeKey(password, device);
+    const auto legacy = SaveVaultCipher::MakeKey(password, Engine::Application::LegacyFallbackDeviceId);
+    if (legacy != s.bytes) s.legacyBytes = legacy;
     Engine::RemoveStaleTemporaries(s.fileName);
     Engine::RemoveStaleTemporaries(s.secureFileName);
     LoadFile(s);

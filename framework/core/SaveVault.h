@@ -54,6 +54,9 @@ public:
     static constexpr const char* DamagedLog = "SaveVault: the save file is damaged; a copy was kept as ";
     static constexpr const char* KeepAsideFailedLog =
         "SaveVault: could not keep the unreadable save file aside: ";
+    static constexpr const char* LegacyKeyLog =
+        "SaveVault: the save was enciphered under the identifier shared by devices without one; "
+        "it is enciphered under this device's own at the next save";
     static constexpr const char* PlainFallbackLog = "SaveVault: reading the plain save file instead: ";
     static constexpr const char* MissingPasswordLog =
         "SaveVault: the application setting saveVaultPassword is missing; the save file key is incomplete";

@@ -594,6 +594,21 @@ TEST_F(SaveVaultTest, AnotherDevicesFileIsKeptAsideAndTheGameStartsEmpty) {
     EXPECT_EQ(SaveVaultCipher::Decipher(Read(kept[0]), Key("zzzz-other")), "Cash : 500 : System.Int32");
 }
 
+TEST_F(SaveVaultTest, ASaveMadeUnderTheOldSharedIdentifierIsReadOnceAndEncipheredAgainUnderThisDevices) {
+    const std::string old = SaveVaultCipher::Encipher("Cash : 500 : System.Int32", Key("unknown-device"));
+    Write(Secure(), old);
+    EXPECT_EQ(SaveVault::GetInt("Cash"), 500);
+    EXPECT_TRUE(log->Contains(Engine::LogLevel::Info, SaveVault::LegacyKeyLog));
+    EXPECT_TRUE(Siblings("AdvancedQASettings.ini.unreadable-").empty());
+    // Nothing is written before the next save: the old file stays readable until then.
+    EXPECT_EQ(Read(Secure()), old);
+    SaveVault::EnableEncryption(true);
+    ASSERT_TRUE(SaveVault::Flush());
+    EXPECT_EQ(SaveVaultCipher::Decipher(Read(Secure()), Key()), "Cash : 500 : System.Int32");
+    Reload();
+    EXPECT_EQ(SaveVault::GetInt("Cash"), 500);
+}
+
 TEST_F(SaveVaultTest, DamagedEncipheredTextIsKeptAside) {
     for (const std::string damaged : {"not base64 !", "QUJD", "QUJDREVGR0g=", "====", "AAAAAAAAAAA="}) {
         Reload();
