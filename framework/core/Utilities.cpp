@@ -1,6 +1,8 @@
 #include "framework/core/Utilities.h"
 #include "engine/math/Angle.h"
 
+#include "framework/core/AndroidBridge.h"
+
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -207,9 +209,27 @@ Engine::Camera* Utilities::GetCanvasCamera(const Engine::GameObject& canvasChild
     return canvas->worldCamera.Get();
 }
 
-void Utilities::CallExternalAndroid(const std::string& methodname, const std::vector<std::string>&) {
-    Engine::Log::Warning("Utilities: no Android activity on this platform; " + methodname +
-                         " was not called");
+namespace {
+std::shared_ptr<AndroidBridge>& Bridge() {
+    static std::shared_ptr<AndroidBridge> bridge;
+    return bridge;
+}
+} // namespace
+
+void Utilities::SetAndroidBridge(std::shared_ptr<AndroidBridge> bridge) { Bridge() = std::move(bridge); }
+
+std::optional<std::string> Utilities::CallAndroid(const std::string& methodname,
+                                                  const std::vector<std::string>& args) {
+    if (!Bridge()) {
+        Engine::Log::Warning("Utilities: no Android activity on this platform; " + methodname +
+                             " was not called");
+        return std::nullopt;
+    }
+    return Bridge()->Call(methodname, args);
+}
+
+void Utilities::CallExternalAndroid(const std::string& methodname, const std::vector<std::string>& args) {
+    CallAndroid(methodname, args);
 }
 
 std::optional<std::string> Utilities::ConvertToJsonString(const JsonData& data, bool addQuoteEscapes) {

@@ -6,12 +6,14 @@
 #include "engine/math/Vector.h"
 
 #include <functional>
+#include <locale>
 #include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -26,6 +28,8 @@ class Texture;
 } // namespace Engine
 
 namespace Orsel {
+
+class AndroidBridge;
 
 template <class TResult, class TSource> using MapFunc = std::function<TResult(const TSource&)>;
 template <class T> using FilterFunc = std::function<bool(const T&)>;
@@ -101,14 +105,33 @@ public:
     // The camera of that canvas when it is not drawn as an overlay.
     static Engine::Camera* GetCanvasCamera(const Engine::GameObject& canvasChild);
 
-    // There is no Android activity on this platform: the call is logged as a warning and does
-    // nothing; the typed form returns T's default value.
+    // Calls the method on the host's Android activity through the installed bridge. Without a
+    // bridge (no Android activity on this platform) the call is logged as a warning and does
+    // nothing. The typed form reads the answer as a T (text, a number, or "true"/"false"); an
+    // answer that is no T, or no bridge, gives T's default value.
     static void CallExternalAndroid(const std::string& methodname, const std::vector<std::string>& args = {});
     template <class T>
     static T CallExternalAndroid(const std::string& methodname, const std::vector<std::string>& args = {}) {
-        CallExternalAndroid(methodname, args);
-        return T{};
+        const std::optional<std::string> answer = CallAndroid(methodname, args);
+        if (!answer) return T{};
+        if constexpr (std::is_same_v<T, std::string>) {
+            return *answer;
+        } else if constexpr (std::is_same_v<T, bool>) {
+            return *answer == "true" || *answer == "True" || *answer == "1";
+        } else if constexpr (std::is_arithmetic_v<T>) {
+            std::istringstream in(*answer);
+            in.imbue(std::locale::classic());
+            T value{};
+            if (in >> value && in.peek() == std::char_traits<char>::eof()) return value;
+            Engine::Log::Warning("Utilities: " + methodname + " answered '" + *answer +
+                                 "', which is no number");
+            return T{};
+        } else {
+            return T{};
+        }
     }
+    // The bridge an Android host installs (empty: none).
+    static void SetAndroidBridge(std::shared_ptr<AndroidBridge> bridge);
 
     // JSON text without white space. Strings are written as given, without escapes (a caller
     // that needs a quote inside a string escapes it itself); with `addQuoteEscapes` each quote
@@ -171,6 +194,11 @@ public:
 
     // Replaces only the alpha of the graphic's colour.
     static void SetAlpha(Engine::Graphic& graphic, float alpha);
+
+private:
+    // The bridge's answer; nothing when no bridge is installed (logged).
+    static std::optional<std::string> CallAndroid(const std::string& methodname,
+                                                  const std::vector<std::string>& args);
 };
 
 } // namespace Orsel

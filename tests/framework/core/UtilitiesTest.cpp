@@ -1,4 +1,5 @@
 #include "framework/core/Utilities.h"
+#include "framework/core/AndroidBridge.h"
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Camera.h"
@@ -244,6 +245,40 @@ TEST(Utilities, FileSearches) {
     EXPECT_EQ(all.front(), dir.File("top.txt"));
     EXPECT_EQ(all.back(), dir.File("a/deep/target.cfg"));
     EXPECT_TRUE(Utilities::GetFilesRecursively(dir.File("top.txt"), "*").empty());
+}
+
+// Stands for an Android host's activity: answers from a table and notes each call.
+class TableBridge : public Orsel::AndroidBridge {
+public:
+    std::string Call(const std::string& method, const std::vector<std::string>& args) override {
+        std::string call = method;
+        for (const auto& a : args)
+            call += " " + a;
+        calls.push_back(call);
+        auto it = answers.find(method);
+        return it == answers.end() ? "" : it->second;
+    }
+    std::map<std::string, std::string> answers;
+    std::vector<std::string> calls;
+};
+
+TEST(Utilities, AnInstalledBridgeCarriesTheCallsAndTheirAnswersAsTheTypeAsked) {
+    TestSupport::WorldFixture fx;
+    auto bridge = std::make_shared<TableBridge>();
+    bridge->answers = {
+        {"getVersion", "42"}, {"isTablet", "true"}, {"getName", "Pixel 7"}, {"getCount", "seven"}};
+    Utilities::SetAndroidBridge(bridge);
+    EXPECT_EQ(Utilities::CallExternalAndroid<int>("getVersion", {"x"}), 42);
+    EXPECT_TRUE(Utilities::CallExternalAndroid<bool>("isTablet"));
+    EXPECT_EQ(Utilities::CallExternalAndroid<std::string>("getName"), "Pixel 7");
+    EXPECT_DOUBLE_EQ(Utilities::CallExternalAndroid<double>("getVersion"), 42.0);
+    EXPECT_EQ(Utilities::CallExternalAndroid<int>("getCount"), 0);
+    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Warning,
+                                 "Utilities: getCount answered 'seven', which is no number"));
+    Utilities::CallExternalAndroid("vibrate", {"100", "strong"});
+    EXPECT_EQ(bridge->calls, (std::vector<std::string>{"getVersion x", "isTablet", "getName", "getVersion",
+                                                       "getCount", "vibrate 100 strong"}));
+    Utilities::SetAndroidBridge(nullptr);
 }
 
 TEST(Utilities, NoAndroidActivityHere) {
