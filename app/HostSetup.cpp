@@ -4,6 +4,7 @@
 #include "app/FileLogSink.h"
 #include "app/ProductVersion.h"
 #include "app/TerminalLogSink.h"
+#include "app/platform/Platform.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/DataFolderLock.h"
@@ -59,11 +60,13 @@ bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error
     else
         Engine::Log::AddSink(std::make_shared<Engine::ConsoleSink>(consoleLevel));
     Engine::Resources::SetContentRoot(content);
+    Engine::Application::SetPlatform(PlatformName());
     Engine::Application::LoadSettings();
     Engine::Application::SetDebugBuild(options.development);
     if (!options.deviceId.empty()) Engine::Application::SetDeviceUniqueIdentifier(options.deviceId);
     const std::string dataDir = options.dataDir.empty()
-                                    ? Engine::DefaultDataFolder(Engine::Application::productName())
+                                    ? PlatformDataFolder(Engine::Application::Setting("companyName"),
+                                                         Engine::Application::productName())
                                     : options.dataDir;
     if (const std::string why = PrepareFolder(dataDir); !why.empty()) {
         error = "cannot use the data folder " + dataDir + ": " + why;

@@ -1,9 +1,14 @@
-// The game executable: the window, or with --headless the headless host.
+// The game: the window, or with --headless the headless host. The entry point is SDL's: on a
+// desktop it is main itself; on Android SDL's activity loads the game as a library and calls
+// SDL_main (SDL_main.h renames main where a platform needs that).
+#ifdef SHOOTER_DESKTOP_NOTIFICATIONS
 #include "app/DesktopNotifications.h"
+#endif
 #include "app/HostOptions.h"
 #include "app/HostSetup.h"
 #include "app/ProductVersion.h"
 #include "app/headless/HeadlessHost.h"
+#include "app/platform/Platform.h"
 #include "app/session/SessionReplay.h"
 #ifdef SHOOTER_DESKTOP
 #include "app/desktop/DesktopHost.h"
@@ -14,6 +19,8 @@
 #include "engine/core/Resources.h"
 
 #include "app/session/SessionClock.h"
+
+#include <SDL_main.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -44,7 +51,8 @@ HostDefaults MachineDefaults(const HostOptions& options, const char* argv0) {
     std::string error;
     defaults.contentDir = ResolveContentFolder(options, argv0, error);
     if (!defaults.contentDir.empty()) Engine::Resources::SetContentRoot(defaults.contentDir);
-    defaults.dataDir = Engine::DefaultDataFolder(Engine::Application::productName());
+    defaults.dataDir =
+        PlatformDataFolder(Engine::Application::Setting("companyName"), Engine::Application::productName());
     return defaults;
 }
 
@@ -80,7 +88,7 @@ bool PrepareReplay(HostOptions& options, std::optional<SessionReplay>& replay, s
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
     // The engine's own state for this run (settings, store, resources, input, screen, ...).
     Engine::EngineContext engine;
     HostOptions options;
@@ -115,10 +123,14 @@ int main(int argc, char** argv) {
     }
     if (options.headless) return RunHeadless(options, replay ? &*replay : nullptr);
 #ifdef SHOOTER_DESKTOP
+#ifdef SHOOTER_DESKTOP_NOTIFICATIONS
     // A player at a desktop sees due reminders as the desktop's own notifications.
     UseDesktopNotifications(Engine::Application::productName());
+#endif
     const int code = RunDesktop(options);
+#ifdef SHOOTER_DESKTOP_NOTIFICATIONS
     StopDesktopNotifications();
+#endif
     return code;
 #else
     return 2;

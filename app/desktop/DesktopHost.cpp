@@ -6,6 +6,8 @@
 #include "app/desktop/SdlAudio.h"
 #include "app/desktop/SdlInput.h"
 #include "app/desktop/SdlVideo.h"
+#include "app/platform/AppLifecycle.h"
+#include "app/platform/Platform.h"
 #include "app/render/FrameRenderer.h"
 #include "app/session/SessionRecorder.h"
 #include "engine/core/Application.h"
@@ -108,7 +110,7 @@ public:
         Clock clock;
         Engine::Input::BeginFrame();
         while (true) {
-            if (minimised_) {
+            if (lifecycle_.paused()) {
                 // The game stands still until the window is back: only its events and the quit
                 // signals are heard, and what they change waits for the next frame.
                 SDL_WaitEventTimeout(nullptr, 100);
@@ -122,7 +124,7 @@ public:
             // queue (a tap) reaches the engine in this very frame.
             if (!loop_.BeforeFrame(world)) break;
             PollEvents(world);
-            if (minimised_) continue;
+            if (lifecycle_.paused()) continue;
             // A script runs on the headless time step, so that it gives the same results and
             // the same pictures in both hosts; the window still paces it in real time.
             const double delta = std::min(clock.Tick(), kLongestFrame);
@@ -171,6 +173,20 @@ private:
                 OnWindowEvent(world, event.window);
                 input_.Handle(world, event);
                 break;
+            // A phone's system tells the application as a whole when it leaves the screen, comes
+            // back, is about to be ended, or is short of memory.
+            case SDL_APP_WILLENTERBACKGROUND:
+                lifecycle_.Handle(world, LifecycleEvent::WillEnterBackground);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                lifecycle_.Handle(world, LifecycleEvent::DidEnterForeground);
+                break;
+            case SDL_APP_TERMINATING:
+                lifecycle_.Handle(world, LifecycleEvent::Terminating);
+                break;
+            case SDL_APP_LOWMEMORY:
+                lifecycle_.Handle(world, LifecycleEvent::LowMemory);
+                break;
             default:
                 input_.Handle(world, event);
                 break;
@@ -182,20 +198,14 @@ private:
     void OnWindowEvent(Engine::World& world, const SDL_WindowEvent& e) {
         switch (e.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
-            if (!minimised_) {
-                Engine::Log::Info("Window minimised; the game stands still");
-                world.SendPause(true);
-            }
-            minimised_ = true;
+            if (!lifecycle_.hidden()) Engine::Log::Info("Window minimised; the game stands still");
+            lifecycle_.Handle(world, LifecycleEvent::WindowHidden);
             break;
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED:
         case SDL_WINDOWEVENT_SHOWN:
-            if (minimised_) {
-                Engine::Log::Info("Window restored; the game goes on");
-                world.SendPause(false);
-            }
-            minimised_ = false;
+            if (lifecycle_.hidden()) Engine::Log::Info("Window restored; the game goes on");
+            lifecycle_.Handle(world, LifecycleEvent::WindowShown);
             FitScreen();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -214,12 +224,15 @@ private:
     FrameRenderer renderer_;
     Engine::Bitmap frame_;
     Engine::CanvasFit fit_;
-    bool minimised_ = false;
+    AppLifecycle lifecycle_;
 };
 
 } // namespace
 
 bool DesktopAvailable() {
+    // A phone or tablet always has its screen. On a desktop the screen is the display server's:
+    // SDL reaches X11 or Wayland through these, and without either it would find no display.
+    if (PlatformName() == "Android" || PlatformName() == "iOS") return true;
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     return (x11 && *x11) || (wayland && *wayland);

@@ -1,5 +1,6 @@
 // Due reminders reach a notification service on a private session bus: a dbus-daemon started by
 // the test and a small service of its own that records what it is asked to show.
+#ifdef SHOOTER_DESKTOP_NOTIFICATIONS
 #include "app/DesktopNotifications.h"
 
 #include "engine/core/Application.h"
@@ -201,3 +202,5 @@ TEST(DesktopNotifications, DueRemindersGoToTheSessionsNotificationService) {
     package.DeliverDue();
     EXPECT_TRUE(log->Contains("LocalNotifications: reminder delivered: Later: x"));
 }
+
+#endif // SHOOTER_DESKTOP_NOTIFICATIONS
