@@ -221,9 +221,11 @@ def level_tile():
     c.rect(2, 2, 178, 178, (0.3, 0.34, 0.45), radius=24)
     c.rect(8, 8, 172, 172, lambda x, y: mix((0.92, 0.94, 1.0), (0.66, 0.7, 0.8), y / 180), radius=19)
     c.save("UI/LevelTile.png")
+    sprite_asset("UI/LevelTile.png", 180, 180, (0.8, 0.8, 0.85), (32, 32, 32, 32))
     c = Canvas(190, 190)
     c.shape(lambda x, y: abs(rounded_box(x - 95, y - 95, 91, 91, 26)) - 3, (1, 0.84, 0.12))
     c.save("UI/LevelBorder.png")
+    sprite_asset("UI/LevelBorder.png", 190, 190, (0.8, 0.8, 0.85), (34, 34, 34, 34))
 
 
 def padlock():

@@ -163,6 +163,7 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
         auto& level = button.gameObject().AddComponent<LevelButton>();
         level.num = n;
         auto& border = Picture(world, "Border", button.gameObject(), borderSprite, {}, {190, 190});
+        border.type = Engine::ImageType::Sliced;
         selection.levelBorderImgs.emplace_back(&border);
         level.number = &Label(world, "Number", button.gameObject(), std::to_string(n), {}, 64);
         level.number->color = kCaptionColor;
