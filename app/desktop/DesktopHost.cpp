@@ -9,6 +9,7 @@
 #include "app/platform/AppLifecycle.h"
 #include "app/platform/Platform.h"
 #include "app/render/FrameRenderer.h"
+#include "app/render/FrameSignature.h"
 #include "app/session/SessionRecorder.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -23,6 +24,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +37,8 @@ namespace {
 constexpr double kLongestFrame = 0.1;
 // Without vsync the loop still waits for the next display-like tick instead of spinning a core.
 constexpr double kShortestFrame = 1.0 / 120.0;
+// A frame that draws nothing still lets the game's time go on, at a display's usual rate.
+constexpr double kIdleFrame = 1.0 / 60.0;
 
 class SdlSession {
 public:
@@ -135,10 +139,24 @@ public:
             Engine::Input::BeginFrame();
             renderer_.Advance(world);
             audio_.Sync();
-            renderer_.Render(world, frame_);
-            video_.Present(frame_);
-            if (!video_.vsync()) WaitForTick(clock);
+            ++frames_;
+            // A frame that shows what the last one showed is neither drawn nor uploaded; the loop
+            // then sleeps until the next event or the next frame's time, so an idle menu costs
+            // almost nothing. A level in play, an ad and every window event draw as always.
+            const std::uint64_t signature = FrameSignature::Of(world, frame_.width, frame_.height);
+            if (redraw_ || FrameSignature::AlwaysMoving(world) || signature != shownSignature_) {
+                renderer_.Render(world, frame_);
+                video_.Present(frame_);
+                shownSignature_ = signature;
+                redraw_ = false;
+                ++drawn_;
+                if (!video_.vsync()) WaitForTick(clock, kShortestFrame);
+            } else {
+                WaitForTick(clock, kIdleFrame);
+            }
         }
+        Engine::Log::Info("Window: " + std::to_string(drawn_) + " of " + std::to_string(frames_) +
+                          " frames drawn and uploaded");
         return loop_.Finish(world);
     }
 
@@ -154,15 +172,21 @@ private:
         input_.SetCanvas(fit);
     }
 
-    void WaitForTick(const Clock& clock) {
+    // Waits out the rest of the frame's time, waking early for an event of the window's queue.
+    static void WaitForTick(const Clock& clock, double frameSeconds) {
         const double spent = static_cast<double>(SDL_GetPerformanceCounter() - clock.last) /
                              static_cast<double>(SDL_GetPerformanceFrequency());
-        if (spent < kShortestFrame) SDL_Delay(static_cast<Uint32>((kShortestFrame - spent) * 1000));
+        if (spent < frameSeconds)
+            SDL_WaitEventTimeout(nullptr, static_cast<int>((frameSeconds - spent) * 1000));
     }
 
     void PollEvents(Engine::World& world) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) {
+        // Every event queued so far, the script's pushed taps included: polling would stop at the
+        // marker that waiting for an event leaves in the queue, and leave later events for the
+        // next frame.
+        SDL_PumpEvents();
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             switch (event.type) {
             case SDL_QUIT:
                 Engine::Log::Info("Window closed; quitting");
@@ -196,6 +220,8 @@ private:
     }
 
     void OnWindowEvent(Engine::World& world, const SDL_WindowEvent& e) {
+        // Shown again, uncovered, resized, moved to another screen: what the window holds is gone.
+        redraw_ = true;
         switch (e.event) {
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!lifecycle_.hidden()) Engine::Log::Info("Window minimised; the game stands still");
@@ -225,6 +251,9 @@ private:
     Engine::Bitmap frame_;
     Engine::CanvasFit fit_;
     AppLifecycle lifecycle_;
+    bool redraw_ = true; // a window event asks for the frame to be shown again
+    std::uint64_t shownSignature_ = 0;
+    long long frames_ = 0, drawn_ = 0;
 };
 
 } // namespace

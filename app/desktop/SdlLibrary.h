@@ -37,7 +37,9 @@ struct SdlLibrary {
     X(SDL_OpenAudioDevice)                                                                                   \
     X(SDL_OpenURL)                                                                                           \
     X(SDL_PauseAudioDevice)                                                                                  \
+    X(SDL_PeepEvents)                                                                                        \
     X(SDL_PollEvent)                                                                                         \
+    X(SDL_PumpEvents)                                                                                        \
     X(SDL_PushEvent)                                                                                         \
     X(SDL_Quit)                                                                                              \
     X(SDL_QuitSubSystem)                                                                                     \
@@ -85,7 +87,9 @@ struct SdlLibrary {
 #define SDL_OpenAudioDevice (SdlLibrary::Get().SDL_OpenAudioDevice)
 #define SDL_OpenURL (SdlLibrary::Get().SDL_OpenURL)
 #define SDL_PauseAudioDevice (SdlLibrary::Get().SDL_PauseAudioDevice)
+#define SDL_PeepEvents (SdlLibrary::Get().SDL_PeepEvents)
 #define SDL_PollEvent (SdlLibrary::Get().SDL_PollEvent)
+#define SDL_PumpEvents (SdlLibrary::Get().SDL_PumpEvents)
 #define SDL_PushEvent (SdlLibrary::Get().SDL_PushEvent)
 #define SDL_Quit (SdlLibrary::Get().SDL_Quit)
 #define SDL_QuitSubSystem (SdlLibrary::Get().SDL_QuitSubSystem)

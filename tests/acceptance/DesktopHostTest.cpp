@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 using TestSupport::Has;
 using TestSupport::TempDir;
@@ -66,4 +68,54 @@ TEST(DesktopHost, FullscreenFillsTheScreenAndStoreLinksOpenTheStoresWebPage) {
               "https://play.google.com/store/apps/details?id=com.orsel.strike\n"
               "https://play.google.com/store/apps/details?id=com.orsel.strike\n")
         << "the menu's RATE US, then the level's store link as the store's web page";
+}
+
+namespace {
+
+// The window's own count at its end: "Window: D of F frames drawn and uploaded".
+std::pair<long long, long long> DrawnOfFrames(const std::string& output) {
+    const std::string marker = "Window: ";
+    for (auto at = output.find(marker); at != std::string::npos; at = output.find(marker, at + 1)) {
+        long long drawn = 0, frames = 0;
+        if (std::sscanf(output.c_str() + at, "Window: %lld of %lld frames drawn", &drawn, &frames) == 2)
+            return {drawn, frames};
+    }
+    return {-1, -1};
+}
+
+} // namespace
+
+// An idle menu draws and uploads nothing, frame after frame; a level in play draws every frame.
+// Each case runs a script twice, the second time with extra frames at its end: what those frames
+// drew is the difference of the window's counts (scripts run on the fixed step, so both runs go
+// through the same frames up to there).
+TEST(DesktopHost, AnIdleMenuDrawsNothingAndALevelDrawsEveryFrame) {
+    if (!TestSupport::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
+    struct Case {
+        const char* what;
+        const char* script;
+        int frames;
+        int drawn;
+    };
+    for (const Case& c :
+         {Case{"the idle menu", "wait 6\n", 600, 0},
+          Case{"a level in play", "wait 4\ntap Play\ntap Level1\ntap Start\nwait 1\ntap OK\n", 60, 60}}) {
+        std::pair<long long, long long> counts[2];
+        for (int run = 0; run < 2; ++run) {
+            TempDir data;
+            const std::string script = data.File("script.txt");
+            std::ofstream(script) << c.script << (run == 1 ? "frames " + std::to_string(c.frames) + "\n" : "")
+                                  << "quit\n";
+            TestSupport::WindowRun window;
+            window.display = 176;
+            const auto r =
+                TestSupport::RunShooterInWindow(window, {"--window", "640x360", "--data-dir", data.Path(),
+                                                         "--device-id", "idle-test", "--script", script});
+            ASSERT_EQ(r.exitCode, 0) << r.output;
+            counts[run] = DrawnOfFrames(r.output);
+            ASSERT_GE(counts[run].first, 0) << r.output;
+        }
+        EXPECT_EQ(counts[1].second - counts[0].second, c.frames) << c.what;
+        EXPECT_EQ(counts[1].first - counts[0].first, c.drawn) << c.what << ": frames drawn and uploaded";
+    }
 }
