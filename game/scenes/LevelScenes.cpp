@@ -2,6 +2,7 @@
 #include "game/scenes/LevelScenes.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
+#include "framework/services/LocalizationManager.h"
 #include "game/SceneNames.h"
 #include "game/audio/BulletSound.h"
 #include "game/audio/EnemyVoice.h"
@@ -26,19 +27,26 @@ using Engine::World;
 
 namespace {
 
+constexpr const char* kUnusableLevelText = "LEVEL {0} COULD NOT BE LOADED";
+
 // A level file that cannot be used still gives a scene: its message and the way back to the level
 // list, never a level that is won because it holds no enemies.
 void BuildUnusableLevel(World& world, int level) {
     auto& root = Stretch(Panel(world, kLevelUiRootName, nullptr));
     root.AddComponent<Engine::Canvas>();
-    Line(world, "Message", root, "LEVEL " + std::to_string(level) + " COULD NOT BE LOADED", {0, 80}, 44,
-         1000);
-    MakeButton(world, "Menu", root, "MENU",
-               [] {
-                   MainMenuNew::isNextPressed = true;
-                   World::Get().LoadScene(kMenuSceneIndex);
-               },
-               {0, -100});
+    // The table is loaded by now (the menu came first), so the message is written translated.
+    std::string message =
+        Orsel::LocalizationManager::GetLocalizedValueOr(kUnusableLevelText, kUnusableLevelText);
+    if (const auto at = message.find("{0}"); at != std::string::npos)
+        message.replace(at, 3, std::to_string(level));
+    Line(world, "Message", root, message, {0, 80}, 44, 900);
+    Localized(MakeButton(world, "Menu", root, "MENU",
+                         [] {
+                             MainMenuNew::isNextPressed = true;
+                             World::Get().LoadScene(kMenuSceneIndex);
+                         },
+                         {0, -100}),
+              "MENU");
 }
 
 // A fallen enemy's object stays in the level, so its marker leaves the radar when it dies.

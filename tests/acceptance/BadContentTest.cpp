@@ -112,3 +112,21 @@ TEST_F(BadContentTest, RewardsAtTheLimitAreSummedAndSaved) {
 }
 
 } // namespace
+
+// A level whose file cannot be used says so in the player's language and leads back to the list.
+TEST_F(BadContentTest, AnUnusableLevelSaysSoInThePlayersLanguage) {
+    ASSERT_TRUE(Engine::WriteFileAtomically(content.File("Levels/Level1.json"), "{"));
+    const std::string script = data.File("script.txt");
+    std::ofstream(script) << "wait 4\n"
+                             "tap Play\ntap Level1\ntap Start\nwait 1\n"
+                             "expect UI/Message text LEVEL 1 COULD NOT BE LOADED\n"
+                             "tap UI/Menu\nwait 1\n"
+                             "tap Back\ntap Settings\ntap Language\nframes 2\nwait 1\n"
+                             "tap Play\ntap Level1\ntap Start\nwait 1\n"
+                             "expect UI/Message text NO SE PUDO CARGAR EL NIVEL 1\n"
+                             "expect UI/Menu text MENÚ\n"
+                             "quit\n";
+    const auto r = TestSupport::Run("shooter", {"--headless", "--content-dir", content.Path(), "--data-dir",
+                                                data.Path(), "--device-id", "bad", "--script", script});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
