@@ -28,7 +28,7 @@ void ExpectTheGameIn(const fs::path& prefix) {
          {"bin/orsel-strike", "bin/orsel-savevault", "share/orsel-strike/content/KRTSettings.json",
           "share/orsel-strike/content/Levels/Level20.json", "share/applications/orsel-strike.desktop",
           "share/icons/hicolor/512x512/apps/orsel-strike.png", "share/doc/orsel-strike/LICENSE",
-          "share/doc/orsel-strike/THIRD-PARTY.md"})
+          "share/doc/orsel-strike/copyright", "share/doc/orsel-strike/THIRD-PARTY.md"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     const std::string desktop = ReadAll(prefix / "share/applications/orsel-strike.desktop");
     EXPECT_TRUE(Has(desktop, "Exec=orsel-strike")) << desktop;
