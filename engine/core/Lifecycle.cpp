@@ -33,8 +33,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/InputRecorder.h"
-#include "engine/ui/PointerRouter.h"
-#include "engine/web/WebRequest.h"
 
 #include <algorithm>
 #include <cmath>
@@ -236,9 +234,11 @@ void World::Step(float delta) {
     RunStartSteps();
     // Input after the start steps, so nothing hears a pointer before its start; what a click
     // opened starts right after, before its first update, as if it had been open all along.
-    if (pointers_->Dispatch()) RunStartSteps();
-    // Answers that arrived since the last frame are visible to this frame's updates and routines.
-    WebRequest::PollAll();
+    if (pointers_ && pointers_->Pump()) RunStartSteps();
+    // Then the other layers' steps: answers to web requests that arrived since the last frame are
+    // visible to this frame's updates and routines.
+    for (std::size_t i = 0; i < pumps_.size(); ++i)
+        pumps_[i]();
 
     if (!updaters_.empty()) RunUpdates();
     scheduler_.RunDueCalls();

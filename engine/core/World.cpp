@@ -3,8 +3,6 @@
 #include "engine/core/EngineContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
-#include "engine/input/InputRecorder.h"
-#include "engine/ui/PointerRouter.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +26,7 @@ std::unordered_map<std::string, TemplateBuilder>& Templates() {
 }
 } // namespace
 
-World::World() : scheduler_(*this), pointers_(std::make_unique<PointerRouter>(*this)) {
+World::World() : scheduler_(*this) {
     if (World*& current = CurrentSlot())
         Log::Error("A second world was created; the first one stays current");
     else
@@ -122,9 +120,8 @@ void World::Destroy(Object* target) {
     destroyQueue_.emplace_back(target);
 }
 
-void World::QueuePointerEvent(const PointerEvent& event) {
-    if (auto* recorder = InputRecorder::Current()) recorder->Pointer(event);
-    pointers_->Queue(event);
+void World::AddPump(void (*pump)()) {
+    if (pump && std::find(pumps_.begin(), pumps_.end(), pump) == pumps_.end()) pumps_.push_back(pump);
 }
 
 void World::DontDestroyOnLoad(GameObject& object) {

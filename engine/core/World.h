@@ -3,6 +3,7 @@
 // scheduler holds the delayed calls and routines. There is one world per process; hosts and tests
 // create it, everything else reaches it through World::Get().
 #include "engine/core/Component.h"
+#include "engine/core/FramePump.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/PointerEvent.h"
@@ -89,10 +90,14 @@ public:
     void Step(float delta);
     void SendPause(bool paused);
     // Pointer input from the host, dispatched inside the next frame to the UI element under the
-    // pointer (engine/ui/PointerRouter.h has the rules).
+    // pointer (engine/ui/PointerRouter.h has the rules). The router is the UI layer's: these
+    // three are defined there, and make it at first use.
     void QueuePointerEvent(const PointerEvent& event);
-    PointerRouter& pointers() { return *pointers_; }
-    const PointerRouter& pointers() const { return *pointers_; }
+    PointerRouter& pointers();
+    const PointerRouter& pointers() const;
+    // A step of a layer above the core for every frame after the pointer events, in the order
+    // added; adding the same step again does nothing. The web requests add theirs when one starts.
+    void AddPump(void (*pump)());
     void SendQuit();
 
     // --- time: advanced by Step; only the time scale is set from outside.
@@ -172,7 +177,9 @@ private:
     float timeScale_ = 1;
     long long frameCount_ = 0;
     Scheduler scheduler_;
-    std::unique_ptr<PointerRouter> pointers_;
+    // The pointer router, made by the UI layer at first use (hence the pump's type here).
+    mutable std::unique_ptr<FramePump> pointers_;
+    std::vector<void (*)()> pumps_;
 };
 
 } // namespace Engine

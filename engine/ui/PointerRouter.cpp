@@ -2,6 +2,7 @@
 
 #include "engine/core/EntryGuard.h"
 #include "engine/core/World.h"
+#include "engine/input/InputRecorder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -84,6 +85,18 @@ GameObject* PointerRouter::TopmostAt(const World& world, Vector2 screen) {
 
 Component* PointerRouter::ClickTargetAt(const World& world, Vector2 screen) {
     return HandlerFor<PointerClickHandler>(TopmostAt(world, screen));
+}
+
+// The world's side of pointer input, kept in this layer so that the core need not know the router.
+PointerRouter& World::pointers() {
+    if (!pointers_) pointers_ = std::make_unique<PointerRouter>(*this);
+    return static_cast<PointerRouter&>(*pointers_);
+}
+const PointerRouter& World::pointers() const { return const_cast<World&>(*this).pointers(); }
+
+void World::QueuePointerEvent(const PointerEvent& event) {
+    if (auto* recorder = InputRecorder::Current()) recorder->Pointer(event);
+    pointers().Queue(event);
 }
 
 bool PointerRouter::Dispatch() {

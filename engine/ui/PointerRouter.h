@@ -27,6 +27,7 @@
 //     still down first lifts it (an Up without a click), since the host lost its Up.
 //
 // Components convert the pointer's position with RectTransform::ScreenToLocal, which can fail.
+#include "engine/core/FramePump.h"
 #include "engine/core/Object.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/math/Vector.h"
@@ -39,7 +40,7 @@ class Component;
 class GameObject;
 class World;
 
-class PointerRouter {
+class PointerRouter : public FramePump {
 public:
     // In canvas units: about a finger's jitter on a phone.
     static constexpr float kClickSlop = 12;
@@ -50,6 +51,7 @@ public:
     // The world's frame calls this; events queued meanwhile wait for the next frame. Returns
     // whether there was anything to dispatch.
     bool Dispatch();
+    bool Pump() override { return Dispatch(); }
     bool IsDown(int pointerId) const;
     // Whether a pointer that went down on this click target is still down (a button held).
     bool IsHolding(const Component& clickTarget) const;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SharedLibrary.h"
+#include "engine/core/World.h"
 
 #include <curl/curl.h>
 
@@ -211,7 +212,15 @@ private:
     std::vector<std::shared_ptr<WebRequest>> requests_;
 };
 
+namespace {
+// The frame polls the requests once a request has started in its world.
+void PollEveryFrame() {
+    if (auto* world = World::Current()) world->AddPump(&WebRequest::PollAll);
+}
+} // namespace
+
 std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebRequestOptions& options) {
+    PollEveryFrame();
     auto request = std::make_shared<WebRequest>(Private{}, url);
     WebRequests::Get().Start(request, options, false);
     return request;
@@ -219,6 +228,7 @@ std::shared_ptr<WebRequest> WebRequest::Get(const std::string& url, const WebReq
 
 std::shared_ptr<WebRequest> WebRequest::Post(const std::string& url, const WebForm& form,
                                              const WebRequestOptions& options) {
+    PollEveryFrame();
     auto request = std::make_shared<WebRequest>(Private{}, url);
     request->postBody_ = EncodeForm(form);
     WebRequests::Get().Start(request, options, true);

@@ -1,11 +1,11 @@
 #include "framework/core/Utilities.h"
-#include "engine/math/Angle.h"
 
 #include "framework/core/AndroidBridge.h"
 
-#include "engine/core/Camera.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/math/Angle.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"

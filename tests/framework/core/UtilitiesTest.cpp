@@ -2,8 +2,8 @@
 #include "framework/core/AndroidBridge.h"
 
 #include "engine/core/AtomicFile.h"
-#include "engine/core/Camera.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"

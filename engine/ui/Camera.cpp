@@ -1,4 +1,4 @@
-#include "engine/core/Camera.h"
+#include "engine/ui/Camera.h"
 
 #include "engine/core/World.h"
 #include "engine/ui/Screen.h"
