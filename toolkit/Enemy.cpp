@@ -1,8 +1,8 @@
 #include "toolkit/Enemy.h"
-#include "engine/math/Angle.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/math/Angle.h"
 #include "toolkit/LevelWorld.h"
 #include "toolkit/PlayerCharacter.h"
 

@@ -1,6 +1,6 @@
 #include "toolkit/PlayerCharacter.h"
-#include "engine/math/Angle.h"
 
+#include "engine/math/Angle.h"
 #include "toolkit/LevelWorld.h"
 #include "toolkit/Weapon.h"
 

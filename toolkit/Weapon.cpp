@@ -1,8 +1,8 @@
 #include "toolkit/Weapon.h"
-#include "engine/math/Angle.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/math/Angle.h"
 #include "engine/ui/Animator.h"
 #include "toolkit/Enemy.h"
 #include "toolkit/InputReader.h"

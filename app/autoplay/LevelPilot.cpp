@@ -1,7 +1,7 @@
 #include "app/autoplay/LevelPilot.h"
-#include "engine/math/Angle.h"
 
 #include "engine/core/World.h"
+#include "engine/math/Angle.h"
 #include "toolkit/Enemy.h"
 #include "toolkit/LevelWorld.h"
 #include "toolkit/PlayerCharacter.h"

@@ -1,6 +1,6 @@
 #include "app/render/LevelViewBuilder.h"
-#include "engine/math/Angle.h"
 
+#include "engine/math/Angle.h"
 #include "engine/render/PictureCache.h"
 #include "engine/ui/Sprite.h"
 #include "game/WeaponsInfo.h"

@@ -1,6 +1,6 @@
 #include "engine/render/FirstPersonRenderer.h"
-#include "engine/math/Angle.h"
 
+#include "engine/math/Angle.h"
 #include "engine/render/Painter.h"
 
 #include <algorithm>
