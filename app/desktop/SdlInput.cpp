@@ -4,6 +4,7 @@
 #include "app/render/AdOverlay.h"
 #include "app/render/LevelViewInput.h"
 #include "app/session/SessionRecorder.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
@@ -59,6 +60,9 @@ void SdlInput::SetCaptured(bool captured) {
     if (captured == captured_) return;
     captured_ = captured;
     SDL_SetRelativeMouseMode(captured ? SDL_TRUE : SDL_FALSE);
+    // In the log, so that a report of clicks that did nothing shows where the mouse was.
+    Engine::Log::Info(captured ? "Mouse captured: it turns the view and the left button fires"
+                               : "Mouse released: it points and clicks");
     if (!captured) Engine::Input::SetMouseButton(0, false);
 }
 
@@ -168,7 +172,8 @@ void SdlInput::OnMouseWheel(Engine::World& world, const SDL_MouseWheelEvent& e) 
 
 void SdlInput::OnKey(const SDL_KeyboardEvent& e, bool down) {
     if (e.repeat) return;
-    const std::string name = KeyName(e.keysym.sym);
+    // A phone's back key is the desktop's Escape to the game: it pauses, closes, goes back.
+    const std::string name = e.keysym.sym == SDLK_AC_BACK ? std::string("escape") : KeyName(e.keysym.sym);
     if (name.empty()) return;
     if (down)
         heldKeys_.insert(name);

@@ -119,3 +119,41 @@ TEST(DesktopHost, AnIdleMenuDrawsNothingAndALevelDrawsEveryFrame) {
         EXPECT_EQ(counts[1].first - counts[0].first, c.drawn) << c.what << ": frames drawn and uploaded";
     }
 }
+
+// A player in a level clicks the view (the mouse is captured), then presses Escape on the real
+// keyboard: the level pauses and the mouse is free again for the pause panel's buttons.
+TEST(DesktopHost, EscapePausesALevelAndFreesTheCapturedMouse) {
+    if (!TestSupport::HaveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/setup installs them)";
+    TempDir data;
+    const std::string script = data.File("script.txt"), log = data.File("game.log");
+    std::ofstream(script)
+        << "wait 4\ntap Play\ntap Level1\ntap Start\nwait 1\ntap OK\n"
+           "wait-for PausePanel active 60\nexpect HUD inactive\ntap Resume\nexpect HUD active\nquit\n";
+    const std::string driver = data.File("drive.sh");
+    // The driver waits for the log to say the level runs, then clicks the middle of the view and
+    // presses Escape.
+    std::ofstream(driver) << "'" << TestSupport::BinaryPath("shooter") << "' --window 640x360 --data-dir '"
+                          << data.File("game") << "' --device-id escape-test --script '" << script << "' >'"
+                          << log << "' 2>&1 &\ngame=$!\n"
+                          << "until grep -q 'Scene loaded: Level1' '" << log
+                          << "'; do sleep 0.2; done\nsleep 2\n"
+                          << R"(w=$(xdotool search --sync --name "Orsel Strike" | head -1)
+xdotool mousemove --window "$w" 320 180 click 1
+sleep 1
+xdotool key Escape
+wait $game
+)";
+    TestSupport::WindowRun run;
+    run.display = 177;
+    const auto r = TestSupport::RunInWindow(run, {"sh", driver});
+    std::ifstream in(log);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string output = text.str();
+    ASSERT_EQ(r.exitCode, 0) << r.output << output;
+    const auto captured = output.find("Mouse captured");
+    ASSERT_NE(captured, std::string::npos) << output;
+    EXPECT_NE(output.find("Mouse released", captured), std::string::npos)
+        << "the pause freed the mouse: " << output;
+}
