@@ -136,8 +136,8 @@ TEST(DesktopHost, EscapePausesALevelAndFreesTheCapturedMouse) {
     std::ofstream(driver) << "'" << TestSupport::BinaryPath("shooter") << "' --window 640x360 --data-dir '"
                           << data.File("game") << "' --device-id escape-test --script '" << script << "' >'"
                           << log << "' 2>&1 &\ngame=$!\n"
-                          << "until grep -q 'Scene loaded: Level1' '" << log
-                          << "'; do sleep 0.2; done\nsleep 2\n"
+                          << "for i in $(seq 300); do grep -q 'Scene loaded: Level1' '" << log
+                          << "' && break; sleep 0.2; done\nsleep 2\n"
                           << R"(w=$(xdotool search --sync --name "Orsel Strike" | head -1)
 xdotool mousemove --window "$w" 320 180 click 1
 sleep 1
