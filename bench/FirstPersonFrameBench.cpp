@@ -72,7 +72,6 @@ struct Level {
         Engine::Application::LoadSettings();
         Engine::KeyValueStore::Unload();
         Engine::KeyValueStore::SetInt("shownMsg2", 1); // the target message was read on an earlier visit
-        InstallLevelHooks();
         const Engine::CanvasFit fit = Engine::UiRenderer::Fit(width, height);
         Engine::Screen::SetSize(fit.width, fit.height);
         const auto data = Toolkit::LevelLoader::FromText(HallWithThirtyEnemies(), "bench");

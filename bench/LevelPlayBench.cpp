@@ -50,7 +50,6 @@ void Prepare() {
     Engine::Application::LoadSettings();
     Engine::KeyValueStore::Unload();
     Engine::Input::BeginFrame();
-    InstallLevelHooks();
 }
 
 // An open hall, 40 x 40 cells of 2 units, with the player in the middle and 30 soldiers around.

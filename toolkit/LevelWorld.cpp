@@ -239,7 +239,7 @@ void LevelWorld::StepLevel(float deltaTime) {
     if (!(deltaTime > 0) || !std::isfinite(deltaTime)) {
         // Paused: nothing moves, but the HUD still gets the weapon's counters.
         if (player)
-            if (Weapon* weapon = player->CurrentWeapon()) weapon->PublishCounters();
+            if (Weapon* weapon = player->CurrentWeapon()) weapon->PublishCounters(weaponHooks_);
         return;
     }
     if (player) player->Step(deltaTime);

@@ -10,6 +10,7 @@
 #include "engine/math/Vector.h"
 #include "toolkit/FlowField.h"
 #include "toolkit/LevelData.h"
+#include "toolkit/WeaponHooks.h"
 
 #include <memory>
 #include <vector>
@@ -47,6 +48,9 @@ public:
     const GridMap& Map() const { return level_.map; }
 
     PlayerCharacter* Player() const { return player_.Get(); }
+    // Where this level's weapons reach the game (filled by whoever builds the level).
+    WeaponHooks& weaponHooks() { return weaponHooks_; }
+    const WeaponHooks& weaponHooks() const { return weaponHooks_; }
     const std::vector<Engine::Ref<Enemy>>& Enemies() const { return enemies_; }
     int LiveEnemyCount() const;
     // The shared field toward the player's cell.
@@ -93,6 +97,7 @@ private:
     std::unique_ptr<b2World> physics_;
     std::unique_ptr<ContactListener> contacts_;
     Engine::Ref<PlayerCharacter> player_;
+    WeaponHooks weaponHooks_;
     std::vector<Engine::Ref<Enemy>> enemies_;
     FlowField playerField_;
     std::vector<std::pair<Engine::Ref<TriggerVolume>, CellRect>> alertTriggers_;

@@ -51,7 +51,7 @@ bool Weapon::StartReload() {
     return true;
 }
 
-void Weapon::FinishReload() {
+void Weapon::FinishReload(const WeaponHooks* hooks) {
     const int room = std::max(0, roundsPerMagazine - loadedRounds_);
     const int moved = std::clamp(std::min(roundsPerReload, room), 0, std::max(0, reserveAmmo_));
     state_ = State::Ready;
@@ -59,31 +59,35 @@ void Weapon::FinishReload() {
     SetReserveAmmo(reserveAmmo_ - moved);
     if (auto* a = Animation()) {
         a->Play(kIdleState);
-        WeaponHooks::ReloadStateExited(*a);
+        if (hooks) hooks->ReloadStateExited(*a);
     }
 }
 
 void Weapon::Step(float deltaTime, const InputFrame& input, PlayerCharacter& player) {
+    const LevelWorld* level = player.Level();
+    const WeaponHooks* hooks = level ? &level->weaponHooks() : nullptr;
     cooldown_ = std::max(0.0f, cooldown_ - deltaTime);
     if (state_ == State::Reloading) {
         reloadLeft_ -= deltaTime;
-        if (reloadLeft_ <= 0) FinishReload();
+        if (reloadLeft_ <= 0) FinishReload(hooks);
     } else if (state_ == State::Ready && !player.IsDead()) {
         if (input.reloadPressed) {
             StartReload();
         } else if ((input.fireHeld || input.firePressed) && cooldown_ <= 0) {
-            if (loadedRounds_ > 0) Fire(player, input.zoomHeld);
+            if (loadedRounds_ > 0) Fire(player, input.zoomHeld, hooks);
             // An empty magazine reloads by itself, as soon as the trigger is pulled or the last
             // round has left.
             if (loadedRounds_ <= 0) StartReload();
         }
     }
-    PublishCounters();
+    if (hooks) PublishCounters(*hooks);
 }
 
-void Weapon::PublishCounters() const { WeaponHooks::PublishCounters(loadedRounds_, reserveAmmo_); }
+void Weapon::PublishCounters(const WeaponHooks& hooks) const {
+    hooks.PublishCounters(loadedRounds_, reserveAmmo_);
+}
 
-bool Weapon::Fire(PlayerCharacter& player, bool zoomed) {
+bool Weapon::Fire(PlayerCharacter& player, bool zoomed, const WeaponHooks* hooks) {
     LevelWorld* world = player.Level();
     const float half = std::max(0.0f, spread) * (zoomed ? zoomSpreadFactor : 1.0f) / 2;
     const Engine::Vector2 from = player.Position();
@@ -92,7 +96,7 @@ bool Weapon::Fire(PlayerCharacter& player, bool zoomed) {
     SetLoadedRounds(loadedRounds_ - 1);
     if (auto* a = Animation()) {
         a->Play(kFireState);
-        WeaponHooks::FireStateEntered(*a);
+        if (hooks) hooks->FireStateEntered(*a);
     }
     bool hitSomething = false;
     for (int i = 0; i < std::max(1, pellets); ++i) {

@@ -16,6 +16,7 @@ namespace Toolkit {
 
 class Enemy;
 class PlayerCharacter;
+class WeaponHooks;
 struct InputFrame;
 
 // One shot as it left the weapon.
@@ -62,14 +63,14 @@ public:
     // The per-frame step, run by the player character while this is its current weapon: fire,
     // reload, cool down; at its end the counters go to WeaponHooks.
     void Step(float deltaTime, const InputFrame& input, PlayerCharacter& player);
-    void PublishCounters() const;
+    void PublishCounters(const WeaponHooks& hooks) const;
 
     // Used by the player's weapon-switch routine.
     void SetState(State state);
 
 private:
-    bool Fire(PlayerCharacter& player, bool zoomed);
-    void FinishReload();
+    bool Fire(PlayerCharacter& player, bool zoomed, const WeaponHooks* hooks);
+    void FinishReload(const WeaponHooks* hooks);
     Engine::Animator* Animation() const;
 
     int loadedRounds_ = 12;

@@ -1,7 +1,7 @@
 #pragma once
-// Where the toolkit's weapons reach the game without knowing it: the game installs these once
-// (the level controller points Counters at its ammunition counters, the audio at its weapon
-// sound hooks). An empty hook does nothing.
+// Where the toolkit's weapons reach the game without knowing it. Each level world has its own set,
+// which the game fills when it builds the level (the level controller's ammunition counters, the
+// weapon sounds), so they go with the level. An empty hook does nothing.
 #include "engine/core/Delegate.h"
 
 namespace Engine {
@@ -16,17 +16,20 @@ public:
     using AnimationState = Engine::Delegate<void(Engine::Animator& animator)>;
 
     // Written by the current weapon at the end of each of its per-frame steps.
-    static void SetCounters(Counters hook);
+    void SetCounters(Counters hook) { counters_ = std::move(hook); }
     // Called when a weapon's fire animation state is entered (one shot).
-    static void SetFireStateEntered(AnimationState hook);
+    void SetFireStateEntered(AnimationState hook) { fire_ = std::move(hook); }
     // Called when a weapon's reload animation state is left (the magazine is in).
-    static void SetReloadStateExited(AnimationState hook);
-    // Empties every hook (tests, and a game that shuts down).
-    static void Reset();
+    void SetReloadStateExited(AnimationState hook) { reload_ = std::move(hook); }
 
-    static void PublishCounters(int loadedRounds, int reserveAmmo);
-    static void FireStateEntered(Engine::Animator& animator);
-    static void ReloadStateExited(Engine::Animator& animator);
+    void PublishCounters(int loadedRounds, int reserveAmmo) const { counters_(loadedRounds, reserveAmmo); }
+    void FireStateEntered(Engine::Animator& animator) const { fire_(animator); }
+    void ReloadStateExited(Engine::Animator& animator) const { reload_(animator); }
+
+private:
+    Counters counters_;
+    AnimationState fire_;
+    AnimationState reload_;
 };
 
 } // namespace Toolkit

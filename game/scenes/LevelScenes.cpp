@@ -18,6 +18,7 @@
 #include "toolkit/Enemy.h"
 #include "toolkit/LevelBuilder.h"
 #include "toolkit/LevelLoader.h"
+#include "toolkit/LevelWorld.h"
 #include "toolkit/PlayerCharacter.h"
 #include "toolkit/WeaponHooks.h"
 
@@ -72,6 +73,13 @@ void BuildLevel(World& world, int level) {
 
 void BuildLevelScene(World& world, const Toolkit::LevelData& data) {
     const Toolkit::LevelObjects objects = Toolkit::LevelBuilder::Build(world, data);
+    // The level's weapons reach the controller's counters and the weapon sounds through its world.
+    Toolkit::WeaponHooks& hooks = objects.world->weaponHooks();
+    hooks.SetCounters(Toolkit::WeaponHooks::Counters(&GameController::PublishWeaponCounters));
+    hooks.SetFireStateEntered(
+        Toolkit::WeaponHooks::AnimationState([](Engine::Animator& a) { BulletSound{}.OnStateEnter(a); }));
+    hooks.SetReloadStateExited(
+        Toolkit::WeaponHooks::AnimationState([](Engine::Animator& a) { SlamSound{}.OnStateExit(a); }));
 
     auto& root = Stretch(Panel(world, kLevelUiRootName, nullptr));
     root.AddComponent<Engine::Canvas>();
@@ -92,16 +100,7 @@ void BuildLevelScene(World& world, const Toolkit::LevelData& data) {
     BuildTargetMessage(world, root, hud, messages);
 }
 
-void InstallLevelHooks() {
-    Toolkit::WeaponHooks::SetCounters(Toolkit::WeaponHooks::Counters(&GameController::PublishWeaponCounters));
-    Toolkit::WeaponHooks::SetFireStateEntered(
-        Toolkit::WeaponHooks::AnimationState([](Engine::Animator& a) { BulletSound{}.OnStateEnter(a); }));
-    Toolkit::WeaponHooks::SetReloadStateExited(
-        Toolkit::WeaponHooks::AnimationState([](Engine::Animator& a) { SlamSound{}.OnStateExit(a); }));
-}
-
 void RegisterLevelScenes(World& world) {
-    InstallLevelHooks();
     for (int level = 1; level <= LevelSelection::LevelCount; ++level)
         world.RegisterScene(level + 1, "Level" + std::to_string(level),
                             [level](World& w) { BuildLevel(w, level); });

@@ -12,7 +12,6 @@ struct LevelData;
 constexpr const char* kLevelUiRootName = "UI";
 
 void RegisterLevelScenes(Engine::World& world);
-// One level scene from a level's data (scene builders and tests).
+// One level scene from a level's data (scene builders and tests), its level world's weapon hooks
+// pointed at the level controller's counters and the weapon sounds.
 void BuildLevelScene(Engine::World& world, const Toolkit::LevelData& level);
-// Points the toolkit's weapon hooks at the level controller's counters and the weapon sounds.
-void InstallLevelHooks();

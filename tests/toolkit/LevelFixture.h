@@ -34,7 +34,6 @@ class LevelFixture {
 public:
     explicit LevelFixture(const Toolkit::LevelData& level) {
         objects = Toolkit::LevelBuilder::Build(fixture.world(), level);
-        Toolkit::WeaponHooks::Reset();
         ReleaseInput();
     }
     // Engine::Input is process-wide; a case starts with nothing held.
@@ -47,7 +46,6 @@ public:
         Engine::Input::SetTouches({});
         Engine::Input::BeginFrame();
     }
-    ~LevelFixture() { Toolkit::WeaponHooks::Reset(); }
     Toolkit::PlayerCharacter& player() { return *objects.player; }
     Toolkit::LevelWorld& level() { return *objects.world; }
     Toolkit::Enemy& enemy(std::size_t i = 0) { return *objects.enemies.at(i); }

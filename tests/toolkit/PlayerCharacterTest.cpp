@@ -80,7 +80,7 @@ TEST(PlayerCharacter, RefusesSwitchesToNothingToAnEmptyOrUncarriedWeaponAndToThe
 TEST(PlayerCharacter, NumberKeysSwitchAndTheWeaponInHandPublishesItsCounters) {
     LevelFixture f(Room());
     int loaded = -1, reserve = -1;
-    Toolkit::WeaponHooks::SetCounters([&](int l, int r) { loaded = l, reserve = r; });
+    f.level().weaponHooks().SetCounters([&](int l, int r) { loaded = l, reserve = r; });
     Engine::Input::SetKey("5", true);
     f.Frames(1);
     EXPECT_TRUE(f.player().IsSwitching());

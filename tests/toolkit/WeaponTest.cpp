@@ -28,9 +28,9 @@ struct Counters {
 TEST(Weapon, FiringSpendsARoundAndPublishesBothCounters) {
     LevelFixture f(Corridor());
     Counters counters;
-    Toolkit::WeaponHooks::SetCounters(Toolkit::WeaponHooks::Counters::Bind(&counters, &Counters::Take));
+    f.level().weaponHooks().SetCounters(Toolkit::WeaponHooks::Counters::Bind(&counters, &Counters::Take));
     int fireSounds = 0;
-    Toolkit::WeaponHooks::SetFireStateEntered([&](Engine::Animator& a) {
+    f.level().weaponHooks().SetFireStateEntered([&](Engine::Animator& a) {
         EXPECT_EQ(a.currentState, "Fire");
         ++fireSounds;
     });
@@ -64,7 +64,7 @@ TEST(Weapon, ReloadMovesWhatFitsFromTheReserveAndSlamsWhenDone) {
          {Case{2, 60, 12, 12, 50}, Case{2, 4, 12, 6, 0}, Case{0, 60, 5, 5, 55}, Case{11, 60, 12, 12, 59}}) {
         LevelFixture f(Corridor());
         int slams = 0;
-        Toolkit::WeaponHooks::SetReloadStateExited([&](Engine::Animator& a) {
+        f.level().weaponHooks().SetReloadStateExited([&](Engine::Animator& a) {
             EXPECT_EQ(a.currentState, "Idle");
             ++slams;
         });
