@@ -1,6 +1,7 @@
 #include "engine/render/Bitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace Engine {
@@ -19,14 +20,40 @@ Color UnpackPixel(std::uint32_t p) {
                  float(p >> 24) / 255};
 }
 
+std::uint64_t Bitmap::NextSerial() {
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
+
 Bitmap::Bitmap(int w, int h, std::uint32_t fill) { Resize(w, h), Fill(fill); }
 
+Bitmap& Bitmap::operator=(const Bitmap& other) {
+    if (this != &other) {
+        width = other.width, height = other.height, pixels = other.pixels;
+        Changed();
+    }
+    return *this;
+}
+
+Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
+    if (this != &other) {
+        width = other.width, height = other.height, pixels = std::move(other.pixels);
+        Changed();
+        other.Changed();
+    }
+    return *this;
+}
+
 void Bitmap::Resize(int w, int h) {
+    Changed();
     width = std::max(0, w);
     height = std::max(0, h);
     pixels.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
 }
 
-void Bitmap::Fill(std::uint32_t pixel) { std::fill(pixels.begin(), pixels.end(), pixel); }
+void Bitmap::Fill(std::uint32_t pixel) {
+    Changed();
+    std::fill(pixels.begin(), pixels.end(), pixel);
+}
 
 } // namespace Engine

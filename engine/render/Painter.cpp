@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Engine {
@@ -40,15 +42,118 @@ void BlendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src
         dst[i] = BlendNoBranch(dst[i], src[i]);
 }
 
-// A picture's row over `dst`, a branch per pixel: in the rows that are neither wholly opaque
-// nor wholly clear (a shape's outline) most pixels still are one or the other, and writing only
-// what changes measured faster than blending every pixel in vector form.
-void BlendRowSparse(std::uint32_t* dst, const std::uint32_t* src, int n) {
-    for (int i = 0; i < n; ++i) {
-        const std::uint32_t a = src[i] >> 24;
-        if (a == 0) continue;
-        dst[i] = a == 255 ? src[i] : Blend(dst[i], src[i]);
+// A stretch of a picture's row that is not clear: copied when wholly opaque, else blended.
+struct Run {
+    int start, length;
+    bool opaque;
+};
+
+// Cuts a row of texels into runs. Short opaque stretches and short clear gaps go into the blended
+// run around them (the blend keeps an opaque texel and the pixel under a clear one), so the runs
+// are long enough for the vector loops; clear stretches are skipped whole.
+void CutIntoRuns(const std::uint32_t* t, int n, std::vector<Run>& out) {
+    constexpr int kShortestCopy = 8, kShortestGap = 8;
+    const auto alpha = [t](int i) { return t[i] >> 24; };
+    int i = 0;
+    while (i < n) {
+        while (i < n && alpha(i) == 0)
+            ++i;
+        if (i == n) break;
+        int j = i;
+        while (j < n && alpha(j) == 255)
+            ++j;
+        if (j - i >= kShortestCopy || j == n) {
+            out.push_back({i, j - i, true});
+            i = j;
+            continue;
+        }
+        int k = j;
+        while (k < n) {
+            const std::uint32_t a = alpha(k);
+            if (a != 0 && a != 255) {
+                ++k;
+                continue;
+            }
+            int m = k;
+            while (m < n && alpha(m) == a)
+                ++m;
+            const bool endsRun = a == 0 ? (m - k >= kShortestGap || m == n) : m - k >= kShortestCopy;
+            if (endsRun) break;
+            k = m;
+        }
+        out.push_back({i, k - i, false});
+        i = k;
     }
+}
+
+// The runs [runs, last) of a picture row held in `src`, for the picture columns [u0, u0 + n),
+// over the pixels `dst` (the first of them at column u0).
+void ApplyRuns(std::uint32_t* dst, const std::uint32_t* src, const Run* runs, const Run* last, int u0,
+               int n) {
+    const int u1 = u0 + n;
+    for (; runs != last; ++runs) {
+        const int s = std::max(runs->start, u0), e = std::min(runs->start + runs->length, u1);
+        if (s >= e) continue;
+        if (runs->opaque)
+            std::copy(src + s, src + e, dst + (s - u0));
+        else
+            BlendRow(dst + (s - u0), src + s, e - s);
+    }
+}
+
+// A picture as the painter draws it with one tint: tinted once (not kept when the tint changes
+// nothing) and each row cut into runs. Kept per thread, by picture, serial and tint, within a
+// budget of memory that, once passed, starts the keeping over.
+struct Prepared {
+    std::vector<std::uint32_t> pixels; // the tinted picture; empty: the picture's own pixels
+    std::vector<Run> runs;
+    std::vector<std::size_t> rowRuns; // the runs of row v: [rowRuns[v], rowRuns[v + 1])
+    const std::uint32_t* Row(const Bitmap& picture, int v) const {
+        return pixels.empty() ? picture.Row(v) : pixels.data() + static_cast<std::size_t>(v) * picture.width;
+    }
+};
+
+struct PreparedKey {
+    const Bitmap* picture;
+    std::uint64_t serial, tint;
+    bool operator==(const PreparedKey&) const = default;
+};
+struct PreparedKeyHash {
+    std::size_t operator()(const PreparedKey& k) const {
+        return std::hash<const void*>()(k.picture) ^
+               std::hash<std::uint64_t>()(k.serial * 0x9e3779b97f4a7c15ull ^ k.tint);
+    }
+};
+
+const Prepared& PreparedOf(const Bitmap& picture, const Tint& tint) {
+    constexpr std::size_t kBudget = std::size_t{16} << 20; // texels and runs kept, per thread
+    thread_local std::unordered_map<PreparedKey, std::unique_ptr<Prepared>, PreparedKeyHash> kept;
+    thread_local std::size_t keptSize = 0;
+    const PreparedKey key{&picture, picture.serial,
+                          std::uint64_t{tint.r} << 48 | std::uint64_t{tint.g} << 32 |
+                              std::uint64_t{tint.b} << 16 | tint.a};
+    auto it = kept.find(key);
+    if (it != kept.end()) return *it->second;
+    auto prepared = std::make_unique<Prepared>();
+    if (!tint.Identity()) {
+        prepared->pixels.resize(picture.pixels.size());
+        for (std::size_t i = 0; i < picture.pixels.size(); ++i)
+            prepared->pixels[i] = tint.Apply(picture.pixels[i]);
+    }
+    prepared->rowRuns.reserve(static_cast<std::size_t>(picture.height) + 1);
+    for (int v = 0; v < picture.height; ++v) {
+        prepared->rowRuns.push_back(prepared->runs.size());
+        CutIntoRuns(prepared->Row(picture, v), picture.width, prepared->runs);
+    }
+    prepared->rowRuns.push_back(prepared->runs.size());
+    const std::size_t size =
+        prepared->pixels.size() + prepared->runs.size() * 3 + prepared->rowRuns.size() * 2;
+    if (keptSize + size > kBudget) {
+        kept.clear();
+        keptSize = 0;
+    }
+    keptSize += size;
+    return *kept.emplace(key, std::move(prepared)).first->second;
 }
 
 void BlendColour(std::uint32_t* dst, std::uint32_t src, int n) {
@@ -122,10 +227,11 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
     const float su = picture.width / rect.width, sv = picture.height / rect.height;
     if (map.AxisAligned()) {
         // Unturned pictures (nearly all of them): the picture column of each screen column and
-        // the picture row of each screen row are worked out once. The columns' list outlives
-        // the painter (hosts make one a frame), so that a frame's blits allocate nothing.
+        // the picture row of each screen row are worked out once. The lists outlive the painter
+        // (hosts make one a frame), so that a frame's blits allocate nothing.
         thread_local std::vector<int> columnsOf;
-        thread_local std::vector<std::uint32_t> line; // one row of the picture, read and tinted
+        thread_local std::vector<std::uint32_t> line; // one row of a scaled picture, gathered
+        thread_local std::vector<Run> lineRuns;       // and cut into runs
         columnsOf.resize(static_cast<std::size_t>(box.x1 - box.x0));
         line.resize(columnsOf.size());
         for (int x = box.x0; x < box.x1; ++x) {
@@ -135,52 +241,34 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
         }
         const int n = box.x1 - box.x0;
         const int* u = columnsOf.data();
-        // A picture drawn at its own size in x (most of the UI) reads its rows as they are.
-        bool direct = identity;
+        const Prepared& prepared = PreparedOf(picture, tint);
+        // A picture drawn at its own size in x (most of the UI) reads its prepared rows as they
+        // are, run by run; a scaled one gathers its row and cuts it into runs once per picture row.
+        bool direct = true;
         for (int i = 1; i < n && direct; ++i)
             direct = u[i] == u[0] + i;
-        const std::uint32_t* texels = line.data();
         int lineOf = -1; // the picture row `line` holds; an enlarged picture repeats rows
-        enum class RowKind { Opaque, Clear, Mixed, Translucent } kind = RowKind::Mixed;
         for (int y = box.y0; y < box.y1; ++y) {
             const float ly = inv.d * (y + 0.5f) + inv.f - rect.y;
             int v = std::clamp(static_cast<int>(ly * sv), 0, picture.height - 1);
             if (yUp) v = picture.height - 1 - v;
+            std::uint32_t* row = target_.Row(y) + box.x0;
+            const std::uint32_t* src = prepared.Row(picture, v);
+            if (direct) {
+                const Run* runs = prepared.runs.data() + prepared.rowRuns[static_cast<std::size_t>(v)];
+                const Run* last = prepared.runs.data() + prepared.rowRuns[static_cast<std::size_t>(v) + 1];
+                ApplyRuns(row, src, runs, last, u[0], n);
+                continue;
+            }
             if (v != lineOf) {
-                const std::uint32_t* src = picture.Row(v);
-                if (direct) {
-                    texels = src + u[0];
-                } else {
-                    std::uint32_t* read = line.data();
-                    for (int i = 0; i < n; ++i)
-                        read[i] = src[u[i]];
-                    if (!identity)
-                        for (int i = 0; i < n; ++i)
-                            read[i] = tint.Apply(read[i]);
-                }
-                // Whole rows that are opaque (a picture's inside) or clear (around a shape) are
-                // a copy or nothing; only the others are blended pixel by pixel.
-                std::uint32_t all = 0xff000000u, any = 0;
-                int partial = 0; // pixels neither clear nor opaque
-                for (int i = 0; i < n; ++i) {
-                    all &= texels[i];
-                    any |= texels[i];
-                    const std::uint32_t a = texels[i] >> 24;
-                    partial += a != 0 && a != 255;
-                }
-                kind = (all >> 24) == 255 ? RowKind::Opaque
-                       : (any >> 24) == 0 ? RowKind::Clear
-                       : partial * 4 > n  ? RowKind::Translucent
-                                          : RowKind::Mixed;
+                std::uint32_t* read = line.data();
+                for (int i = 0; i < n; ++i)
+                    read[i] = src[u[i]];
+                lineRuns.clear();
+                CutIntoRuns(read, n, lineRuns);
                 lineOf = v;
             }
-            std::uint32_t* row = target_.Row(y) + box.x0;
-            if (kind == RowKind::Opaque)
-                std::copy(texels, texels + n, row);
-            else if (kind == RowKind::Mixed)
-                BlendRowSparse(row, texels, n);
-            else if (kind == RowKind::Translucent)
-                BlendRow(row, texels, n);
+            ApplyRuns(row, line.data(), lineRuns.data(), lineRuns.data() + lineRuns.size(), 0, n);
         }
         return;
     }

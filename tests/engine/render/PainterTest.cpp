@@ -105,3 +105,91 @@ TEST(Painter, EveryKindOfPictureRowAndFillBlendsLikeOnePixel) {
             EXPECT_EQ(frame.pixels[i], Engine::Blend(before.pixels[i], fill)) << "filled pixel " << i;
     }
 }
+
+namespace {
+// A picture whose rows mix long and short stretches of clear, opaque and half-transparent texels,
+// as texts, outlines and the HUD's pictures have.
+Bitmap MixedRuns(int width, int height) {
+    Bitmap picture(width, height);
+    unsigned seed = 7;
+    for (int y = 0; y < height; ++y) {
+        int x = 0;
+        while (x < width) {
+            seed = seed * 1103515245u + 12345u;
+            const int length = 1 + static_cast<int>(seed >> 16) % 13;
+            const std::uint8_t alphas[3] = {0, 255, static_cast<std::uint8_t>(1 + (seed >> 8) % 254)};
+            const std::uint8_t a = alphas[(seed >> 24) % 3];
+            for (int i = 0; i < length && x < width; ++i, ++x)
+                picture.pixels[static_cast<std::size_t>(y * width + x)] =
+                    PackPixel(static_cast<std::uint8_t>(x * 7), static_cast<std::uint8_t>(y * 31),
+                              static_cast<std::uint8_t>(seed), a == 0 || a == 255 || i % 2 ? a : a / 2);
+        }
+    }
+    return picture;
+}
+} // namespace
+
+TEST(Painter, PicturesWithRunsOfEveryKindBlendLikeOnePixelAtTheirSizeAndScaled) {
+    const Bitmap picture = MixedRuns(61, 6);
+    struct Case {
+        const char* name;
+        Rect rect;
+        int clipLeft;
+    };
+    const Case cases[] = {{"at its size", {3, 1, 61, 6}, 0},
+                          {"at its size, clipped", {-5, 1, 61, 6}, 9},
+                          {"twice as wide", {0, 0, 122, 12}, 0},
+                          {"narrower", {2, 0, 40, 6}, 0}};
+    for (const Case& c : cases)
+        for (const Color tint : {Color{1, 1, 1, 1}, Color{0.5f, 1, 0.25f, 0.75f}}) {
+            const auto background = [](int x, int y) {
+                return PackPixel(static_cast<std::uint8_t>(x * 3), static_cast<std::uint8_t>(y * 20), 90,
+                                 static_cast<std::uint8_t>(60 + x));
+            };
+            Bitmap frame(130, 14);
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x)
+                    frame.pixels[static_cast<std::size_t>(y * frame.width + x)] = background(x, y);
+            Painter painter(frame);
+            painter.SetClip({c.clipLeft, 0, frame.width, frame.height});
+            painter.Draw(Affine2{}, c.rect, picture, tint);
+            const float su = static_cast<float>(picture.width) / c.rect.width;
+            const float sv = static_cast<float>(picture.height) / c.rect.height;
+            const auto scale = [](std::uint32_t channel, float by) {
+                return static_cast<std::uint32_t>(channel * static_cast<std::uint32_t>(by * 256) >> 8);
+            };
+            for (int y = 0; y < frame.height; ++y)
+                for (int x = 0; x < frame.width; ++x) {
+                    const float lx = static_cast<float>(x) + 0.5f - c.rect.x;
+                    const float ly = static_cast<float>(y) + 0.5f - c.rect.y;
+                    std::uint32_t expected = background(x, y);
+                    if (x >= c.clipLeft && lx >= 0 && ly >= 0 && lx < c.rect.width && ly < c.rect.height) {
+                        const std::uint32_t texel =
+                            picture.At(std::min(picture.width - 1, static_cast<int>(lx * su)),
+                                       std::min(picture.height - 1, static_cast<int>(ly * sv)));
+                        const std::uint32_t tinted =
+                            scale(texel >> 24, tint.a) << 24 | scale(texel >> 16 & 255, tint.r) << 16 |
+                            scale(texel >> 8 & 255, tint.g) << 8 | scale(texel & 255, tint.b);
+                        expected = Engine::Blend(expected, tinted);
+                    }
+                    ASSERT_EQ(frame.At(x, y), expected) << c.name << " at " << x << "," << y;
+                }
+        }
+}
+
+TEST(Painter, APictureChangedAfterItWasDrawnIsDrawnAsItIsNow) {
+    // The painter keeps prepared forms of the pictures it draws; a picture changed in place, or
+    // another picture given the same place, must not be drawn from the old form.
+    Bitmap picture(2, 1, kRed);
+    Bitmap frame(2, 1, kBlack);
+    Painter painter(frame);
+    painter.Draw(Affine2{}, Rect{0, 0, 2, 1}, picture, Color{1, 1, 1, 1});
+    ASSERT_EQ(frame.At(0, 0), kRed);
+    picture.pixels[0] = PackPixel(0, 255, 0);
+    picture.Changed();
+    painter.Draw(Affine2{}, Rect{0, 0, 2, 1}, picture, Color{1, 1, 1, 1});
+    EXPECT_EQ(frame.At(0, 0), PackPixel(0, 255, 0)) << "changed in place";
+    picture = Bitmap(2, 1, PackPixel(0, 0, 255));
+    painter.Draw(Affine2{}, Rect{0, 0, 2, 1}, picture, Color{1, 1, 1, 1});
+    EXPECT_EQ(frame.At(1, 0), PackPixel(0, 0, 255)) << "another picture in its place";
+}
