@@ -101,15 +101,54 @@ void ApplyRuns(std::uint32_t* dst, const std::uint32_t* src, const Run* runs, co
     }
 }
 
+// What was kept beyond the budget is dropped at the next picture prepared (never while one is
+// being drawn).
+thread_local std::size_t keptSize = 0;
+
+// A picture drawn scaled across (a background stretched over the screen, the weapon in hand):
+// its rows as gathered for one list of picture columns, each cut into runs the first time a
+// frame shows it, so that a picture drawn at the same place and size again only copies and blends.
+struct ScaledForm {
+    std::vector<int> columns;          // the picture column of each screen column
+    std::vector<std::uint32_t> pixels; // picture row v gathered at [v * n, (v + 1) * n)
+    std::vector<std::vector<Run>> runs;
+    std::vector<char> ready;
+    std::uint64_t lastUse = 0;
+};
+
 // A picture as the painter draws it with one tint: tinted once (not kept when the tint changes
-// nothing) and each row cut into runs. Kept per thread, by picture, serial and tint, within a
-// budget of memory that, once passed, starts the keeping over.
+// nothing), each row cut into runs, and its last few scaled forms. Kept per thread, by picture,
+// serial and tint, within a budget of memory that, once passed, starts the keeping over.
 struct Prepared {
     std::vector<std::uint32_t> pixels; // the tinted picture; empty: the picture's own pixels
     std::vector<Run> runs;
     std::vector<std::size_t> rowRuns; // the runs of row v: [rowRuns[v], rowRuns[v + 1])
+    std::vector<ScaledForm> scaled;   // at most kScaledForms, the least recently used replaced
+    static constexpr std::size_t kScaledForms = 4;
     const std::uint32_t* Row(const Bitmap& picture, int v) const {
         return pixels.empty() ? picture.Row(v) : pixels.data() + static_cast<std::size_t>(v) * picture.width;
+    }
+    ScaledForm& ScaledFor(const int* columns, int n, int height) {
+        thread_local std::uint64_t uses = 0;
+        ++uses;
+        ScaledForm* oldest = nullptr;
+        for (ScaledForm& form : scaled) {
+            if (form.columns.size() == static_cast<std::size_t>(n) &&
+                std::equal(columns, columns + n, form.columns.begin())) {
+                form.lastUse = uses;
+                return form;
+            }
+            if (!oldest || form.lastUse < oldest->lastUse) oldest = &form;
+        }
+        ScaledForm& form = scaled.size() < kScaledForms ? scaled.emplace_back() : *oldest;
+        const std::size_t before = form.pixels.capacity();
+        form.columns.assign(columns, columns + n);
+        form.pixels.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(height));
+        form.runs.resize(static_cast<std::size_t>(height));
+        form.ready.assign(static_cast<std::size_t>(height), 0);
+        form.lastUse = uses;
+        keptSize += form.pixels.capacity() - before;
+        return form;
     }
 };
 
@@ -125,15 +164,18 @@ struct PreparedKeyHash {
     }
 };
 
-const Prepared& PreparedOf(const Bitmap& picture, const Tint& tint) {
+Prepared& PreparedOf(const Bitmap& picture, const Tint& tint) {
     constexpr std::size_t kBudget = std::size_t{16} << 20; // texels and runs kept, per thread
     thread_local std::unordered_map<PreparedKey, std::unique_ptr<Prepared>, PreparedKeyHash> kept;
-    thread_local std::size_t keptSize = 0;
     const PreparedKey key{&picture, picture.serial,
                           std::uint64_t{tint.r} << 48 | std::uint64_t{tint.g} << 32 |
                               std::uint64_t{tint.b} << 16 | tint.a};
     auto it = kept.find(key);
-    if (it != kept.end()) return *it->second;
+    if (it != kept.end()) {
+        if (keptSize <= kBudget) return *it->second;
+        kept.clear(); // the scaled forms went over the budget
+        keptSize = 0;
+    }
     auto prepared = std::make_unique<Prepared>();
     if (!tint.Identity()) {
         prepared->pixels.resize(picture.pixels.size());
@@ -230,10 +272,7 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
         // the picture row of each screen row are worked out once. The lists outlive the painter
         // (hosts make one a frame), so that a frame's blits allocate nothing.
         thread_local std::vector<int> columnsOf;
-        thread_local std::vector<std::uint32_t> line; // one row of a scaled picture, gathered
-        thread_local std::vector<Run> lineRuns;       // and cut into runs
         columnsOf.resize(static_cast<std::size_t>(box.x1 - box.x0));
-        line.resize(columnsOf.size());
         for (int x = box.x0; x < box.x1; ++x) {
             const float lx = inv.a * (x + 0.5f) + inv.e - rect.x;
             columnsOf[static_cast<std::size_t>(x - box.x0)] =
@@ -241,34 +280,35 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
         }
         const int n = box.x1 - box.x0;
         const int* u = columnsOf.data();
-        const Prepared& prepared = PreparedOf(picture, tint);
+        Prepared& prepared = PreparedOf(picture, tint);
         // A picture drawn at its own size in x (most of the UI) reads its prepared rows as they
-        // are, run by run; a scaled one gathers its row and cuts it into runs once per picture row.
+        // are, run by run; a scaled one reads the rows of its scaled form.
         bool direct = true;
         for (int i = 1; i < n && direct; ++i)
             direct = u[i] == u[0] + i;
-        int lineOf = -1; // the picture row `line` holds; an enlarged picture repeats rows
+        ScaledForm* form = direct ? nullptr : &prepared.ScaledFor(u, n, picture.height);
         for (int y = box.y0; y < box.y1; ++y) {
             const float ly = inv.d * (y + 0.5f) + inv.f - rect.y;
             int v = std::clamp(static_cast<int>(ly * sv), 0, picture.height - 1);
             if (yUp) v = picture.height - 1 - v;
             std::uint32_t* row = target_.Row(y) + box.x0;
             const std::uint32_t* src = prepared.Row(picture, v);
-            if (direct) {
-                const Run* runs = prepared.runs.data() + prepared.rowRuns[static_cast<std::size_t>(v)];
-                const Run* last = prepared.runs.data() + prepared.rowRuns[static_cast<std::size_t>(v) + 1];
-                ApplyRuns(row, src, runs, last, u[0], n);
+            const auto at = static_cast<std::size_t>(v);
+            if (!form) {
+                const Run* runs = prepared.runs.data() + prepared.rowRuns[at];
+                ApplyRuns(row, src, runs, prepared.runs.data() + prepared.rowRuns[at + 1], u[0], n);
                 continue;
             }
-            if (v != lineOf) {
-                std::uint32_t* read = line.data();
+            std::uint32_t* gathered = form->pixels.data() + at * static_cast<std::size_t>(n);
+            std::vector<Run>& runs = form->runs[at];
+            if (!form->ready[at]) {
                 for (int i = 0; i < n; ++i)
-                    read[i] = src[u[i]];
-                lineRuns.clear();
-                CutIntoRuns(read, n, lineRuns);
-                lineOf = v;
+                    gathered[i] = src[u[i]];
+                runs.clear();
+                CutIntoRuns(gathered, n, runs);
+                form->ready[at] = 1;
             }
-            ApplyRuns(row, line.data(), lineRuns.data(), lineRuns.data() + lineRuns.size(), 0, n);
+            ApplyRuns(row, gathered, runs.data(), runs.data() + runs.size(), 0, n);
         }
         return;
     }
