@@ -4,10 +4,13 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using TestSupport::Has;
 using TestSupport::TempDir;
@@ -18,11 +21,14 @@ const char* kDevice = "progress-kept-test";
 
 // The game runs the script, whose last line keeps it busy until the test kills it once the log
 // says the moment was saved.
-std::string KilledAfter(const TempDir& data, const std::string& script, const std::string& saved) {
+std::string KilledAfter(const TempDir& data, const std::string& script, const std::string& saved,
+                        const std::vector<std::string>& extra = {}) {
     const std::string file = data.File("script.txt");
     std::ofstream(file) << script << "wait 100000\n";
-    TestSupport::RunningGame game(
-        {"--headless", "--data-dir", data.Path(), "--device-id", kDevice, "--script", file});
+    std::vector<std::string> args{"--headless", "--data-dir", data.Path(), "--device-id",
+                                  kDevice,      "--script",   file};
+    args.insert(args.end(), extra.begin(), extra.end());
+    TestSupport::RunningGame game(args);
     EXPECT_TRUE(game.WaitFor(saved)) << game.Output();
     game.Signal(SIGKILL);
     EXPECT_EQ(game.Wait(), 1000 + SIGKILL);
@@ -62,4 +68,24 @@ TEST(ProgressKept, AKillRightAfterAWinKeepsTheRewardAndTheNextLevel) {
     EXPECT_TRUE(Has(saved, "Cash\tint\t800\n")) << "the first level pays 300: " << saved;
     const std::string store = EngineStore(data);
     EXPECT_TRUE(Has(store, "\"complete2\"")) << store;
+}
+
+// A loss has nothing to pay, but what the run changed until then (the level it started, the
+// profile it made) is on disk, where a fresh folder held nothing before.
+TEST(ProgressKept, AKillRightAfterALossKeepsWhatTheRunHadChanged) {
+    TempDir data;
+    // A pistol with one round and no reserve: one shot and the level is lost for lack of ammunition.
+    const std::string content = data.File("content");
+    std::filesystem::copy(TestSupport::ContentDir(), content, std::filesystem::copy_options::recursive);
+    auto pistol = nlohmann::json::parse(std::ifstream(content + "/Data/Weapons/Pistol.json"));
+    pistol["magazineSize"] = 1;
+    pistol["ammo"] = 0;
+    std::ofstream(content + "/Data/Weapons/Pistol.json") << pistol.dump(2);
+    KilledAfter(data,
+                "wait 4\ntap Play\ntap Level1\ntap Start\nwait 1\ntap OK\npress space\n"
+                "wait-for GameOver active 5\n",
+                "Progress saved: level lost", {"--content-dir", content});
+    const std::string saved = Saved(data);
+    EXPECT_TRUE(Has(saved, "Cash\tint\t0\n")) << "the profile as the run had it: " << saved;
+    EXPECT_TRUE(Has(EngineStore(data), "\"LastLevel\"")) << EngineStore(data);
 }
