@@ -3,8 +3,6 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <utility>
 
 namespace Orsel {
@@ -23,49 +21,6 @@ public:
 private:
     MessageManager& bus_;
 };
-
-namespace {
-
-std::uint64_t Word(const char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-// Names are a few dozen characters: compared and hashed word by word, inline, which costs less
-// than a call into the C library for either.
-bool SameName(const std::string& a, const std::string& b) {
-    const std::size_t size = a.size();
-    if (size != b.size()) return false;
-    const char* x = a.data();
-    const char* y = b.data();
-    if (size < 8) return std::char_traits<char>::compare(x, y, size) == 0;
-    // Whole words, then the last word (which may overlap the one before it).
-    for (std::size_t i = 0; i + 8 < size; i += 8)
-        if (Word(x + i) != Word(y + i)) return false;
-    return Word(x + size - 8) == Word(y + size - 8);
-}
-
-// The length and three words (first, middle, last), mixed independently of each other so that
-// hashing a name takes a few cycles whatever its length: names of one manager share their first
-// word and differ towards the end. Names that still collide only cost a second probe.
-std::size_t NameHash(const std::string& name) {
-    const std::size_t size = name.size();
-    const char* at = name.data();
-    if (size < 8) {
-        std::uint64_t word = size;
-        for (std::size_t i = 0; i < size; ++i)
-            word = word << 8 | static_cast<unsigned char>(at[i]);
-        word *= 0x9E3779B97F4A7C15ull;
-        return word ^ word >> 29;
-    }
-    const std::uint64_t h = (Word(at) * 0x9E3779B97F4A7C15ull) ^
-                            (Word(at + size / 2 - 4) * 0xBF58476D1CE4E5B9ull) ^
-                            (Word(at + size - 8) * 0x94D049BB133111EBull) ^ size;
-    return h ^ h >> 29;
-}
-
-} // namespace
 
 MessageManager& MessageManager::main() {
     static MessageManager& bus = *new MessageManager;
@@ -86,37 +41,12 @@ void MessageManager::EndPosts() {
 }
 
 MessageManager::Entry* MessageManager::Find(const std::string& messageID) {
-    if (buckets_.empty()) return nullptr;
-    const std::size_t hash = NameHash(messageID);
-    const std::size_t mask = buckets_.size() - 1;
-    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        Entry* entry = buckets_[i];
-        if (!entry) return nullptr;
-        if (entry->hash == hash && SameName(entry->name, messageID)) return entry;
-    }
+    const auto it = table_.find(std::string_view(messageID));
+    return it == table_.end() ? nullptr : &it->second;
 }
 
 MessageManager::Entry& MessageManager::FindOrAdd(const std::string& messageID) {
-    if (Entry* entry = Find(messageID)) return *entry;
-    // At most half full, so that a probe ends soon at an empty bucket.
-    if ((observers.size() + 1) * 2 > buckets_.size()) {
-        std::vector<Entry*> grown(buckets_.empty() ? 32 : buckets_.size() * 2, nullptr);
-        const std::size_t mask = grown.size() - 1;
-        for (Entry& entry : observers) {
-            std::size_t i = entry.hash & mask;
-            while (grown[i])
-                i = (i + 1) & mask;
-            grown[i] = &entry;
-        }
-        buckets_ = std::move(grown);
-    }
-    Entry& entry = observers.emplace_back(Entry{NameHash(messageID), messageID, Chain(), {}});
-    const std::size_t mask = buckets_.size() - 1;
-    std::size_t i = entry.hash & mask;
-    while (buckets_[i])
-        i = (i + 1) & mask;
-    buckets_[i] = &entry;
-    return entry;
+    return table_.try_emplace(messageID).first->second;
 }
 
 void MessageManager::AddObserver(const std::string& messageID, const MessageObserver& messageObserver) {
@@ -134,7 +64,7 @@ void MessageManager::Withdraw(const std::string& messageID, const MessageObserve
 }
 
 void MessageManager::RemoveAllObservers() {
-    for (Entry& entry : observers) {
+    for (auto& [name, entry] : table_) {
         if (posting_ > 0)
             for (const auto& observer : entry.observers)
                 withdrawn_.push_back(observer);

@@ -4,10 +4,12 @@
 #include "engine/core/Delegate.h"
 #include "framework/core/Message.h"
 
-#include <deque>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Orsel {
@@ -45,11 +47,14 @@ private:
     using Chain = Engine::MulticastDelegate<void(Message&)>;
     class Delivery;
     struct Entry {
-        std::size_t hash;
-        std::string name;
         Chain chain;
-        // The chain's entries, beside the hash, so a post reaches them without two more loads.
+        // The chain's entries, so a post reaches them without going through the chain.
         std::span<const MessageObserver> observers;
+    };
+    // Looks names up by any string form without making a string.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
     };
 
     MessageManager() = default;
@@ -68,15 +73,12 @@ private:
     void Withdraw(const std::string& messageID, const MessageObserver& messageObserver);
 
     // The table: one entry per name that was ever registered. Entries are only ever emptied,
-    // never erased, so a name keeps its entry for good. Every add or remove stores a new
-    // immutable chain, which is what lets a post run over a stable chain while its observers
-    // subscribe and unsubscribe.
-    // Open addressing over a power-of-two array of entry pointers, with the hash kept in the
-    // entry: a post's one lookup is then a hash of the name, a probe or two and one comparison,
-    // where the standard table spent more on the lookup than on calling 8 observers (it divides
-    // by a prime, and below 21 entries compares the name with every entry instead of hashing).
-    std::deque<Entry> observers;
-    std::vector<Entry*> buckets_;
+    // never erased, so a name keeps its entry (and its address) for good. Every add or remove
+    // stores a new immutable chain, which is what lets a post run over a stable chain while its
+    // observers subscribe and unsubscribe. The standard table: the game posts a few messages a
+    // minute (three in two levels of autoplay, none in twenty seconds of menu), so a table of
+    // the bus's own would not pay for its code.
+    std::unordered_map<std::string, Entry, NameHash, std::equal_to<>> table_;
     // Posts under way (nested posts count each) and the chains replaced meanwhile. Keeping the
     // replaced chains here, rather than a reference count taken by every post, is what spares the
     // post path its atomic increments; the bus is used from the main thread only.
