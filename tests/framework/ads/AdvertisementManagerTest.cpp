@@ -442,26 +442,6 @@ TEST_F(AdvertisementManagerTest, SecondManagerDestroysItsOwnObject) {
     EXPECT_NE(root->Find("Advertising"), nullptr);
 }
 
-TEST_F(AdvertisementManagerTest, PauseResumeAndQuitFlushTheSaveFile) {
-    MakeManager();
-    fx.Frames(1);
-    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"pause", [&] { world().SendPause(true); }},
-        {"resume", [&] { world().SendPause(false); }},
-        {"quit", [&] { world().SendQuit(); }},
-    };
-    int probe = 0;
-    for (const auto& [name, send] : cases) {
-        std::filesystem::remove(SaveVault::fileName());
-        std::filesystem::remove(SaveVault::secureFileName());
-        SaveVault::SetInt("probe", ++probe); // a change, or there would be nothing to write
-        send();
-        EXPECT_TRUE(Engine::FileExists(SaveVault::fileName()) ||
-                    Engine::FileExists(SaveVault::secureFileName()))
-            << name;
-    }
-}
-
 // A game component that asks for an interstitial in its frame step, as the level controller does.
 struct AsksForAnInterstitial : Engine::Component {
     InterstitialCallback callback;

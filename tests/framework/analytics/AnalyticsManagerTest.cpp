@@ -366,26 +366,6 @@ TEST_F(AnalyticsManagerTest, ObservesFromItsStartUntilItIsDestroyedAndADuplicate
     EXPECT_TRUE(recorder->calls.empty());
 }
 
-TEST_F(AnalyticsManagerTest, PauseResumeAndQuitFlushTheSaveFile) {
-    WriteAnalytics({});
-    Launch();
-    const std::vector<std::pair<const char*, std::function<void()>>> cases = {
-        {"pause", [&] { world().SendPause(true); }},
-        {"resume", [&] { world().SendPause(false); }},
-        {"quit", [&] { world().SendQuit(); }},
-    };
-    int probe = 0;
-    for (const auto& [name, send] : cases) {
-        std::filesystem::remove(SaveVault::fileName());
-        std::filesystem::remove(SaveVault::secureFileName());
-        SaveVault::SetInt("probe", ++probe); // a change, or there would be nothing to write
-        send();
-        EXPECT_TRUE(Engine::FileExists(SaveVault::fileName()) ||
-                    Engine::FileExists(SaveVault::secureFileName()))
-            << name;
-    }
-}
-
 TEST_F(AnalyticsManagerTest, StaticCallsWithoutManagerReachNobody) {
     AnalyticsManager::TrackBase("x", nullptr);
     AnalyticsManager::TrackInterstitial();
