@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cwchar>
 
 namespace Engine {
 namespace {
@@ -53,7 +54,15 @@ void Bitmap::Resize(int w, int h) {
 
 void Bitmap::Fill(std::uint32_t pixel) {
     Changed();
-    std::fill(pixels.begin(), pixels.end(), pixel);
+    // The C library's wide fill is written for each processor (wider stores than the compiler's
+    // vector form of the loop at -O2); wchar_t is 32 bits on Linux and Android.
+    if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t)) {
+        if (!pixels.empty())
+            std::wmemset(reinterpret_cast<wchar_t*>(pixels.data()), static_cast<wchar_t>(pixel),
+                         pixels.size());
+    } else {
+        std::fill(pixels.begin(), pixels.end(), pixel);
+    }
 }
 
 } // namespace Engine

@@ -6,6 +6,10 @@
 #include <unordered_map>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace Engine {
 namespace {
 
@@ -35,10 +39,47 @@ inline std::uint32_t BlendNoBranch(std::uint32_t d, std::uint32_t s) {
     return a == 255 ? s : a == 0 ? d : mixed;
 }
 
+#if defined(__SSE2__)
+// BlendNoBranch() on four pixels at once in 16-bit lanes (the compiler's own vector form of it
+// multiplies in 32-bit lanes, which SSE2 has no instruction for): each channel's sum
+// s * a + d * (255 - a) + 128 is at most 65,153, so it fits a lane, and the alpha's exact
+// division by 255 fits one too. Same results, bit for bit.
+inline __m128i Blend4(__m128i d, __m128i s) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+    const auto half = [&](__m128i s16, __m128i d16) {
+        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
+        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+        const __m128i under = _mm_mullo_epi16(d16, ia);
+        const __m128i colour = _mm_srli_epi16(
+            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), under), _mm_set1_epi16(128)), 8);
+        const __m128i x = _mm_add_epi16(under, _mm_set1_epi16(127));
+        const __m128i alpha = _mm_add_epi16(
+            a, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8));
+        return _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, colour));
+    };
+    const __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
+                                           half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
+    const __m128i sa = _mm_srli_epi32(s, 24);
+    const __m128i opaque = _mm_cmpeq_epi32(sa, _mm_set1_epi32(255)), clear = _mm_cmpeq_epi32(sa, zero);
+    const __m128i chosen = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, mixed));
+    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, chosen));
+}
+#endif
+
 // A picture's row over `dst`, every pixel blended, in vector form: for rows of a half-transparent
-// picture (a stick's disc, a panel's shadow), where most pixels need the blend anyway.
+// picture (a stick's disc, a panel's shadow), where most pixels need the blend anyway. Elsewhere
+// than x86-64 the compiler vectorises the plain loop (NEON on arm64).
 void BlendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n) {
-    for (int i = 0; i < n; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= n; i += 4) {
+        auto* out = reinterpret_cast<__m128i*>(dst + i);
+        _mm_storeu_si128(
+            out, Blend4(_mm_loadu_si128(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
+    }
+#endif
+    for (; i < n; ++i)
         dst[i] = BlendNoBranch(dst[i], src[i]);
 }
 

@@ -193,3 +193,24 @@ TEST(Painter, APictureChangedAfterItWasDrawnIsDrawnAsItIsNow) {
     painter.Draw(Affine2{}, Rect{0, 0, 2, 1}, picture, Color{1, 1, 1, 1});
     EXPECT_EQ(frame.At(1, 0), PackPixel(0, 0, 255)) << "another picture in its place";
 }
+
+TEST(Painter, BlendedRowsMatchOnePixelsBlendForEveryAlphaOverEveryAlpha) {
+    // Row y of the frame holds alpha y under every picture alpha x, with colours that vary on
+    // both sides, so the vector blend is checked against the one-pixel blend for all pairs.
+    Bitmap picture(256, 256);
+    Bitmap frame(256, 256);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const auto i = static_cast<std::size_t>(y * 256 + x);
+            picture.pixels[i] =
+                PackPixel(static_cast<std::uint8_t>(x * 7 + y), static_cast<std::uint8_t>(255 - x),
+                          static_cast<std::uint8_t>(y * 3), static_cast<std::uint8_t>(x));
+            frame.pixels[i] = PackPixel(static_cast<std::uint8_t>(y), static_cast<std::uint8_t>(x * 5),
+                                        static_cast<std::uint8_t>(255 - y), static_cast<std::uint8_t>(y));
+        }
+    const Bitmap before = frame;
+    Painter painter(frame);
+    painter.Draw(Affine2{}, Rect{0, 0, 256, 256}, picture, Color{1, 1, 1, 1});
+    for (std::size_t i = 0; i < frame.pixels.size(); ++i)
+        ASSERT_EQ(frame.pixels[i], Engine::Blend(before.pixels[i], picture.pixels[i])) << "pixel " << i;
+}
