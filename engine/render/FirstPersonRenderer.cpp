@@ -183,13 +183,27 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
                 const int lastRow = c.lastRow;
                 const std::int64_t step = c.step;
                 std::int64_t at = v[i];
+                // The rows before the picture's last row is passed need no clamp; the rest repeat
+                // that row.
+                const int rows = y1 - y0;
+                const std::int64_t room = (std::int64_t{lastRow} + 1) * 65536 - at;
+                const int free =
+                    room <= 0   ? 0
+                    : step <= 0 ? rows
+                                : static_cast<int>(std::min<std::int64_t>(rows, (room + step - 1) / step));
+                const std::uint32_t light = c.light;
                 if (lit[i]) {
-                    for (int y = y0; y < y1; ++y, at += step, out += w)
-                        *out = texels[std::min(lastRow, static_cast<int>(at >> 16))];
+                    for (int k = 0; k < free; ++k, at += step, out += w)
+                        *out = texels[at >> 16];
                 } else {
-                    const std::uint32_t light = c.light;
-                    for (int y = y0; y < y1; ++y, at += step, out += w)
-                        *out = Scale(texels[std::min(lastRow, static_cast<int>(at >> 16))], light);
+                    for (int k = 0; k < free; ++k, at += step, out += w)
+                        *out = Scale(texels[at >> 16], light);
+                }
+                if (free < rows) {
+                    const std::uint32_t last = lit[i] ? texels[lastRow] : Scale(texels[lastRow], light);
+                    for (int k = free; k < rows; ++k, out += w)
+                        *out = last;
+                    at += step * (rows - free);
                 }
                 v[i] = at;
                 for (int y = y1; y < b1; ++y, out += w)
