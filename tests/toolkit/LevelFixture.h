@@ -36,7 +36,8 @@ public:
         objects = Toolkit::LevelBuilder::Build(fixture.world(), level);
         ReleaseInput();
     }
-    // Engine::Input is process-wide; a case starts with nothing held.
+    // Lets go of every key, button and touch, as at the start of a case (a test also calls it
+    // between its steps).
     static void ReleaseInput() {
         for (const char* key : {"w", "a", "s", "d", "up", "down", "left", "right", "left shift",
                                 "right shift", "space", "r", "1", "2", "3", "4", "5", "6"})
