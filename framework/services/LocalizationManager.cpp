@@ -24,6 +24,13 @@ const OrselSettings& Defaults() {
 bool IsUrl(const std::string& path) {
     return path.find("://") != std::string::npos || path.find(":///") != std::string::npos;
 }
+
+bool HasLanguage(const LocalizationData& data, const std::string& language) {
+    for (const LocalizationItem& item : data.items)
+        for (const LanguageItem& translation : item.localized_values)
+            if (translation.language == language) return true;
+    return false;
+}
 } // namespace
 
 LocalizationManager* LocalizationManager::instance() { return live.Get(); }
@@ -92,6 +99,12 @@ bool LocalizationManager::TakeTable(const std::string& text, const std::string& 
         Engine::Log::Error("LocalizationManager: the table cannot be read: " + error, this);
         return false;
     }
+    // A language the table does not have (a typo in the settings, or a stored choice from a newer
+    // table) falls back to the base texts; say so, or the screens look untranslated for no reason.
+    if (language != "base" && language != data.base_language && !HasLanguage(data, language))
+        Engine::Log::Warning("LocalizationManager: the table has no texts in \"" + language +
+                                 "\"; the base texts are shown",
+                             this);
     std::string duplicate;
     if (!FillLocalizedTable(data, language, localizedText, duplicate)) {
         Engine::Log::Error("LocalizationManager: the key \"" + duplicate + "\" is listed twice", this);

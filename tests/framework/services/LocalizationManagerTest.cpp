@@ -86,6 +86,24 @@ TEST_F(LocalizationTest, TakesTheRequestedLanguageOrTheBaseValue) {
     EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Info, "Data loaded, dictionary contains: 1 entries"));
 }
 
+TEST_F(LocalizationTest, ALanguageTheTableDoesNotHaveShowsTheBaseTextsWithAWarning) {
+    struct Case {
+        const char* language;
+        bool warned;
+    };
+    for (const Case& c : {Case{"Klingon", true}, Case{"spanish", true}, Case{"Spanish", false},
+                          Case{"English", false}, Case{"base", false}}) {
+        fx.log->Clear();
+        Loaded(kPlayTable, c.language);
+        EXPECT_TRUE(manager->IsReady()) << c.language;
+        EXPECT_EQ(fx.log->Contains(Engine::LogLevel::Warning,
+                                   std::string("LocalizationManager: the table has no texts in \"") +
+                                       c.language + "\"; the base texts are shown"),
+                  c.warned)
+            << c.language;
+    }
+}
+
 TEST_F(LocalizationTest, TheFirstTranslationListedForALanguageWins) {
     Loaded(R"({"items": [{"key": "K", "base_value": "b", "localized_values": [
         {"language": "Spanish", "value": "first"}, {"language": "Spanish", "value": "second"}]}]})",
