@@ -257,6 +257,10 @@ void Painter::SetClip(const PixelRect& clip) {
 }
 
 PixelRect Painter::Bounds(const Affine2& map, const Rect& rect) const {
+    return Cover(map, rect).Intersect(clip_);
+}
+
+PixelRect Painter::Cover(const Affine2& map, const Rect& rect) const {
     const Vector2 corners[4] = {map.Apply({rect.x, rect.y}), map.Apply({rect.x + rect.width, rect.y}),
                                 map.Apply({rect.x, rect.y + rect.height}),
                                 map.Apply({rect.x + rect.width, rect.y + rect.height})};
@@ -268,7 +272,7 @@ PixelRect Painter::Bounds(const Affine2& map, const Rect& rect) const {
     // Pixel centres inside the rectangle: a pixel is covered when its centre is.
     const auto lo = [](float v) { return static_cast<int>(std::ceil(std::clamp(v - 0.5f, -1e6f, 1e6f))); };
     const PixelRect r{lo(minX), lo(minY), lo(maxX), lo(maxY)};
-    return r.Intersect(clip_);
+    return r.Intersect({0, 0, target_.width, target_.height});
 }
 
 void Painter::Fill(const Affine2& map, const Rect& rect, const Color& color) {
@@ -312,22 +316,26 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
         // Unturned pictures (nearly all of them): the picture column of each screen column and
         // the picture row of each screen row are worked out once. The lists outlive the painter
         // (hosts make one a frame), so that a frame's blits allocate nothing.
+        // The columns are those of the whole picture across the target, not only of the clip,
+        // so that a picture drawn in bands of columns (the weapon over the level view's bands)
+        // keeps one scaled form for all of them.
+        const PixelRect cover = Cover(map, rect);
         thread_local std::vector<int> columnsOf;
-        columnsOf.resize(static_cast<std::size_t>(box.x1 - box.x0));
-        for (int x = box.x0; x < box.x1; ++x) {
+        columnsOf.resize(static_cast<std::size_t>(cover.x1 - cover.x0));
+        for (int x = cover.x0; x < cover.x1; ++x) {
             const float lx = inv.a * (x + 0.5f) + inv.e - rect.x;
-            columnsOf[static_cast<std::size_t>(x - box.x0)] =
+            columnsOf[static_cast<std::size_t>(x - cover.x0)] =
                 std::clamp(static_cast<int>(lx * su), 0, picture.width - 1);
         }
-        const int n = box.x1 - box.x0;
+        const int wide = cover.x1 - cover.x0, n = box.x1 - box.x0, skip = box.x0 - cover.x0;
         const int* u = columnsOf.data();
         Prepared& prepared = PreparedOf(picture, tint);
         // A picture drawn at its own size in x (most of the UI) reads its prepared rows as they
         // are, run by run; a scaled one reads the rows of its scaled form.
         bool direct = true;
-        for (int i = 1; i < n && direct; ++i)
+        for (int i = 1; i < wide && direct; ++i)
             direct = u[i] == u[0] + i;
-        ScaledForm* form = direct ? nullptr : &prepared.ScaledFor(u, n, picture.height);
+        ScaledForm* form = direct ? nullptr : &prepared.ScaledFor(u, wide, picture.height);
         for (int y = box.y0; y < box.y1; ++y) {
             const float ly = inv.d * (y + 0.5f) + inv.f - rect.y;
             int v = std::clamp(static_cast<int>(ly * sv), 0, picture.height - 1);
@@ -337,19 +345,19 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
             const auto at = static_cast<std::size_t>(v);
             if (!form) {
                 const Run* runs = prepared.runs.data() + prepared.rowRuns[at];
-                ApplyRuns(row, src, runs, prepared.runs.data() + prepared.rowRuns[at + 1], u[0], n);
+                ApplyRuns(row, src, runs, prepared.runs.data() + prepared.rowRuns[at + 1], u[skip], n);
                 continue;
             }
-            std::uint32_t* gathered = form->pixels.data() + at * static_cast<std::size_t>(n);
+            std::uint32_t* gathered = form->pixels.data() + at * static_cast<std::size_t>(wide);
             std::vector<Run>& runs = form->runs[at];
             if (!form->ready[at]) {
-                for (int i = 0; i < n; ++i)
+                for (int i = 0; i < wide; ++i)
                     gathered[i] = src[u[i]];
                 runs.clear();
-                CutIntoRuns(gathered, n, runs);
+                CutIntoRuns(gathered, wide, runs);
                 form->ready[at] = 1;
             }
-            ApplyRuns(row, gathered, runs.data(), runs.data() + runs.size(), 0, n);
+            ApplyRuns(row, gathered, runs.data(), runs.data() + runs.size(), skip, n);
         }
         return;
     }

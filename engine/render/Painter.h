@@ -29,6 +29,9 @@ public:
     void Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, const Color& tint);
 
 private:
+    // The pixels that `rect` covers under `map` within the target, whatever the clip.
+    PixelRect Cover(const Affine2& map, const Rect& rect) const;
+
     Bitmap& target_;
     PixelRect clip_;
 };
