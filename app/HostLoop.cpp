@@ -80,13 +80,15 @@ bool HostLoop::Start(const HostOptions& options, std::string& error, int pixelWi
         start.windowWidth = pixelWidth > 0 ? pixelWidth : options.windowWidth;
         start.windowHeight = pixelHeight > 0 ? pixelHeight : options.windowHeight;
         start.safeArea = options.safeArea;
-        start.started = static_cast<long long>(std::time(nullptr));
+        start.started = options.clock ? *options.clock : static_cast<long long>(std::time(nullptr));
         start.files = DataFolderFiles();
         recorder_ = SessionRecorder::Start(options.recordFile, start, error);
         if (!recorder_) return false;
         // Dates the session writes come from its recorded start, so its replay writes the same.
         SessionClock::Install(start.started);
     }
+    // A pinned clock: the same dates wherever and whenever the run is made.
+    if (options.clock && options.recordFile.empty()) SessionClock::Install(*options.clock);
     InstallQuitSignals();
     if (options.autoplay)
         bot_ = std::make_unique<AutoplayBot>(options.levels.value_or(AutoplayBot::AllLevels));

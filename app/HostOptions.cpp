@@ -1,6 +1,9 @@
 #include "app/HostOptions.h"
 
+#include "sdk/notifications/LocalNotifications.h"
+
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -86,7 +89,8 @@ std::string HostUsage(const HostDefaults& defaults) {
            "  --data-dir DIR      persistent data folder (default: " +
            defaults.dataDir +
            ")\n"
-           "  --device-id ID      device identifier (default: derived from this machine)\n"
+           "  --device-id ID      device identifier (default: this machine's, else one made once\n"
+           "                      and kept in the data folder)\n"
            "  --content-dir DIR   folder of the game's data assets (default: " +
            (defaults.contentDir.empty() ? std::string("none found beside the executable")
                                         : defaults.contentDir) +
@@ -104,6 +108,9 @@ std::string HostUsage(const HostDefaults& defaults) {
            "  --log-level LEVEL   what the terminal shows: error, warning, info or debug (default:\n"
            "                      warning on a terminal, info otherwise and in development builds);\n"
            "                      the log file in the data folder always has info\n"
+           "  --clock TIME        the wall clock starts at TIME (UTC, 2026-12-24T09:30:00Z) and runs\n"
+           "                      with the game's time: the same dates on every run (default: the\n"
+           "                      system's clock)\n"
            "  --version           the game's version\n"
            "  --record FILE       write the session (inputs, frames) to a recording for a bug report\n"
            "                      (default: none)\n"
@@ -201,6 +208,13 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
             if (!value(o.adFill)) return false;
             if (o.adFill != "always" && o.adFill != "never")
                 return error = "--ad-fill takes 'always' or 'never', not '" + o.adFill + "'", false;
+        } else if (arg == "--clock") {
+            std::chrono::system_clock::time_point start;
+            if (!value(v)) return false;
+            if (!Sdk::LocalNotifications::ParseUtc(v, start))
+                return error = "--clock needs a UTC time such as 2026-12-24T09:30:00Z, not '" + v + "'",
+                       false;
+            o.clock = std::chrono::duration_cast<std::chrono::seconds>(start.time_since_epoch()).count();
         } else if (arg == "--record") {
             if (!value(o.recordFile)) return false;
             if (o.recordFile.empty()) return error = "--record needs a file name", false;
@@ -237,7 +251,7 @@ bool ParseHostOptions(int argc, char** argv, HostOptions& o, std::string& error)
         return error = "--replay-screenshot goes with --replay", false;
     if (!o.replayFile.empty()) {
         if (!o.headless) return error = "--replay plays headless: add --headless", false;
-        if (!o.scriptFile.empty() || o.autoplay || !o.recordFile.empty())
+        if (!o.scriptFile.empty() || o.autoplay || !o.recordFile.empty() || o.clock)
             return error = "--replay plays the recorded input alone: no --script, --autoplay or --record",
                    false;
         // The replay writes its own save file: never into the player's own folder.

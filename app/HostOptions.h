@@ -33,8 +33,11 @@ struct HostOptions {
     bool autoplay = false;
     std::optional<int> levels;                // autoplay: stop after this many levels won
     std::optional<Engine::LogLevel> logLevel; // the terminal's; empty: chosen by the host
-    std::string recordFile;                   // write the session to this recording
-    std::string replayFile;                   // play this recording back (headless)
+    // The wall clock at the start (seconds since 1970, UTC); it then runs with the game's time, so
+    // that runs on any machine write the same dates. Empty: the system's clock.
+    std::optional<long long> clock;
+    std::string recordFile; // write the session to this recording
+    std::string replayFile; // play this recording back (headless)
     // With a replay: the frame drawn after that many frames, written to that PNG file.
     std::vector<std::pair<long long, std::string>> replayScreenshots;
     bool help = false;

@@ -121,8 +121,8 @@ TEST(Boot, APlayersTerminalShowsWarningsAndErrorsUnlessAskedForMore) {
     if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "script(1) is not installed";
     for (const std::string& extra : {std::string(), std::string(" --log-level info")}) {
         TestSupport::TempDir data;
-        const std::string command = "'" + TestSupport::BinaryPath("shooter") +
-                                    "' --headless --frames 30 --data-dir '" + data.Path() + "'" + extra;
+        const std::string command = TestSupport::ShellCommand("shooter") +
+                                    " --headless --frames 30 --data-dir '" + data.Path() + "'" + extra;
         const auto r = TestSupport::RunCommand({"script", "-qec", command, "/dev/null"});
         ASSERT_EQ(r.exitCode, 0) << r.output;
         EXPECT_EQ(TestSupport::Has(r.output, "[info] Scene loaded: Bootstrap"), !extra.empty()) << r.output;

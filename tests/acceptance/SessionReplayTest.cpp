@@ -191,7 +191,7 @@ TEST(SessionReplay, AWindowSessionWithRealInputReplaysHeadlessToTheSameSaveAndPi
     }
     const std::string driver = data.File("drive.sh");
     std::ofstream(driver) << "openbox >/dev/null 2>&1 &\nsleep 1\n"
-                          << "'" << TestSupport::BinaryPath("shooter") << "' --window 640x360 --ad-fill never"
+                          << TestSupport::ShellCommand("shooter") << " --window 640x360 --ad-fill never"
                           << " --content-dir '" << content << "' --data-dir '" << played << "' --device-id "
                           << kDevice << " --script '" << script << "' --record '" << recording << "' >'"
                           << log << "' 2>&1 &\n"

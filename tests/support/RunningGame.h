@@ -1,6 +1,8 @@
 #pragma once
 // The real game started in the background with its output on a pipe that the test reads, for
 // tests that act while it runs (signals, kills, input from outside).
+#include "tests/support/TestSupport.h"
+
 #include <csignal>
 #include <string>
 #include <sys/wait.h>
@@ -15,6 +17,17 @@ public:
     // The game executable with these arguments; `program` replaces it (a wrapper such as xvfb-run,
     // whose own arguments then come first in `args`).
     explicit RunningGame(const std::vector<std::string>& args, std::string program = {}) {
+        // The build's own game starts behind its emulator, also when a wrapper starts it.
+        std::vector<std::string> words =
+            program.empty() ? ExecutableCommand("shooter") : std::vector{program};
+        for (const auto& a : args) {
+            if (a == BinaryPath("shooter")) {
+                const auto game = ExecutableCommand("shooter");
+                words.insert(words.end(), game.begin(), game.end());
+            } else {
+                words.push_back(a);
+            }
+        }
         int fds[2];
         if (::pipe(fds) != 0) return;
         pid_ = ::fork();
@@ -23,12 +36,11 @@ public:
             ::dup2(fds[1], STDERR_FILENO);
             ::close(fds[0]);
             ::close(fds[1]);
-            if (program.empty()) program = std::string(SHOOTER_BIN_DIR) + "/shooter";
-            std::vector<char*> argv{const_cast<char*>(program.c_str())};
-            for (const auto& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
+            std::vector<char*> argv;
+            for (auto& word : words)
+                argv.push_back(word.data());
             argv.push_back(nullptr);
-            ::execvp(program.c_str(), argv.data());
+            ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
         ::close(fds[1]);

@@ -59,16 +59,44 @@ std::string BinaryPath(const std::string& executable) {
     return std::string(SHOOTER_BIN_DIR) + "/" + executable;
 }
 
+std::vector<std::string> ExecutableCommand(const std::string& executable) {
+    std::vector<std::string> command;
+    // The emulator's words, separated by "|" (the build writes them so).
+    const std::string emulator = SHOOTER_TEST_EMULATOR;
+    std::size_t start = 0;
+    while (start < emulator.size()) {
+        const std::size_t end = std::min(emulator.find('|', start), emulator.size());
+        if (end > start) command.push_back(emulator.substr(start, end - start));
+        start = end + 1;
+    }
+    command.push_back(BinaryPath(executable));
+    return command;
+}
+
+bool Emulated() { return std::string_view(SHOOTER_TEST_EMULATOR).size() > 0; }
+
 RunResult Run(const std::string& executable, const std::vector<std::string>& args) {
     std::vector<std::string> command{BinaryPath(executable)};
     command.insert(command.end(), args.begin(), args.end());
     return RunCommand(command);
 }
 
+std::string ShellCommand(const std::string& executable) {
+    std::string command;
+    for (const auto& word : ExecutableCommand(executable))
+        command += (command.empty() ? "" : " ") + Quote(word);
+    return command;
+}
+
 RunResult RunCommand(const std::vector<std::string>& argv) {
     std::string command;
-    for (const auto& a : argv)
-        command += (command.empty() ? "" : " ") + Quote(a);
+    const std::string binaries = std::string(SHOOTER_BIN_DIR) + "/";
+    for (const auto& a : argv) {
+        // The build's own programs (also after env or xvfb-run) start behind its emulator.
+        const bool ours = Emulated() && a.compare(0, binaries.size(), binaries) == 0 &&
+                          a.find('/', binaries.size()) == std::string::npos;
+        command += (command.empty() ? "" : " ") + (ours ? ShellCommand(a.substr(binaries.size())) : Quote(a));
+    }
     command += " 2>&1";
     RunResult result;
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -46,10 +46,18 @@ struct RunResult {
 };
 // Runs an executable of the build's app folder (for example "shooter") with arguments.
 RunResult Run(const std::string& executable, const std::vector<std::string>& args);
-// Runs any command (a program found on the path and its arguments), output as for Run.
+// Runs any command (a program found on the path and its arguments), output as for Run; the
+// build's own programs among its words start as ExecutableCommand says.
 RunResult RunCommand(const std::vector<std::string>& argv);
 // Where the build put an executable of the app folder.
 std::string BinaryPath(const std::string& executable);
+// The command that starts such an executable: its path, behind the emulator that runs the build's
+// programs when they are made for another processor (arm64 under qemu).
+std::vector<std::string> ExecutableCommand(const std::string& executable);
+// The same as one quoted shell command, for scripts that start the game themselves.
+std::string ShellCommand(const std::string& executable);
+// Whether this test runs under such an emulator.
+bool Emulated();
 std::string ContentDir();
 // The game headless on a data folder with an automation script (written beside the data).
 RunResult RunShooterScript(const TempDir& data, const std::string& deviceId, const std::string& script,

@@ -2,6 +2,8 @@
 
 #include "framework/core/MessageManager.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -163,7 +165,10 @@ TEST_F(MessageSubscriptionTest, AnOwnerResetDuringANestedPostIsSkippedByTheOuter
 std::optional<MessageSubscription> lateAtExit;
 
 TEST(MessageSubscriptionDeathTest, AnOwnerDestroyedAtExitFindsTheBus) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // A fresh process, where the bus was never used. An emulated build cannot start itself again
+    // (the system does not know its processor), but each case already runs in a process of its
+    // own, so a copy of this one is as fresh.
+    GTEST_FLAG_SET(death_test_style, TestSupport::Emulated() ? "fast" : "threadsafe");
     EXPECT_EXIT(
         {
             lateAtExit.emplace("Test.Exit", MessageObserver([](Message&) {}));
