@@ -15,6 +15,9 @@ using TestSupport::Has;
 using TestSupport::RunCommand;
 
 TEST(FrameworkPackage, TheExampleGameBuildsAgainstTheInstalledFrameworkAndRuns) {
+    // The example is built with this machine's own compiler, which makes no arm64 programs.
+    if (TestSupport::Emulated())
+        GTEST_SKIP() << "an arm64 framework is built against by the cross toolchain, not by this test";
     TestSupport::TempDir root;
     const std::string prefix = root.File("prefix");
     auto r = RunCommand(

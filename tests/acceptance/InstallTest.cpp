@@ -59,6 +59,10 @@ void ExpectItPlays(const fs::path& prefix) {
 }
 
 TEST(Install, TheInstalledGameFindsItsContentAndPlays) {
+    // The installed copies are started by the system's shell, which cannot run another processor's
+    // programs here (the arm64 build runs only behind its emulator).
+    if (TestSupport::Emulated())
+        GTEST_SKIP() << "the installed programs are arm64 ones; this machine runs them only under qemu";
     TestSupport::TempDir root;
     const fs::path prefix = fs::path(root.Path()) / "prefix";
     const auto r = RunCommand({"cmake", "--install", SHOOTER_BUILD_DIR, "--prefix", prefix.string(),
@@ -69,6 +73,10 @@ TEST(Install, TheInstalledGameFindsItsContentAndPlays) {
 }
 
 TEST(Install, TheDebianPackageUnpacksAndPlays) {
+    // The installed copies are started by the system's shell, which cannot run another processor's
+    // programs here (the arm64 build runs only behind its emulator).
+    if (TestSupport::Emulated())
+        GTEST_SKIP() << "the installed programs are arm64 ones; this machine runs them only under qemu";
     TestSupport::TempDir root;
     auto r = RunCommand({"cpack", "-G", "DEB", "--config",
                          std::string(SHOOTER_BUILD_DIR) + "/CPackConfig.cmake", "-B", root.Path()});

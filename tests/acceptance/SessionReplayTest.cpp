@@ -136,6 +136,8 @@ TEST(SessionReplay, RefusesWhatCannotBeReplayedFaithfully) {
 TEST(SessionReplay, AWindowSessionWithRealInputReplaysHeadlessToTheSameSaveAndPictures) {
     if (!TestSupport::HaveXvfb() || !Have("xdotool") || !Have("openbox"))
         GTEST_SKIP() << "xvfb-run, xdotool or openbox is not installed (scripts/setup installs them)";
+    // Real clicks are timed for a game at full speed; under qemu the window starts too slowly.
+    if (TestSupport::Emulated()) GTEST_SKIP() << "the window session's clicks are timed for native speed";
     TempDir data;
     const std::string content = data.File("content"), played = data.File("played"),
                       shots = data.File("shots");
