@@ -4,6 +4,7 @@
 #include "app/automation/SceneQuery.h"
 #include "app/autoplay/LevelPilot.h"
 #include "app/autoplay/WeaponChoice.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
@@ -136,7 +137,7 @@ private:
             menuStep_ = MenuStep::PickLevel;
             break;
         case MenuStep::PickLevel:
-            for (int n = GameLevels; n >= 1; --n) {
+            for (int n = HighestLevelToStart(); n >= 1; --n) {
                 if (SceneQuery::Tap(world, "Levels/Strip/Content/Level" + std::to_string(n))) {
                     SceneQuery::Tap(world, "Menu/Start");
                     break;
@@ -308,6 +309,17 @@ private:
                       level_, s.kills, s.enemies, static_cast<int>(s.health), s.loaded, s.reserve,
                       driver_.Cash(), WonText().c_str());
         status_ = line;
+    }
+
+    // The next level is the highest unlocked one, as a player goes on. A development build opens
+    // every level, so there the bot goes on from the levels it has won in this run instead of
+    // starting at the last level with a pistol.
+    int HighestLevelToStart() const {
+        if (!Engine::Application::isDebugBuild()) return GameLevels;
+        int won = 0;
+        for (const LevelRecord& record : report_.Records())
+            if (record.result == "won") won = std::max(won, record.level);
+        return std::min(won + 1, GameLevels);
     }
 
     std::string WonText() const { return std::to_string(report_.LevelsWon()) + " won"; }

@@ -92,3 +92,16 @@ TEST(Autoplay, StopsAfterTheLevelsAskedForAndUnderATimeLimit) {
     EXPECT_EQ(rows[1][0], "3");
     EXPECT_EQ(rows[1][1], "unfinished");
 }
+
+TEST(Autoplay, ADevelopmentBuildWithEveryLevelOpenStillPlaysThemInOrder) {
+    TempDir data;
+    const auto r = TestSupport::Run("shooter", {"--headless", "--development", "--autoplay", "--levels", "2",
+                                                "--data-dir", data.Path(), "--device-id", kDevice});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    std::string csv;
+    ASSERT_TRUE(Engine::ReadFile(data.File("autoplay.csv"), csv));
+    const auto rows = CsvRows(csv);
+    ASSERT_EQ(rows.size(), 3u) << csv;
+    EXPECT_EQ(rows[1][0], "1");
+    EXPECT_EQ(rows[2][0], "2");
+}
