@@ -1,5 +1,7 @@
 #include "sdk/notifications/LocalNotifications.h"
 
+#include "sdk/notifications/NotificationScheduler.h"
+
 #include "engine/core/Application.h"
 #include "engine/core/AssetFields.h"
 #include "engine/core/AtomicFile.h"
@@ -32,6 +34,10 @@ LocalNotifications::Clock& ClockHook() {
 LocalNotifications::Deliverer& DelivererHook() {
     static LocalNotifications::Deliverer deliverer;
     return deliverer;
+}
+std::shared_ptr<NotificationScheduler>& SchedulerHook() {
+    static std::shared_ptr<NotificationScheduler> scheduler;
+    return scheduler;
 }
 SystemClock::time_point Now() { return ClockHook() ? ClockHook()() : SystemClock::now(); }
 
@@ -86,11 +92,15 @@ std::string LocalNotifications::ScheduleFilePath() {
 
 void LocalNotifications::SetDeliverer(Deliverer deliverer) { DelivererHook() = std::move(deliverer); }
 void LocalNotifications::SetClock(Clock clock) { ClockHook() = std::move(clock); }
+void LocalNotifications::SetScheduler(std::shared_ptr<NotificationScheduler> scheduler) {
+    SchedulerHook() = std::move(scheduler);
+}
 
 void LocalNotifications::Reset() {
     Manager() = LocalNotifications{};
     ClockHook() = nullptr;
     DelivererHook() = nullptr;
+    SchedulerHook() = nullptr;
 }
 
 void LocalNotifications::Initialize(bool, int, bool) { EnsureLoaded(); }
@@ -147,6 +157,7 @@ void LocalNotifications::CancelNotification(int id) {
     EnsureLoaded();
     const auto removed = std::erase_if(schedule_, [id](const auto& n) { return n.id == id; });
     if (removed > 0) Save();
+    if (SchedulerHook()) SchedulerHook()->Cancel(id);
 }
 
 void LocalNotifications::ScheduleNotification(double delaySeconds, const std::string& title,
@@ -161,9 +172,11 @@ void LocalNotifications::ScheduleNotification(double delaySeconds, const std::st
         std::chrono::ceil<std::chrono::seconds>(Now() + std::chrono::duration_cast<SystemClock::duration>(
                                                             std::chrono::duration<double>(delaySeconds)));
     std::erase_if(schedule_, [id](const auto& n) { return n.id == id; });
-    schedule_.push_back({id, due, title, text});
+    const ScheduledNotification reminder{id, due, title, text};
+    schedule_.push_back(reminder);
     SortByDue(schedule_);
     Save();
+    if (SchedulerHook()) SchedulerHook()->Schedule(reminder);
     SdkDriver::Ensure();
 }
 
@@ -185,6 +198,8 @@ std::vector<ScheduledNotification> LocalNotifications::TakeDue() {
 }
 
 void LocalNotifications::DeliverDue() {
+    // The device's scheduler shows due reminders itself, also while the game is not running.
+    if (SchedulerHook()) return;
     if (!loaded_ || schedule_.empty() || schedule_.front().due > Now()) return;
     for (const auto& n : TakeDue()) {
         try {

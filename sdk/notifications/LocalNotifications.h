@@ -7,22 +7,21 @@
 //
 // A reminder falls due by the wall clock. While the game runs, the SDK driver hands every due
 // reminder to the deliverer once and takes it out of the schedule; the default deliverer writes
-// it to the log, and a host with a notification service installs its own.
+// it to the log, and a host with a notification service installs its own. A phone's host installs
+// the device's scheduler instead (NotificationScheduler.h).
+#include "sdk/notifications/ScheduledNotification.h"
+
 #include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace Sdk {
 
-struct ScheduledNotification {
-    int id = 0;
-    std::chrono::system_clock::time_point due;
-    std::string title;
-    std::string text;
-};
+class NotificationScheduler;
 
 class LocalNotifications {
 public:
@@ -60,7 +59,10 @@ public:
     void DeliverDue();
 
     static void SetDeliverer(Deliverer deliverer); // empty: back to the log
-    static void SetClock(Clock clock);             // empty: the system clock
+    // The device's scheduler, which then gets every schedule and cancel and delivers the
+    // reminders itself (empty: none; the stand-in delivers while the game runs).
+    static void SetScheduler(std::shared_ptr<NotificationScheduler> scheduler);
+    static void SetClock(Clock clock); // empty: the system clock
     static std::string ScheduleFilePath();
     // Forgets everything in memory (tests); the file stays.
     static void Reset();

@@ -1,4 +1,5 @@
 #include "sdk/notifications/LocalNotifications.h"
+#include "sdk/notifications/NotificationScheduler.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/AtomicFile.h"
@@ -8,6 +9,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
 
 using Sdk::LocalNotifications;
 using Sdk::ScheduledNotification;
@@ -267,4 +271,38 @@ TEST(LocalNotificationsParse, ReadsTheFileAsADocumentReadWould) {
         EXPECT_EQ(LocalNotifications::Parse(c.text, read), c.whole) << c.text;
         EXPECT_EQ(read.size(), c.reminders) << c.text;
     }
+}
+
+namespace {
+
+// Stands for a phone's scheduler: notes what it is handed.
+class RecordingScheduler : public Sdk::NotificationScheduler {
+public:
+    void Schedule(const ScheduledNotification& n) override {
+        calls.push_back("schedule " + std::to_string(n.id) + " " + n.title + " at " +
+                        LocalNotifications::FormatUtc(n.due));
+    }
+    void Cancel(int id) override { calls.push_back("cancel " + std::to_string(id)); }
+    std::vector<std::string> calls;
+};
+
+} // namespace
+
+TEST_F(LocalNotificationsTest, TheDevicesSchedulerGetsEveryChangeAndDeliversInsteadOfTheGame) {
+    auto& manager = Relaunch();
+    auto scheduler = std::make_shared<RecordingScheduler>();
+    LocalNotifications::SetScheduler(scheduler);
+    std::vector<int> delivered;
+    LocalNotifications::SetDeliverer([&](const ScheduledNotification& n) { delivered.push_back(n.id); });
+    manager.CancelNotification(1);
+    manager.ScheduleNotification(86400, "We miss you!", "Come play with us!", 1);
+    manager.ScheduleNotification(60, "Soon", "x", 2);
+    manager.CancelNotification(2);
+    EXPECT_EQ(scheduler->calls,
+              (std::vector<std::string>{"cancel 1", "schedule 1 We miss you! at 2026-12-25T09:00:00Z",
+                                        "schedule 2 Soon at 2026-12-24T09:01:00Z", "cancel 2"}));
+    now += 48h;
+    manager.DeliverDue();
+    EXPECT_TRUE(delivered.empty()) << "the device shows it, not the game";
+    EXPECT_EQ(manager.Scheduled().size(), 1u);
 }
