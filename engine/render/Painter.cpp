@@ -122,6 +122,9 @@ void CutIntoRuns(const std::uint32_t* t, int n, std::vector<Run>& out) {
             if (endsRun) break;
             k = m;
         }
+        // Rounded up to whole steps of the four-pixel blend where the row allows: the blend is
+        // right for a texel of any alpha, so the pixels taken in need no other treatment.
+        k = std::min(n, i + (k - i + 3) / 4 * 4);
         out.push_back({i, k - i, false});
         i = k;
     }
