@@ -41,6 +41,12 @@ struct VaultState {
     std::unordered_set<std::string> typeWarned;
     // A save file that loading found but could not read, and where its copy was kept.
     std::optional<SaveVaultUnreadableFile> unreadable;
+    // The application's password setting is missing, so the key is not the one saves are made with.
+    bool keyIncomplete = false;
+    // An enciphered save that the incomplete key could not read: no Flush may replace or delete it,
+    // or a damaged content file would cost the player the profile.
+    bool holdUnreadable = false;
+    bool holdWarned = false;
 };
 
 VaultState& Raw() {
@@ -201,6 +207,7 @@ void LoadFile(VaultState& s) {
         } else {
             // Another device's key or a damaged file: keep it for support, start without it.
             KeepUnreadable(s, s.secureFileName);
+            if (s.keyIncomplete) s.holdUnreadable = true;
             if (Engine::FileExists(s.fileName))
                 Engine::Log::Warning(std::string(SaveVault::PlainFallbackLog) + s.fileName);
         }
@@ -229,7 +236,8 @@ VaultState& State() {
     s.fileName = folder + (debug ? SaveVault::DebugFileName : SaveVault::ReleaseFileName);
     s.secureFileName = folder + (debug ? SaveVault::DebugSecureFileName : SaveVault::ReleaseSecureFileName);
     const std::string password = Engine::Application::Setting(SaveVault::PasswordSetting);
-    if (password.size() < 4) Engine::Log::Warning(SaveVault::MissingPasswordLog);
+    s.keyIncomplete = password.size() < 4;
+    if (s.keyIncomplete) Engine::Log::Warning(SaveVault::MissingPasswordLog);
     const std::string& device = Engine::Application::deviceUniqueIdentifier();
     s.bytes = SaveVaultCipher::MakeKey(password, device);
     const auto legacy = SaveVaultCipher::MakeKey(password, Engine::Application::LegacyFallbackDeviceId);
@@ -411,6 +419,11 @@ bool SaveVault::Flush() {
     auto& s = State();
     if (!s.hashTableChanged) return true;
     if (s.fileCurrent && s.fileEnciphered == s.securityModeEnabled) return true;
+    if (s.holdUnreadable) {
+        if (!s.holdWarned) Engine::Log::Error(std::string(HeldUnreadableLog) + s.secureFileName);
+        s.holdWarned = true;
+        return false;
+    }
     std::string enciphered;
     s.serializedOutput = SaveVaultFormat::Serialize(s.entries);
     if (s.securityModeEnabled) enciphered = SaveVaultCipher::Encipher(s.serializedOutput, s.bytes);

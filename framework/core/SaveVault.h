@@ -60,6 +60,11 @@ public:
     static constexpr const char* PlainFallbackLog = "SaveVault: reading the plain save file instead: ";
     static constexpr const char* MissingPasswordLog =
         "SaveVault: the application setting saveVaultPassword is missing; the save file key is incomplete";
+    // Said when the enciphered save cannot be read and the key is incomplete: the fault is most
+    // likely the content's (a damaged Application file), not the save, so the save stays as it is.
+    static constexpr const char* HeldUnreadableLog =
+        "SaveVault: the save file cannot be read while the key is incomplete; it is left as it is and "
+        "nothing is saved in this run: ";
     static constexpr const char* UnreadableSuffix = ".unreadable-";
     static constexpr const char* DamagedSuffix = ".damaged-";
 

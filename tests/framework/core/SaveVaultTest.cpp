@@ -594,6 +594,31 @@ TEST_F(SaveVaultTest, AnotherDevicesFileIsKeptAsideAndTheGameStartsEmpty) {
     EXPECT_EQ(SaveVaultCipher::Decipher(Read(kept[0]), Key("zzzz-other")), "Cash : 500 : System.Int32");
 }
 
+TEST_F(SaveVaultTest, WithoutThePasswordSettingAnEncipheredSaveIsNeitherReadNorReplaced) {
+    const std::string save = SaveVaultCipher::Encipher("Cash : 500 : System.Int32", Key());
+    Write(Secure(), save);
+    // A damaged Application file in the content leaves the key without its password.
+    TestSupport::TempDir content;
+    Write(content.File("Application.json"), "{}");
+    Engine::Resources::SetContentRoot(content.Path());
+    Engine::Application::LoadSettings();
+    EXPECT_FALSE(SaveVault::HasKey("Cash"));
+    for (const bool encrypted : {true, false}) {
+        SaveVault::EnableEncryption(encrypted);
+        SaveVault::SetInt("Cash", 1);
+        EXPECT_FALSE(SaveVault::Flush()) << encrypted;
+        EXPECT_EQ(Read(Secure()), save) << encrypted;
+        EXPECT_FALSE(fs::exists(Plain())) << encrypted;
+    }
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Error),
+              std::vector<std::string>{std::string(SaveVault::HeldUnreadableLog) + Secure()});
+    // With the content mended the profile is there as it was.
+    Engine::Resources::SetContentRoot(TestSupport::ContentDir());
+    Engine::Application::LoadSettings();
+    Reload();
+    EXPECT_EQ(SaveVault::GetInt("Cash"), 500);
+}
+
 TEST_F(SaveVaultTest, ASaveMadeUnderTheOldSharedIdentifierIsReadOnceAndEncipheredAgainUnderThisDevices) {
     const std::string old = SaveVaultCipher::Encipher("Cash : 500 : System.Int32", Key("unknown-device"));
     Write(Secure(), old);
