@@ -46,6 +46,10 @@ struct SdlLibrary {
     X(SDL_RenderClear)                                                                                       \
     X(SDL_RenderCopy)                                                                                        \
     X(SDL_RenderPresent)                                                                                     \
+    X(SDL_RWclose)                                                                                           \
+    X(SDL_RWFromFile)                                                                                        \
+    X(SDL_RWread)                                                                                            \
+    X(SDL_RWsize)                                                                                            \
     X(SDL_SetHint)                                                                                           \
     X(SDL_SetRelativeMouseMode)                                                                              \
     X(SDL_SetWindowMinimumSize)                                                                              \
@@ -96,6 +100,10 @@ struct SdlLibrary {
 #define SDL_RenderClear (SdlLibrary::Get().SDL_RenderClear)
 #define SDL_RenderCopy (SdlLibrary::Get().SDL_RenderCopy)
 #define SDL_RenderPresent (SdlLibrary::Get().SDL_RenderPresent)
+#define SDL_RWclose (SdlLibrary::Get().SDL_RWclose)
+#define SDL_RWFromFile (SdlLibrary::Get().SDL_RWFromFile)
+#define SDL_RWread (SdlLibrary::Get().SDL_RWread)
+#define SDL_RWsize (SdlLibrary::Get().SDL_RWsize)
 #define SDL_SetHint (SdlLibrary::Get().SDL_SetHint)
 #define SDL_SetRelativeMouseMode (SdlLibrary::Get().SDL_SetRelativeMouseMode)
 #define SDL_SetWindowMinimumSize (SdlLibrary::Get().SDL_SetWindowMinimumSize)
