@@ -4,6 +4,8 @@
 #include "app/automation/LevelDriver.h"
 #include "app/automation/SceneQuery.h"
 #include "app/automation/ScriptCommand.h"
+#include "app/automation/ScriptCommandTable.h"
+#include "app/automation/ScriptSteps.h"
 #include "app/autoplay/LevelPilot.h"
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -63,14 +65,14 @@ double Field(const PlayerState& s, const std::string& field) {
     return s.yaw;
 }
 
-class Script : public AutomationScript {
+class Script : public AutomationScript, private ScriptSteps {
 public:
     static constexpr int kScriptPointer = 0;
 
     explicit Script(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {
         std::vector<std::string> expected;
         for (const auto& c : commands_)
-            if (c.op == ScriptOp::ExpectLog || c.op == ScriptOp::ExpectNoLog) expected.push_back(c.text);
+            if (c.spec->word == "expect-log" || c.spec->word == "expect-no-log") expected.push_back(c.text);
         log_ = std::make_shared<ExpectedLogLines>(expected);
         Engine::Log::AddSink(log_);
     }
@@ -95,7 +97,7 @@ public:
         }
         while (next_ < commands_.size()) {
             const ScriptCommand& c = commands_[next_++];
-            switch (Run(c, world)) {
+            switch ((this->*c.spec->run)(c, world)) {
             case Step::Continue:
                 break;
             case Step::Yield:
@@ -110,8 +112,6 @@ public:
     }
 
 private:
-    enum class Step { Continue, Yield, Fail, End };
-
     Step Fail(const ScriptCommand& c, const std::string& found) {
         std::fprintf(stderr, "script line %d: %s: %s\n", c.line, c.source.c_str(), found.c_str());
         std::fflush(stderr);
@@ -164,7 +164,7 @@ private:
         return Step::Yield;
     }
 
-    Step Tap(const ScriptCommand& c, Engine::World& world, Engine::Button& button) {
+    Step TapButton(const ScriptCommand& c, Engine::World& world, Engine::Button& button) {
         auto* rect = button.GetComponent<Engine::RectTransform>();
         if (!rect)
             return Fail(c, "the button has no rectangle on the screen: " + Describe(button.gameObject()));
@@ -185,7 +185,7 @@ private:
 
     // A finger goes down on the object's centre, moves by (dx, dy) canvas units in even steps and
     // lifts, all in the next frame: what scrolls a list on a phone.
-    Step Swipe(const ScriptCommand& c, Engine::World& world) {
+    Step Swipe(const ScriptCommand& c, Engine::World& world) override {
         const auto found = Find(world, c.name);
         if (found.empty()) return Fail(c, "no object named " + c.name + " in the scene");
         Engine::GameObject* object = nullptr;
@@ -209,154 +209,184 @@ private:
 
     LevelDriver* Driver(Engine::World& world) { return driver_.Attach(world) ? &driver_ : nullptr; }
 
-    Step Run(const ScriptCommand& c, Engine::World& world) {
-        switch (c.op) {
-        case ScriptOp::Tap: {
-            const auto found = Find(world, c.name);
-            if (found.empty()) return Fail(c, "no object named " + c.name + " in the scene");
-            for (auto* o : found)
-                if (auto* b = o->GetComponent<Engine::Button>(); b && b->IsInteractable())
-                    return Tap(c, world, *b);
-            return Fail(c, "no active, interactable button; found " + DescribeAll(found));
-        }
-        case ScriptOp::Swipe:
-            return Swipe(c, world);
-        case ScriptOp::ExpectText:
-        case ScriptOp::ExpectColor: {
-            const auto found = Find(world, c.name);
-            if (found.empty()) return Fail(c, "no object named " + c.name + " in the scene");
-            auto* text = TextOf(*found.front());
-            if (!text) return Fail(c, "no text on " + Describe(*found.front()));
-            if (c.op == ScriptOp::ExpectText && text->text != c.text)
-                return Fail(c, "found text \"" + text->text + "\" on " + found.front()->Path());
-            if (c.op == ScriptOp::ExpectColor && !ColorIs(text->color, c.text)) {
-                const auto& k = text->color;
-                return Fail(c, "found colour (" + Format(k.r) + ", " + Format(k.g) + ", " + Format(k.b) +
-                                   ") on " + found.front()->Path());
-            }
-            return Step::Continue;
-        }
-        case ScriptOp::ExpectState: {
-            const auto found = Find(world, c.name);
-            if (found.empty()) return Fail(c, "no object named " + c.name + " in the scene");
-            Engine::GameObject& o = *found.front();
-            bool ok = false;
-            switch (c.state) {
-            case ScriptState::Active:
-                ok = o.ActiveInHierarchy();
-                break;
-            case ScriptState::Inactive:
-                ok = !o.ActiveInHierarchy();
-                break;
-            case ScriptState::Interactable:
-            case ScriptState::NotInteractable: {
-                auto* b = o.GetComponent<Engine::Button>();
-                if (!b) return Fail(c, "not a button: " + Describe(o));
-                ok = b->IsInteractable() == (c.state == ScriptState::Interactable);
-                break;
-            }
-            }
-            return ok ? Step::Continue : Fail(c, "found " + Describe(o));
-        }
-        case ScriptOp::ExpectLog:
-        case ScriptOp::ExpectNoLog: {
-            const auto match = log_->FirstHolding(c.text);
-            if (c.op == ScriptOp::ExpectLog)
-                return match ? Step::Continue : Fail(c, "no log line contains it" + LastLogLines());
-            return match ? Fail(c, "the log has \"" + *match + "\"") : Step::Continue;
-        }
-        case ScriptOp::ExpectPlayer: {
-            auto* driver = Driver(world);
-            if (!driver) return Fail(c, "no player in scene " + world.ActiveScene().name);
-            const PlayerState s = driver->State();
-            bool ok = false;
-            if (c.name == "invulnerable" || c.name == "vulnerable")
-                ok = s.invulnerable == (c.name == "invulnerable");
-            else
-                ok = Compare(Field(s, c.name), c.comparison, c.amount);
-            return ok ? Step::Continue : Fail(c, "found " + Describe(s));
-        }
-        case ScriptOp::Player: {
-            auto* driver = Driver(world);
-            if (!driver) return Fail(c, "no player in scene " + world.ActiveScene().name);
-            std::printf("player: %s\n", Describe(driver->State()).c_str());
-            std::fflush(stdout);
-            return Step::Continue;
-        }
-        case ScriptOp::Hold:
-        case ScriptOp::Release: {
-            auto* driver = Driver(world);
-            const bool done = driver && (c.op == ScriptOp::Hold ? driver->HoldButton(c.button)
-                                                                : driver->ReleaseButton(c.button));
-            return done ? Step::Continue : Fail(c, "no button pad in scene " + world.ActiveScene().name);
-        }
-        case ScriptOp::Joystick: {
-            auto* driver = Driver(world);
-            const Engine::Vector2 v{static_cast<float>(c.amount), static_cast<float>(c.amount2)};
-            return driver && driver->SetJoystick(v)
-                       ? Step::Continue
-                       : Fail(c, "no joystick in scene " + world.ActiveScene().name);
-        }
-        case ScriptOp::Turn: {
-            auto* driver = Driver(world);
-            return driver && driver->Turn(static_cast<float>(c.amount))
-                       ? Step::Continue
-                       : Fail(c, "no player in scene " + world.ActiveScene().name);
-        }
-        case ScriptOp::KeyDown:
-        case ScriptOp::KeyUp:
-            LevelDriver::Key(c.name, c.op == ScriptOp::KeyDown);
-            return Step::Continue;
-        case ScriptOp::Press:
-            // Down for the coming frame, up before the one after.
-            LevelDriver::Key(c.name, true);
-            pressed_.push_back(c.name);
-            return Step::Continue;
-        case ScriptOp::WaitFor:
-            waiting_ = true;
-            waitFrames_ = 0;
-            waitFor_ = &c;
-            waitUntil_ = world.realTime() + c.amount;
-            return Waiting(world) == Step::Continue ? Step::Continue : Step::Yield;
-        case ScriptOp::Autoplay:
-            waiting_ = true;
-            waitFrames_ = 0;
-            autoplay_ = &c;
-            pilot_ = LevelPilot();
-            waitUntil_ = world.realTime() + c.amount;
-            return Autoplaying(world) == Step::Continue ? Step::Continue : Step::Yield;
-        case ScriptOp::Wait:
-            waiting_ = true;
-            waitFrames_ = 0;
-            waitUntil_ = world.realTime() + c.amount;
-            return Step::Yield;
-        case ScriptOp::Frames:
-            if (c.amount < 1) return Step::Continue;
-            waiting_ = true;
-            waitUntil_ = 0;
-            // This call already lets one frame pass.
-            waitFrames_ = static_cast<long long>(c.amount) - 1;
-            return Step::Yield;
-        case ScriptOp::Pause:
-            world.SendPause(true);
-            return Step::Continue;
-        case ScriptOp::Resume:
-            world.SendPause(false);
-            return Step::Continue;
-        case ScriptOp::Dump:
-            std::fputs(SceneQuery::Dump(world).c_str(), stdout);
-            std::fflush(stdout);
-            return Step::Continue;
-        case ScriptOp::Screenshot: {
-            std::string error = "this host draws no frames";
-            if (!screenshot_ || !screenshot_(c.name, error)) return Fail(c, error);
-            return Step::Continue;
-        }
-        case ScriptOp::Quit:
-            Engine::Application::Quit(0);
-            return Step::End;
+    Step Tap(const ScriptCommand& c, World& world) override {
+        const auto found = Find(world, c.name);
+        if (found.empty()) return Fail(c, "no object named " + c.name + " in the scene");
+        for (auto* o : found)
+            if (auto* b = o->GetComponent<Engine::Button>(); b && b->IsInteractable())
+                return TapButton(c, world, *b);
+        return Fail(c, "no active, interactable button; found " + DescribeAll(found));
+    }
+
+    Step Expect(const ScriptCommand& c, World& world) override {
+        const auto found = Find(world, c.name);
+        if (found.empty()) return Fail(c, "no object named " + c.name + " in the scene");
+        if (c.expectation == Expectation::State) return ExpectState(c, *found.front());
+        auto* text = TextOf(*found.front());
+        if (!text) return Fail(c, "no text on " + Describe(*found.front()));
+        if (c.expectation == Expectation::Text && text->text != c.text)
+            return Fail(c, "found text \"" + text->text + "\" on " + found.front()->Path());
+        if (c.expectation == Expectation::Color && !ColorIs(text->color, c.text)) {
+            const auto& k = text->color;
+            return Fail(c, "found colour (" + Format(k.r) + ", " + Format(k.g) + ", " + Format(k.b) +
+                               ") on " + found.front()->Path());
         }
         return Step::Continue;
+    }
+
+    Step ExpectState(const ScriptCommand& c, Engine::GameObject& o) {
+        bool ok = false;
+        switch (c.state) {
+        case ScriptState::Active:
+            ok = o.ActiveInHierarchy();
+            break;
+        case ScriptState::Inactive:
+            ok = !o.ActiveInHierarchy();
+            break;
+        case ScriptState::Interactable:
+        case ScriptState::NotInteractable: {
+            auto* b = o.GetComponent<Engine::Button>();
+            if (!b) return Fail(c, "not a button: " + Describe(o));
+            ok = b->IsInteractable() == (c.state == ScriptState::Interactable);
+            break;
+        }
+        }
+        return ok ? Step::Continue : Fail(c, "found " + Describe(o));
+    }
+
+    Step ExpectLog(const ScriptCommand& c, World&) override {
+        return log_->FirstHolding(c.text) ? Step::Continue
+                                          : Fail(c, "no log line contains it" + LastLogLines());
+    }
+
+    Step ExpectNoLog(const ScriptCommand& c, World&) override {
+        const auto match = log_->FirstHolding(c.text);
+        return match ? Fail(c, "the log has \"" + *match + "\"") : Step::Continue;
+    }
+
+    Step ExpectPlayer(const ScriptCommand& c, World& world) override {
+        auto* driver = Driver(world);
+        if (!driver) return Fail(c, "no player in scene " + world.ActiveScene().name);
+        const PlayerState s = driver->State();
+        bool ok = false;
+        if (c.name == "invulnerable" || c.name == "vulnerable")
+            ok = s.invulnerable == (c.name == "invulnerable");
+        else
+            ok = Compare(Field(s, c.name), c.comparison, c.amount);
+        return ok ? Step::Continue : Fail(c, "found " + Describe(s));
+    }
+
+    Step Player(const ScriptCommand& c, World& world) override {
+        auto* driver = Driver(world);
+        if (!driver) return Fail(c, "no player in scene " + world.ActiveScene().name);
+        std::printf("player: %s\n", Describe(driver->State()).c_str());
+        std::fflush(stdout);
+        return Step::Continue;
+    }
+
+    Step Hold(const ScriptCommand& c, World& world) override {
+        auto* driver = Driver(world);
+        return driver && driver->HoldButton(c.button) ? Step::Continue : NoPad(c, world);
+    }
+
+    Step Release(const ScriptCommand& c, World& world) override {
+        auto* driver = Driver(world);
+        return driver && driver->ReleaseButton(c.button) ? Step::Continue : NoPad(c, world);
+    }
+
+    Step NoPad(const ScriptCommand& c, World& world) {
+        return Fail(c, "no button pad in scene " + world.ActiveScene().name);
+    }
+
+    Step Joystick(const ScriptCommand& c, World& world) override {
+        auto* driver = Driver(world);
+        const Engine::Vector2 v{static_cast<float>(c.amount), static_cast<float>(c.amount2)};
+        return driver && driver->SetJoystick(v) ? Step::Continue
+                                                : Fail(c, "no joystick in scene " + world.ActiveScene().name);
+    }
+
+    Step Turn(const ScriptCommand& c, World& world) override {
+        auto* driver = Driver(world);
+        return driver && driver->Turn(static_cast<float>(c.amount))
+                   ? Step::Continue
+                   : Fail(c, "no player in scene " + world.ActiveScene().name);
+    }
+
+    Step KeyDown(const ScriptCommand& c, World&) override {
+        LevelDriver::Key(c.name, true);
+        return Step::Continue;
+    }
+
+    Step KeyUp(const ScriptCommand& c, World&) override {
+        LevelDriver::Key(c.name, false);
+        return Step::Continue;
+    }
+
+    Step Press(const ScriptCommand& c, World&) override {
+        // Down for the coming frame, up before the one after.
+        LevelDriver::Key(c.name, true);
+        pressed_.push_back(c.name);
+        return Step::Continue;
+    }
+
+    Step WaitFor(const ScriptCommand& c, World& world) override {
+        waiting_ = true;
+        waitFrames_ = 0;
+        waitFor_ = &c;
+        waitUntil_ = world.realTime() + c.amount;
+        return Waiting(world) == Step::Continue ? Step::Continue : Step::Yield;
+    }
+
+    Step Autoplay(const ScriptCommand& c, World& world) override {
+        waiting_ = true;
+        waitFrames_ = 0;
+        autoplay_ = &c;
+        pilot_ = LevelPilot();
+        waitUntil_ = world.realTime() + c.amount;
+        return Autoplaying(world) == Step::Continue ? Step::Continue : Step::Yield;
+    }
+
+    Step Wait(const ScriptCommand& c, World& world) override {
+        waiting_ = true;
+        waitFrames_ = 0;
+        waitUntil_ = world.realTime() + c.amount;
+        return Step::Yield;
+    }
+
+    Step Frames(const ScriptCommand& c, World&) override {
+        if (c.amount < 1) return Step::Continue;
+        waiting_ = true;
+        waitUntil_ = 0;
+        // This call already lets one frame pass.
+        waitFrames_ = static_cast<long long>(c.amount) - 1;
+        return Step::Yield;
+    }
+
+    Step Pause(const ScriptCommand&, World& world) override {
+        world.SendPause(true);
+        return Step::Continue;
+    }
+
+    Step Resume(const ScriptCommand&, World& world) override {
+        world.SendPause(false);
+        return Step::Continue;
+    }
+
+    Step Dump(const ScriptCommand&, World& world) override {
+        std::fputs(SceneQuery::Dump(world).c_str(), stdout);
+        std::fflush(stdout);
+        return Step::Continue;
+    }
+
+    Step Screenshot(const ScriptCommand& c, World&) override {
+        std::string error = "this host draws no frames";
+        if (!screenshot_ || !screenshot_(c.name, error)) return Fail(c, error);
+        return Step::Continue;
+    }
+
+    Step Quit(const ScriptCommand&, World&) override {
+        Engine::Application::Quit(0);
+        return Step::End;
     }
 
     std::string LastLogLines() const {

@@ -1,45 +1,24 @@
 #pragma once
-// One line of an automation script, parsed.
+// One line of an automation script, parsed. The commands themselves are listed in
+// ScriptCommandTable.h.
 #include <string>
 #include <string_view>
 #include <vector>
 
-enum class ScriptOp {
-    Tap,
-    Swipe,
-    ExpectText,
-    ExpectState,
-    ExpectColor,
-    ExpectLog,
-    ExpectNoLog,
-    ExpectPlayer,
-    WaitFor,
-    Wait,
-    Frames,
-    Pause,
-    Resume,
-    Dump,
-    Screenshot,
-    Player,
-    Hold,
-    Release,
-    Joystick,
-    Turn,
-    KeyDown,
-    KeyUp,
-    Press,
-    Autoplay,
-    Quit,
-};
+struct ScriptCommandSpec;
+
+// What `expect NAME ...` looks at.
+enum class Expectation { Text, Color, State };
 enum class ScriptState { Active, Inactive, Interactable, NotInteractable };
 enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
 
 struct ScriptCommand {
-    ScriptOp op = ScriptOp::Quit;
+    const ScriptCommandSpec* spec = nullptr; // the command's row in the table
     int line = 0;
     std::string source; // the line as written, for messages
     std::string name;   // object name, colour, player field, key
     std::string text;
+    Expectation expectation = Expectation::State;
     ScriptState state = ScriptState::Active;
     Comparison comparison = Comparison::Equal;
     int button = 0; // the pad's button number, 1 to 4
