@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "sdk/SdkDriver.h"
 #include "sdk/crosspromo/CrossPromoConfig.h"
+#include "sdk/crosspromo/CrossPromoPopup.h"
 
 #include <algorithm>
 
@@ -56,6 +57,7 @@ bool CrossPromo::ShowPopup(ClosedHandler onClosed) {
     s.downloaded = false;
     s.onClosed = std::move(onClosed);
     SdkDriver::Ensure();
+    CrossPromoPopup::Open(config.bundle);
     Engine::Log::Info("CrossPromo: pop-up shown for " + config.bundle);
     return true;
 }
@@ -79,7 +81,10 @@ void CrossPromo::Tick(float seconds) {
     const bool downloaded = s.downloaded;
     s.onClosed = nullptr;
     s.showing = false;
+    Engine::Log::Info(s.closeRequested ? "CrossPromo: pop-up closed by the player"
+                                       : "CrossPromo: pop-up timed out");
     s.closeRequested = false;
+    CrossPromoPopup::Close();
     if (!handler) return;
     try {
         handler(downloaded, CrossPromoConfig::Current().bundle);
@@ -88,6 +93,9 @@ void CrossPromo::Tick(float seconds) {
     }
 }
 
-void CrossPromo::Reset() { S() = State{}; }
+void CrossPromo::Reset() {
+    CrossPromoPopup::Close();
+    S() = State{};
+}
 
 } // namespace Sdk

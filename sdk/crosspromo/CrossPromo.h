@@ -2,7 +2,8 @@
 // Stand-in for the cross-promotion package. A show request is answered by the package's own rule,
 // read from the data asset "Sdk/CrossPromo" ("never" by default, "always", or "every" N-th
 // request); a shown pop-up closes by itself after its configured seconds (or when the player
-// closes it) and then calls the closed handler exactly once, on the main thread.
+// closes it with the pop-up's close control) and then calls the closed handler exactly once, on
+// the main thread. The pop-up is a UI canvas of its own (sdk/crosspromo/CrossPromoPopup.h).
 
 #include <functional>
 #include <string>

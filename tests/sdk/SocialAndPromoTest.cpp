@@ -4,6 +4,7 @@
 #include "sdk/attribution/AttributionStandIn.h"
 #include "sdk/crosspromo/CrossPromo.h"
 #include "sdk/crosspromo/CrossPromoConfig.h"
+#include "sdk/crosspromo/CrossPromoPopup.h"
 #include "sdk/social/SocialSdk.h"
 #include "tests/support/TestSupport.h"
 
@@ -116,10 +117,12 @@ TEST_F(CrossPromoTest, ShownPopupClosesOnceByItself) {
         ++closed;
     }));
     EXPECT_FALSE(Sdk::CrossPromo::ShowPopup(nullptr)); // one at a time
+    EXPECT_TRUE(Sdk::CrossPromoPopup::IsOpen());
     fx.Seconds(0.9f);
     EXPECT_EQ(closed, 0);
     fx.Seconds(0.2f);
     EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(Sdk::CrossPromoPopup::IsOpen()) << "the pop-up's canvas outlived the pop-up";
     fx.Seconds(2.0f);
     EXPECT_EQ(closed, 1);
 }
