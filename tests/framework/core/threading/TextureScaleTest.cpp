@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -65,8 +66,10 @@ TEST(TextureScale, ASourceOnePixelAcrossStretchesWithoutReadingPastIt) {
 
 TEST(TextureScale, FewerRowsThanCoresUseOneSlicePerRow) {
     EXPECT_EQ(TextureScale::SliceCount(1), 1u);
-    EXPECT_EQ(TextureScale::SliceCount(2, 8), 2u);
-    EXPECT_EQ(TextureScale::SliceCount(100, 3), 3u);
+    // Never more slices than the CPUs the process may use, however many are asked for.
+    const unsigned usable = Engine::UsableCpuCount();
+    EXPECT_EQ(TextureScale::SliceCount(2, 8), std::min(2u, usable));
+    EXPECT_EQ(TextureScale::SliceCount(100, 3), std::min(3u, usable));
     EXPECT_LE(TextureScale::SliceCount(1000), Engine::UsableCpuCount());
 }
 
