@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-struct ScriptCommandSpec;
+struct ScriptCommandRow;
 
 // What `expect NAME ...` looks at.
 enum class Expectation { Text, Color, State };
@@ -13,7 +13,7 @@ enum class ScriptState { Active, Inactive, Interactable, NotInteractable };
 enum class Comparison { Equal, NotEqual, Less, LessOrEqual, Greater, GreaterOrEqual };
 
 struct ScriptCommand {
-    const ScriptCommandSpec* spec = nullptr; // the command's row in the table
+    const ScriptCommandRow* row = nullptr; // the command's row in the table
     int line = 0;
     std::string source; // the line as written, for messages
     std::string name;   // object name, colour, player field, key

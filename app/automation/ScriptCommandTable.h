@@ -15,7 +15,7 @@ using ScriptParseStep = bool (*)(const std::string& word, const std::string& res
                                  std::string& why);
 using ScriptRunStep = ScriptSteps::Step (ScriptSteps::*)(const ScriptCommand& command, Engine::World& world);
 
-struct ScriptCommandSpec {
+struct ScriptCommandRow {
     std::string_view word;
     std::string_view arguments;
     ScriptParseStep parse;
@@ -24,6 +24,6 @@ struct ScriptCommandSpec {
 };
 
 // In the order docs/automation.md lists them.
-std::span<const ScriptCommandSpec> ScriptCommands();
+std::span<const ScriptCommandRow> ScriptCommands();
 // nullptr for a word that is no command.
-const ScriptCommandSpec* FindScriptCommand(std::string_view word);
+const ScriptCommandRow* FindScriptCommand(std::string_view word);

@@ -48,9 +48,9 @@ bool ParseScriptLine(const std::string& raw, int number, ScriptCommand& c, std::
     c.line = number;
     c.source = Trim(raw);
     const auto [word, rest] = Word(raw);
-    c.spec = FindScriptCommand(word);
+    c.row = FindScriptCommand(word);
     std::string why = "unknown command " + word;
-    if (c.spec && c.spec->parse(word, rest, c, why)) return true;
+    if (c.row && c.row->parse(word, rest, c, why)) return true;
     error = "script line " + std::to_string(number) + ": " + why + ": " + c.source;
     return false;
 }

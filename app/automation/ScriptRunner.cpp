@@ -16,7 +16,7 @@ using SceneQuery::Find;
 ScriptRunner::ScriptRunner(std::vector<ScriptCommand> commands) : commands_(std::move(commands)) {
     std::vector<std::string> expected;
     for (const auto& c : commands_)
-        if (c.spec->word == "expect-log" || c.spec->word == "expect-no-log") expected.push_back(c.text);
+        if (c.row->word == "expect-log" || c.row->word == "expect-no-log") expected.push_back(c.text);
     log_ = std::make_shared<ExpectedLogLines>(expected);
     Engine::Log::AddSink(log_);
 }
@@ -39,7 +39,7 @@ AutomationScript::Status ScriptRunner::BeforeFrame(Engine::World& world) {
     }
     while (next_ < commands_.size()) {
         const ScriptCommand& c = commands_[next_++];
-        switch ((this->*c.spec->run)(c, world)) {
+        switch ((this->*c.row->run)(c, world)) {
         case Step::Continue:
             break;
         case Step::Yield:

@@ -29,7 +29,7 @@ std::vector<std::string> BacktickedSpans(const std::string& text) {
 
 std::string FirstWord(const std::string& s) { return s.substr(0, s.find(' ')); }
 
-std::string Usage(const ScriptCommandSpec& command) {
+std::string Usage(const ScriptCommandRow& command) {
     return std::string(command.word) +
            (command.arguments.empty() ? "" : " " + std::string(command.arguments));
 }
@@ -106,7 +106,7 @@ TEST(ScriptCommandTable, TheParserFindsEveryCommandByItsWord) {
         ScriptCommand parsed;
         std::string error;
         ParseScriptLine(Usage(command), 1, parsed, error);
-        EXPECT_EQ(parsed.spec, &command) << command.word;
+        EXPECT_EQ(parsed.row, &command) << command.word;
         EXPECT_EQ(error.find("unknown command"), std::string::npos) << error;
     }
     ScriptCommand parsed;
