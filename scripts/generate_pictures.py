@@ -497,17 +497,17 @@ ENEMY_KINDS = {
 ENEMY_FALL = [("Dying1", 28, 0.08), ("Dying2", 62, 0.12), ("Dead", 90, 0.0)]
 
 
-def enemy_figure(kind, spec):
+def enemy_figure(kind, look):
     """The kind standing, facing the player, its feet at the bottom edge."""
-    w, h = spec["width"], 256
+    w, h = look["width"], 256
     c = Canvas(w, h)
-    cx = w / 2 - (12 if spec["gun"] == "long" else 0)
-    cloth, trim, skin = spec["cloth"], spec["trim"], spec["skin"]
+    cx = w / 2 - (12 if look["gun"] == "long" else 0)
+    cloth, trim, skin = look["cloth"], look["trim"], look["skin"]
     boots = (0.1, 0.09, 0.08)
-    sh, lw, hr = spec["shoulders"], spec["legs"], spec["head"]
-    lean = spec.get("lean", 0)
+    sh, lw, hr = look["shoulders"], look["legs"], look["head"]
+    lean = look.get("lean", 0)
     noise = value_noise(len(kind) * 7)
-    if spec.get("camo"):
+    if look.get("camo"):
         cloth_at = lambda x, y: mix(cloth, (0.3, 0.34, 0.18), clamp(noise(x / 9, y / 9) * 1.6 - 0.5))
     else:
         cloth_at = lambda x, y: mix(cloth, trim, clamp((x - cx + sh) / (4 * sh)))
@@ -520,8 +520,8 @@ def enemy_figure(kind, spec):
     # Torso: shoulders to hips, wider at the top (the Brute's much wider).
     c.polygon([(cx - sh + lean, neck_y), (cx + sh + lean, neck_y), (cx + lw * 1.4, hip_y + 4), (cx - lw * 1.4, hip_y + 4)],
               cloth_at)
-    if "vest" in spec:
-        c.rect(cx - sh * 0.62 + lean, neck_y + 10, cx + sh * 0.62 + lean, hip_y - 30, spec["vest"], radius=8)
+    if "vest" in look:
+        c.rect(cx - sh * 0.62 + lean, neck_y + 10, cx + sh * 0.62 + lean, hip_y - 30, look["vest"], radius=8)
         for k in range(3):
             c.rect(cx - sh * 0.5 + lean + k * sh * 0.36, hip_y - 56, cx - sh * 0.5 + lean + k * sh * 0.36 + sh * 0.26,
                    hip_y - 36, trim, radius=3)
@@ -532,7 +532,7 @@ def enemy_figure(kind, spec):
     c.rect(cx + sh - arm * 0.5 + lean, neck_y + 4, cx + sh + arm * 0.7 + lean, neck_y + 70, cloth, radius=arm / 2)
     hand = (cx + sh * 0.4 + lean, neck_y + 78)
     # Weapons, held across the body toward the player.
-    gun = spec["gun"]
+    gun = look["gun"]
     metal, dark = (0.2, 0.2, 0.22), (0.07, 0.07, 0.08)
     if gun == "carbine":
         c.line(cx - sh * 0.6, neck_y + 60, cx + sh + 14, neck_y + 84, 10, dark)
@@ -561,18 +561,18 @@ def enemy_figure(kind, spec):
     hx, hy = cx + lean, 60
     c.rect(hx - hr * 0.45, hy + hr * 0.6, hx + hr * 0.45, neck_y + 6, skin, radius=4)  # neck
     c.circle(hx, hy, hr, skin)
-    hat = spec["hat"]
+    hat = look["hat"]
     if hat == "cap":
         c.shape(lambda x, y: max(math.hypot(x - hx, y - hy + 2) - hr - 2, y - hy + 4), trim)
         c.rect(hx - hr - 2, hy - 6, hx + hr + 12, hy, trim, radius=3)
         c.rect(hx - hr * 0.6, hy + 2, hx - hr * 0.2, hy + 7, (0.1, 0.08, 0.06))  # eyes
         c.rect(hx + hr * 0.2, hy + 2, hx + hr * 0.6, hy + 7, (0.1, 0.08, 0.06))
     elif hat == "helmet":
-        c.shape(lambda x, y: max(math.hypot(x - hx, y - hy + 3) - hr - 5, y - hy), spec["trim"])
-        c.rect(hx - hr - 6, hy - 4, hx + hr + 6, hy + 2, spec["trim"], radius=2)
+        c.shape(lambda x, y: max(math.hypot(x - hx, y - hy + 3) - hr - 5, y - hy), look["trim"])
+        c.rect(hx - hr - 6, hy - 4, hx + hr + 6, hy + 2, look["trim"], radius=2)
         c.rect(hx - hr * 0.7, hy + 4, hx + hr * 0.7, hy + 12, (0.08, 0.08, 0.08), radius=3, alpha=0.9)  # goggles
     elif hat == "hood":
-        hood = spec["trim"] if not spec.get("camo") else (0.36, 0.3, 0.16)
+        hood = look["trim"] if not look.get("camo") else (0.36, 0.3, 0.16)
         c.shape(lambda x, y: max(math.hypot(x - hx, y - hy) - hr - 6, -(math.hypot(x - hx, y - hy - 6) - hr * 0.72)), hood)
         glow = (1.0, 0.85, 0.3) if kind == "Hunter" else (0.12, 0.1, 0.08)
         c.rect(hx - hr * 0.55, hy + 2, hx - hr * 0.15, hy + 6, glow, radius=2)
@@ -584,7 +584,7 @@ def enemy_figure(kind, spec):
             c.rect(hx - hr * 0.5 + k * hr * 0.32, hy + 12, hx - hr * 0.5 + k * hr * 0.32 + 3, hy + 22, (0.12, 0.12, 0.13))
         # Shoulder plates.
         for side in (-1, 1):
-            c.circle(cx + side * (sh - 6), neck_y + 8, 20, spec["vest"])
+            c.circle(cx + side * (sh - 6), neck_y + 8, 20, look["vest"])
     return c
 
 
@@ -621,10 +621,10 @@ def enemy_sprite(name, canvas, tint):
                 % (name, canvas.w, canvas.h, tint[0], tint[1], tint[2]))
 
 
-def enemy_pictures(kind, spec):
-    standing = enemy_figure(kind, spec)
+def enemy_pictures(kind, look):
+    standing = enemy_figure(kind, look)
     standing.save("Level/Enemies/%s.png" % kind)
-    enemy_sprite(kind, standing, spec["cloth"])
+    enemy_sprite(kind, standing, look["cloth"])
     for name, degrees, sink in ENEMY_FALL:
         frame = enemy_rotated(standing, degrees, sink)
         if name == "Dead":
@@ -636,12 +636,12 @@ def enemy_pictures(kind, spec):
                     pool.px[i] = p
             frame = pool
         frame.save("Level/Enemies/%s%s.png" % (kind, name))
-        enemy_sprite(kind + name, frame, spec["cloth"])
+        enemy_sprite(kind + name, frame, look["cloth"])
 
 
 def enemies():
-    for kind, spec in ENEMY_KINDS.items():
-        enemy_pictures(kind, spec)
+    for kind, look in ENEMY_KINDS.items():
+        enemy_pictures(kind, look)
 
 
 # ---------------------------------------------------------------- walls
