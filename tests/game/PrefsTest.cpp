@@ -66,12 +66,3 @@ TEST_F(PrefsTest, AValueOfAnotherTypeReadsAsTheDefaultAndIsKeptWithOneWarning) {
     EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Warning),
               (std::vector<std::string>{"SaveVault: key 'Cash' holds a System.String, not a System.Int32"}));
 }
-
-TEST_F(PrefsTest, ASecondProfileRemovesItsOwnObject) {
-    auto& other = fx.world().CreateObject("Other");
-    other.AddComponent<Prefs>();
-    const Engine::Ref<Engine::GameObject> ref(&other);
-    fx.Frames(1);
-    EXPECT_FALSE(ref);
-    EXPECT_EQ(Prefs::Instance(), prefs);
-}

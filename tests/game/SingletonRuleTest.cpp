@@ -1,5 +1,8 @@
 // The singleton rule, the same for every manager and controller that keeps one instance: a copy
 // that arrives with a reloaded scene destroys its own object, and the first stays the instance.
+// Not here: the level's GameController and the minimap's MapCanvasController, one per scene, only
+// cache what a search finds; the dispatcher removes just its second component, at once (its own
+// test). The rate prompt's copy goes at once too, which its own test checks.
 #include "framework/ads/AdvertisementManager.h"
 #include "framework/analytics/AnalyticsManager.h"
 #include "framework/services/BackEndManager.h"
@@ -13,6 +16,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -47,6 +52,9 @@ TYPED_TEST(SingletonRule, ACopyFromAReloadedSceneDestroysItsOwnObject) {
     fixture.Frames(2);
     EXPECT_EQ(InstanceOf<TypeParam>(), first);
     EXPECT_EQ(world.FindObjectsOfType<TypeParam>().size(), 1u);
+    const auto roots = world.RootObjects();
+    EXPECT_EQ(std::count_if(roots.begin(), roots.end(), [](auto* root) { return root->Name() == "Kept"; }), 1)
+        << "the copy's whole object goes, not only its component";
 }
 
 } // namespace

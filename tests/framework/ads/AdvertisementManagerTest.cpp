@@ -432,16 +432,6 @@ TEST_F(AdvertisementManagerTest, PositionsOutsideTheListAreRefused) {
         fx.log->Contains(LogLevel::Warning, std::string(AdvertisementManager::NoProviderAtPosition) + "-1"));
 }
 
-TEST_F(AdvertisementManagerTest, SecondManagerDestroysItsOwnObject) {
-    auto& first = MakeManager();
-    auto& other = world().CreateObject("Other", root);
-    other.AddComponent<AdvertisementManager>();
-    fx.Frames(1);
-    EXPECT_EQ(AdvertisementManager::Instance(), &first);
-    EXPECT_EQ(root->Find("Other"), nullptr);
-    EXPECT_NE(root->Find("Advertising"), nullptr);
-}
-
 // A game component that asks for an interstitial in its frame step, as the level controller does.
 struct AsksForAnInterstitial : Engine::Component {
     InterstitialCallback callback;

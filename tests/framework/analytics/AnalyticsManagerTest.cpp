@@ -339,16 +339,6 @@ TEST_F(AnalyticsManagerTest, FacebookProviderAddsItsBackEnd) {
     EXPECT_EQ(manager->_analyticsControllers.size(), 2u);
 }
 
-TEST_F(AnalyticsManagerTest, SecondManagerDestroysItsOwnObject) {
-    WriteAnalytics({});
-    auto& first = Launch();
-    auto& other = world().CreateObject("Other", root);
-    other.AddComponent<AnalyticsManager>();
-    fx.Frames(1);
-    EXPECT_EQ(AnalyticsManager::Instance(), &first);
-    EXPECT_EQ(root->Find("Other"), nullptr);
-}
-
 TEST_F(AnalyticsManagerTest, ObservesFromItsStartUntilItIsDestroyedAndADuplicateNever) {
     WriteAnalytics({{"homeScreen", true}});
     auto& manager = Launch();

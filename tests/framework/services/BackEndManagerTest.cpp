@@ -310,14 +310,6 @@ TEST_F(BackEndTest, ADisabledManagerStopsListeningToTheSocialMessages) {
     EXPECT_TRUE(server.Requests().empty());
 }
 
-TEST_F(BackEndTest, ASecondManagerRemovesItsOwnObject) {
-    auto& copy = fx.world().CreateObject("Copy").AddComponent<BackEndManager>();
-    Engine::Ref<Engine::GameObject> copyObject(&copy.gameObject());
-    fx.Frames(1);
-    EXPECT_FALSE(copyObject);
-    EXPECT_EQ(BackEndManager::Instance(), manager);
-}
-
 TEST(BackEndScores, ReadsScoreListsAndRefusesAnythingElse) {
     Engine::ScopedLogCapture log;
     const auto scores =

@@ -285,15 +285,6 @@ TEST_F(LocalizationTest, StaysUnloadedWhenTheModuleIsOff) {
     EXPECT_FALSE(manager->IsReady());
 }
 
-TEST_F(LocalizationTest, ASecondManagerRemovesItsOwnObject) {
-    Manager();
-    auto& second = fx.world().CreateObject("Second");
-    second.AddComponent<LocalizationManager>();
-    fx.Frames(1);
-    EXPECT_EQ(LocalizationManager::instance(), manager);
-    EXPECT_EQ(fx.world().FindObject("Second"), nullptr);
-}
-
 } // namespace
 
 // Arrays where the table wants an object are refused with the place named; an array inside an

@@ -162,15 +162,6 @@ TEST_F(NotificationsTest, WithoutSettingsNothingIsScheduled) {
     EXPECT_TRUE(LocalNotifications::Manager().Scheduled().empty());
 }
 
-TEST_F(NotificationsTest, ASecondManagerRemovesItsOwnObject) {
-    auto& first = Launch();
-    auto& copy = fx.world().CreateObject("Copy").AddComponent<NotificationsManager>();
-    Engine::Ref<Engine::GameObject> copyObject(&copy.gameObject());
-    fx.Frames(1);
-    EXPECT_FALSE(copyObject);
-    EXPECT_EQ(NotificationsManager::Instance(), &first);
-}
-
 TEST(NotificationsSettings, ReadsRemindersAndKeepsTheDefaultsWhenAbsent) {
     auto absent = Orsel::NotificationsSettings::FromJson(nlohmann::json::object(), "t");
     ASSERT_EQ(absent->ReminderNotifications.size(), 3u);

@@ -30,16 +30,6 @@ TEST(FacebookManager, IsNeverInitialisedNorLoggedInAndLoginChangesNothing) {
     EXPECT_EQ(manager.pictureSize, 256);
 }
 
-TEST(FacebookManager, ASecondManagerIsDestroyedWithItsObject) {
-    TestSupport::WorldFixture fx;
-    auto& first = fx.world().CreateObject("Facebook").AddComponent<FacebookManager>();
-    auto& copy = fx.world().CreateObject("Copy").AddComponent<FacebookManager>();
-    Engine::Ref<Engine::GameObject> copyObject(&copy.gameObject());
-    fx.Frames(1);
-    EXPECT_FALSE(copyObject);
-    EXPECT_EQ(FacebookManager::Instance(), &first);
-}
-
 namespace {
 struct PromoCase {
     bool withRateManager;
