@@ -76,8 +76,9 @@ Store& Loaded() {
             ++skipped;
     }
     if (skipped > 0)
-        Log::Warning("KeyValueStore: " + std::to_string(skipped) + " unreadable entries in " + path +
-                     " were skipped");
+        Log::Warning("KeyValueStore: " + std::to_string(skipped) +
+                     (skipped == 1 ? " unreadable entry in " : " unreadable entries in ") + path +
+                     (skipped == 1 ? " was skipped" : " were skipped"));
     return s;
 }
 

@@ -104,6 +104,15 @@ TEST_F(KeyValueStoreTest, UnreadableEntriesAreSkippedAndTheRestIsKept) {
                                  "KeyValueStore: 8 unreadable entries in " + FilePath() + " were skipped"));
 }
 
+TEST_F(KeyValueStoreTest, OneUnreadableEntryIsToldInTheSingular) {
+    const nlohmann::json file = {{"good", {{"type", "int"}, {"value", 3}}}, {"plain", 12}};
+    ASSERT_TRUE(WriteFileAtomically(FilePath(), file.dump()));
+    EXPECT_EQ(KeyValueStore::GetInt("good"), 3);
+    EXPECT_EQ(
+        fx.log->Texts(LogLevel::Warning),
+        std::vector<std::string>{"KeyValueStore: 1 unreadable entry in " + FilePath() + " was skipped"});
+}
+
 TEST_F(KeyValueStoreTest, AFailedSaveKeepsTheOldFileAndTheChangedValues) {
     KeyValueStore::SetInt("level", 1);
     ASSERT_TRUE(KeyValueStore::Save());
