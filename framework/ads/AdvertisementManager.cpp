@@ -109,25 +109,6 @@ OrselSettings* AdvertisementManager::ResolveSettings() {
     return settings;
 }
 
-OrselSettings* AdvertisementManager::SettingsAbove(const Engine::Component& adapter) {
-    auto* manager = adapter.GetComponentInParent<AdvertisementManager>();
-    return manager ? manager->ResolveSettings() : nullptr;
-}
-
-int AdvertisementManager::ProviderOrder(const Engine::Component& adapter, AdvertisementProviders provider) {
-    auto* s = SettingsAbove(adapter);
-    return s ? s->OrderOf(provider) : -1;
-}
-
-bool AdvertisementManager::JoinManager(Engine::Component& component, IAdManager& adapter) {
-    if (adapter.Order() < 0) {
-        component.SetEnabled(false);
-        return false;
-    }
-    if (auto* manager = component.GetComponent<AdvertisementManager>()) manager->RegisterAdManager(&adapter);
-    return true;
-}
-
 bool AdvertisementManager::EnableInterstitial() const { return settings && settings->enableInterstitial; }
 int AdvertisementManager::Level() const { return settings ? settings->fromLevel : 0; }
 bool AdvertisementManager::EnableRewardedVideo() const { return settings && settings->enableRewardedVideo; }

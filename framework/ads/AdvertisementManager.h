@@ -83,15 +83,6 @@ public:
     // start before the manager use this too).
     OrselSettings* ResolveSettings();
 
-    // --- shared by the adapters, which sit on the manager's object
-    // The settings of the manager on `adapter`'s object or above it.
-    static OrselSettings* SettingsAbove(const Engine::Component& adapter);
-    // The provider's position in those settings' provider list; -1 when unlisted or unsettled.
-    static int ProviderOrder(const Engine::Component& adapter, AdvertisementProviders provider);
-    // The start step of every adapter: with a negative Order it disables itself and answers false;
-    // otherwise it registers with the manager on its own object.
-    static bool JoinManager(Engine::Component& component, IAdManager& adapter);
-
     bool EnableInterstitial() const;
     bool UsePrimesSelector() const { return usePrimesSelector; }
     int Level() const;

@@ -1,25 +1,19 @@
 #pragma once
 // Placeholder for the engine maker's ad network: never ready; its banner, test-screen and consent
 // operations are not implemented.
-#include "engine/core/Component.h"
-#include "framework/ads/IAdManager.h"
+#include "framework/ads/AdAdapter.h"
 
 #include <string>
 
 namespace Orsel {
 
-class EngineAdsManager : public Engine::Component, public IAdManager {
+class EngineAdsManager : public AdAdapter {
 public:
-    InterstitialCallback interstitialCallback;
-    RewardedAdCallback rewardedAdCallback;
+    EngineAdsManager() : AdAdapter(AdvertisementProviders::EngineAds) {}
 
-    OrselSettings* settings() const;
-    std::string GoogleGameID() const;
-    std::string AppleGameID() const;
+    std::string GoogleGameID() const { return Setting(&OrselSettings::EngineAds_GameIdAndroid); }
+    std::string AppleGameID() const { return Setting(&OrselSettings::EngineAds_GameIdIOS); }
 
-    void OnStart() override;
-
-    int Order() const override;
     bool isInterstitialReady() override { return false; }
     bool IsRewardedVideoReady() override { return false; }
     bool IsBannerReady() override;

@@ -1,28 +1,23 @@
 #pragma once
 // Placeholder for a second network: it takes its place in the list but is never ready.
-#include "engine/core/Component.h"
-#include "framework/ads/IAdManager.h"
+#include "framework/ads/AdAdapter.h"
 
 #include <array>
 #include <string>
 
 namespace Orsel {
 
-class IronsourceManager : public Engine::Component, public IAdManager {
+class IronsourceManager : public AdAdapter {
 public:
-    InterstitialCallback interstitialCallback;
-    RewardedAdCallback rewardedAdCallback;
+    IronsourceManager() : AdAdapter(AdvertisementProviders::Ironsource) {}
+
     bool isInitialized = false;
     std::array<std::string, 8> zonesByKind{"EndLevel",   "Pause",   "Winner",   "Loser",
                                            "StartLevel", "NewGame", "MainMenu", "LevelUP"};
 
-    OrselSettings* settings() const;
-    std::string AppKeyAndroid() const;
-    std::string AppKeyIOS() const;
+    std::string AppKeyAndroid() const { return Setting(&OrselSettings::Ironsource_AppKeyAndroid); }
+    std::string AppKeyIOS() const { return Setting(&OrselSettings::Ironsource_AppKeyIOS); }
 
-    void OnStart() override;
-
-    int Order() const override;
     bool isInterstitialReady() override { return false; }
     bool IsRewardedVideoReady() override { return false; }
     bool IsBannerReady() override { return false; }

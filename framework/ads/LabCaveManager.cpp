@@ -18,22 +18,6 @@ std::string SizeText(Engine::Vector2 size) {
 }
 } // namespace
 
-OrselSettings* LabCaveManager::settings() const { return AdvertisementManager::SettingsAbove(*this); }
-
-std::string LabCaveManager::AppKeyAndroid() const {
-    auto* s = settings();
-    return s ? s->LabCave_AppKeyAndroid : std::string();
-}
-
-std::string LabCaveManager::AppKeyIOS() const {
-    auto* s = settings();
-    return s ? s->LabCave_AppKeyIOS : std::string();
-}
-
-int LabCaveManager::Order() const {
-    return AdvertisementManager::ProviderOrder(*this, AdvertisementProviders::LabCave);
-}
-
 const std::string& LabCaveManager::ZoneFor(InterstitialKind kind) const {
     const auto value = static_cast<std::int32_t>(kind);
     // Static, Video, Any and anything unknown play at the end of a level.
@@ -41,8 +25,7 @@ const std::string& LabCaveManager::ZoneFor(InterstitialKind kind) const {
     return zonesByKind[static_cast<std::size_t>(value - 1)];
 }
 
-void LabCaveManager::OnStart() {
-    if (!AdvertisementManager::JoinManager(*this, *this)) return;
+void LabCaveManager::OnJoined() {
     auto* live = AdvertisementManager::Instance();
     auto* s = settings();
     const bool interstitial = live ? live->EnableInterstitial() : s && s->enableInterstitial;

@@ -1,8 +1,7 @@
 #pragma once
 // The working adapter: turns the manager's requests into calls of the ad mediation SDK and the
 // SDK's reports back into results.
-#include "engine/core/Component.h"
-#include "framework/ads/IAdManager.h"
+#include "framework/ads/AdAdapter.h"
 #include "sdk/ads/AdMediationListener.h"
 
 #include <array>
@@ -10,27 +9,23 @@
 
 namespace Orsel {
 
-class LabCaveManager : public Engine::Component, public IAdManager, public Sdk::AdMediationListener {
+class LabCaveManager : public AdAdapter, public Sdk::AdMediationListener {
 public:
+    LabCaveManager() : AdAdapter(AdvertisementProviders::LabCave) {}
+
     static constexpr const char* RewardedZone = "RewardedCoins";
     static constexpr const char* BannerZone = "game_banner";
     static constexpr const char* RewardType = "virtual_currency";
 
-    InterstitialCallback interstitialCallback;
-    RewardedAdCallback rewardedAdCallback;
     bool isInitialized = false;
     std::array<std::string, 8> zonesByKind{"EndLevel",   "Pause",   "Winner",   "Loser",
                                            "StartLevel", "NewGame", "MainMenu", "LevelUP"};
 
-    OrselSettings* settings() const;
-    std::string AppKeyAndroid() const;
-    std::string AppKeyIOS() const;
+    std::string AppKeyAndroid() const { return Setting(&OrselSettings::LabCave_AppKeyAndroid); }
+    std::string AppKeyIOS() const { return Setting(&OrselSettings::LabCave_AppKeyIOS); }
     // The zone an interstitial of this kind is shown in.
     const std::string& ZoneFor(InterstitialKind kind) const;
 
-    void OnStart() override;
-
-    int Order() const override;
     bool isInterstitialReady() override;
     bool IsRewardedVideoReady() override;
     bool IsBannerReady() override;
@@ -50,6 +45,8 @@ public:
     void OnReward(Sdk::AdType adType, const std::string& provider, const std::string& zoneId) override;
 
 private:
+    // The SDK starts with the formats the manager's switches turn on.
+    void OnJoined() override;
     void Report(Sdk::AdType adType, AdResult result);
 };
 
