@@ -29,8 +29,9 @@ float WidthOf(const std::string& line, int size, const std::string& font) {
     return TextRasterizer::Measure(line, size, font, w, lineHeight) ? static_cast<float>(w) : 0;
 }
 
-// Greedy wrapping by words at one size.
-TextLayout LayOut(const std::string& text, const std::string& font, int size, float width, float height) {
+// Greedy wrapping by words at one size; without `wrap`, lines break only at line feeds.
+TextLayout LayOut(const std::string& text, const std::string& font, int size, float width, float height,
+                  bool wrap) {
     TextLayout layout;
     layout.size = size;
     int w = 0, lineHeight = 0;
@@ -46,7 +47,7 @@ TextLayout LayOut(const std::string& text, const std::string& font, int size, fl
             const float wordWidth = WidthOf(word, size, font);
             if (wordWidth > width) layout.wordSplit = true;
             const std::string candidate = line.empty() ? word : line + ' ' + word;
-            if (!line.empty() && WidthOf(candidate, size, font) > width) {
+            if (wrap && !line.empty() && WidthOf(candidate, size, font) > width) {
                 layout.width = std::max(layout.width, WidthOf(line, size, font));
                 layout.lines += line + '\n';
                 ++lineCount;
@@ -66,7 +67,7 @@ TextLayout LayOut(const std::string& text, const std::string& font, int size, fl
 }
 
 struct Cache {
-    using Key = std::tuple<std::string, std::string, int, int, bool, int, int>;
+    using Key = std::tuple<std::string, std::string, int, int, bool, int, int, bool>;
     std::map<Key, TextLayout> layouts;
 };
 Cache& Get() {
@@ -77,7 +78,7 @@ Cache& Get() {
 } // namespace
 
 const TextLayout& TextFitter::Layout(const std::string& text, const std::string& font, int maxSize,
-                                     int minSize, bool bestFit, float width, float height) {
+                                     int minSize, bool bestFit, float width, float height, bool wrap) {
     // Rectangles are compared to a hundredth of a unit: animated sizes must not grow the cache
     // by a float's last bits.
     const Cache::Key key{text,
@@ -86,13 +87,14 @@ const TextLayout& TextFitter::Layout(const std::string& text, const std::string&
                          minSize,
                          bestFit,
                          static_cast<int>(std::lround(width * 100)),
-                         static_cast<int>(std::lround(height * 100))};
+                         static_cast<int>(std::lround(height * 100)),
+                         wrap};
     auto& layouts = Get().layouts;
     if (auto it = layouts.find(key); it != layouts.end()) return it->second;
     TextLayout chosen;
     const int smallest = bestFit ? std::max(1, std::min(minSize, maxSize)) : maxSize;
     for (int size = maxSize; size >= smallest && size > 0; --size) {
-        chosen = LayOut(text, font, size, width, height);
+        chosen = LayOut(text, font, size, width, height, wrap);
         if (chosen.fits || chosen.lines.empty()) break;
     }
     // A full cache starts over, as the text pictures do.

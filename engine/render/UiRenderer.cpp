@@ -91,7 +91,7 @@ void DrawText(Painter& painter, const Affine2& map, const Rect& rect, const Text
     Color color = text.color;
     color.a *= alpha;
     const TextLayout& layout = TextFitter::Layout(text.text, text.font, text.fontSize, text.minFontSize,
-                                                  text.bestFit, rect.width, rect.height);
+                                                  text.bestFit, rect.width, rect.height, text.wrap);
     DrawLines(painter, map, rect, layout, color, text.alignment, text.font, text.outlineColor,
               text.outlineWidth);
 }

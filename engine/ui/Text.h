@@ -19,6 +19,9 @@ public:
     // even at the smallest size is drawn at it.
     bool bestFit = false;
     int minFontSize = 12;
+    // Off for a text that must stay on one line (a button's caption): it then breaks only at line
+    // feeds, and best fit shrinks it until each line fits.
+    bool wrap = true;
     // A rim around each glyph, so that a text stays legible over any background; none while the
     // colour is transparent.
     Color outlineColor{0, 0, 0, 0};

@@ -130,6 +130,8 @@ inline Engine::Button& MakeButton(Engine::World& world, const std::string& name,
     if (!caption.empty()) {
         auto& label = Label(world, "Text", object, caption, {}, size.y < 70 ? 26 : 32);
         label.color = kCaptionColor;
+        // A caption reads as one line: a long word pair shrinks rather than wraps.
+        label.wrap = false;
         // The caption keeps clear of the border; its rectangle follows the button's size.
         Stretch(label.gameObject());
         auto& rect = *label.GetComponent<Engine::RectTransform>();

@@ -48,6 +48,21 @@ TEST_F(TextFitterTest, TextsWrapBetweenWordsOnlyAndKeepTheirLineBreaks) {
     EXPECT_EQ(broken.lines, "ONE\nTWO");
 }
 
+TEST_F(TextFitterTest, WithoutWrappingBestFitShrinksALineUntilItFitsWhole) {
+    // Room for two lines of a smaller size: a wrapping text takes them, a caption shrinks instead.
+    const auto& wrapped = Engine::TextFitter::Layout("DINERO GRATIS", "", 32, 14, true, 200, 60);
+    EXPECT_TRUE(wrapped.fits);
+    EXPECT_EQ(wrapped.lines, "DINERO\nGRATIS");
+    const int wrappedSize = wrapped.size;
+    const auto& oneLine = Engine::TextFitter::Layout("DINERO GRATIS", "", 32, 14, true, 200, 60, false);
+    EXPECT_TRUE(oneLine.fits);
+    EXPECT_EQ(oneLine.lines, "DINERO GRATIS");
+    EXPECT_LT(oneLine.size, wrappedSize);
+    EXPECT_LE(oneLine.width, 200);
+    // Line feeds still break it.
+    EXPECT_EQ(Engine::TextFitter::Layout("ONE\nTWO", "", 32, 32, false, 300, 200, false).lines, "ONE\nTWO");
+}
+
 TEST_F(TextFitterTest, ATextThatCannotFitEvenAtTheSmallestSizeSaysSo) {
     const auto& layout = Engine::TextFitter::Layout("SUPERCALIFRAGILISTIC", "", 40, 20, true, 60, 30);
     EXPECT_EQ(layout.size, 20);

@@ -53,13 +53,14 @@ protected:
     }
 
     // Fails, naming the label, when `text` would overflow its rectangle, split a word, or leave
-    // the screen; a caption must also keep inside its button.
+    // the screen; a caption must also keep inside its button, on one line.
     void ExpectFits(const Engine::GameObject& object, const std::string& text, const std::string& where) {
         const auto* label = object.GetComponent<Engine::Text>();
         ASSERT_NE(label, nullptr) << object.Path();
         const Engine::Rect r = label->GetComponent<Engine::RectTransform>()->ScreenRect();
-        const auto& layout = Engine::TextFitter::Layout(
-            text, label->font, label->fontSize, label->minFontSize, label->bestFit, r.width, r.height);
+        const auto& layout =
+            Engine::TextFitter::Layout(text, label->font, label->fontSize, label->minFontSize, label->bestFit,
+                                       r.width, r.height, label->wrap);
         std::ostringstream what;
         what << object.Path() << " \"" << text << "\" " << where << ": size " << layout.size << ", "
              << layout.width << " x " << layout.height << " in " << r.width << " x " << r.height;
@@ -84,6 +85,7 @@ protected:
                                    ? parent->GetComponent<Engine::RectTransform>()->ScreenRect()
                                    : Engine::Rect{};
         if (b.Contains(r.Center())) {
+            EXPECT_EQ(layout.lines.find('\n'), std::string::npos) << "caption on two lines: " << what.str();
             EXPECT_GE(r.x - b.x, 8) << "on the button's border: " << what.str();
             EXPECT_GE(b.x + b.width - (r.x + r.width), 8) << "on the button's border: " << what.str();
         }
