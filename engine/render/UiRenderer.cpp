@@ -60,15 +60,12 @@ void DrawImage(Painter& painter, const Affine2& map, const Rect& rect, const Ima
     painter.Fill(map, area, color);
 }
 
-// Draws the laid-out lines centred vertically in `rect`, first the outline (the picture tinted and
-// offset around the text) when there is one.
-void DrawLines(Painter& painter, const Affine2& map, const Rect& rect, const TextLayout& layout, Color color,
-               TextAlignment alignment, const std::string& font, Color outline, float outlineWidth) {
-    // Texts are rasterised at the size they show on screen, so they stay sharp at any window size.
-    const float scale = std::sqrt(std::abs(map.Determinant()));
-    if (scale <= 0 || color.a <= 0 || layout.lines.empty()) return;
-    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(layout.size) * scale));
-    const Bitmap* picture = TextRasterizer::Render(layout.lines, pixelSize, 0, alignment, font);
+// Draws `lines` at `pixelSize`, placed across `rect` by `alignment` and centred vertically, first the
+// outline (the picture tinted and offset around the text) when there is one.
+void DrawPicture(Painter& painter, const Affine2& map, const Rect& rect, const std::string& lines,
+                 int pixelSize, float scale, Color color, TextAlignment alignment, const std::string& font,
+                 Color outline, float outlineWidth) {
+    const Bitmap* picture = TextRasterizer::Render(lines, pixelSize, 0, alignment, font);
     if (!picture) return;
     const float w = static_cast<float>(picture->width) / scale,
                 h = static_cast<float>(picture->height) / scale;
@@ -85,6 +82,30 @@ void DrawLines(Painter& painter, const Affine2& map, const Rect& rect, const Tex
             painter.Draw(map, Rect{x + dir[0] * d, y + dir[1] * d, w, h}, *picture, outline);
     }
     painter.Draw(map, Rect{x, y, w, h}, *picture, color);
+}
+
+// Draws the laid-out lines in `rect`. A one-line text with tabs is set in two columns, as a
+// row of a table: what comes before the tabs at the rectangle's left edge, what follows them at
+// its right edge ("CASH REWARD\t\t\t300" lines up with a label and a figure in the row under it).
+// The layout counted the tabs as spaces, so the columns never meet.
+void DrawLines(Painter& painter, const Affine2& map, const Rect& rect, const TextLayout& layout, Color color,
+               TextAlignment alignment, const std::string& font, Color outline, float outlineWidth) {
+    // Texts are rasterised at the size they show on screen, so they stay sharp at any window size.
+    const float scale = std::sqrt(std::abs(map.Determinant()));
+    if (scale <= 0 || color.a <= 0 || layout.lines.empty()) return;
+    const int pixelSize = static_cast<int>(std::lround(static_cast<float>(layout.size) * scale));
+    const std::size_t tab = layout.lines.find('\t');
+    if (tab != std::string::npos && layout.lines.find('\n') == std::string::npos) {
+        const std::size_t after = layout.lines.find_first_not_of('\t', tab);
+        DrawPicture(painter, map, rect, layout.lines.substr(0, tab), pixelSize, scale, color,
+                    TextAlignment::Left, font, outline, outlineWidth);
+        if (after != std::string::npos)
+            DrawPicture(painter, map, rect, layout.lines.substr(after), pixelSize, scale, color,
+                        TextAlignment::Right, font, outline, outlineWidth);
+        return;
+    }
+    DrawPicture(painter, map, rect, layout.lines, pixelSize, scale, color, alignment, font, outline,
+                outlineWidth);
 }
 
 void DrawText(Painter& painter, const Affine2& map, const Rect& rect, const Text& text, float alpha) {

@@ -83,17 +83,23 @@ void BuildGameOver(World& world, GameObject& root, GameController& c) {
 void BuildGameWin(World& world, GameObject& root, GameController& c) {
     auto& panel = Screen(world, "GameWin", root, "LEVEL COMPLETE", "LEVEL_COMPLETE", {800, 560});
     c.gameWin = &panel;
-    // Two rows of figures ending at one column, each followed by its coin: the reward line (its
-    // own words and figure), then the total with its label beside it.
-    constexpr float kFigureEnd = 230;
-    c.winCash = &Line(world, "WinCash", panel, "", {kFigureEnd - 300, 110}, 40, 600);
-    c.winCash->alignment = Engine::TextAlignment::Right;
-    auto& totalLabel =
-        Localized(Line(world, "TotalLabel", panel, "TOTAL CASH", {-190, 40}, 40, 360), "TOTAL CASH");
-    totalLabel.alignment = Engine::TextAlignment::Right;
-    c.totalCash = &Line(world, "TotalCash", panel, "", {kFigureEnd - 100, 40}, 40, 200);
+    // Two rows as in a table: the labels start at one column, the figures end at another, each
+    // followed by its coin. The reward row is one text (its words, tabs, its figure), which the
+    // renderer sets in those two columns; the total's label is an element of its own.
+    constexpr float kLabelStart = -310, kFigureEnd = 250;
+    constexpr float kRewardRow = 110, kTotalRow = 40;
+    c.winCash = &Line(world, "WinCash", panel, "", {(kLabelStart + kFigureEnd) / 2, kRewardRow}, 40,
+                      kFigureEnd - kLabelStart);
+    c.winCash->alignment = Engine::TextAlignment::Left;
+    constexpr float kTotalLabelWidth = 360, kTotalWidth = 200;
+    auto& totalLabel = Localized(Line(world, "TotalLabel", panel, "TOTAL CASH",
+                                      {kLabelStart + kTotalLabelWidth / 2, kTotalRow}, 40, kTotalLabelWidth),
+                                 "TOTAL CASH");
+    totalLabel.alignment = Engine::TextAlignment::Left;
+    c.totalCash =
+        &Line(world, "TotalCash", panel, "", {kFigureEnd - kTotalWidth / 2, kTotalRow}, 40, kTotalWidth);
     c.totalCash->alignment = Engine::TextAlignment::Right;
-    for (const float y : {110.0f, 40.0f})
+    for (const float y : {kRewardRow, kTotalRow})
         Picture(world, "Coin", panel, SpriteAt(kCoinSprite), {kFigureEnd + 34, y}, {40, 40}).raycastTarget =
             false;
     Localized(MakeButton(world, "Next", panel, "NEXT", On(c, &GameController::Next), {0, -80}), "NEXT");

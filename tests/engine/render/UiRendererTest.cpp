@@ -202,6 +202,36 @@ TEST_F(UiRendererTest, TextsAreDrawnInTheirColourInsideTheirRectangle) {
     EXPECT_EQ(outside, 0);
 }
 
+TEST_F(UiRendererTest, AOneLineTextWithTabsIsSetInTwoColumnsAtItsRectanglesEdges) {
+    if (!Engine::TextRasterizer::Available()) GTEST_SKIP() << "no DejaVu font installed";
+    auto& root = Element("Root", nullptr, {}, {1280, 720}, Color{0, 0, 0, 1});
+    auto& label = fixture.world().CreateObject("Label", &root);
+    label.AddComponent<Engine::RectTransform>().sizeDelta = {1000, 100};
+    auto& text = label.AddComponent<Engine::Text>();
+    text.fontSize = 40;
+    // The label's rectangle spans pixels 70 to 570 of the half-size frame.
+    auto inkSpan = [&](const std::string& shown, Engine::TextAlignment alignment) {
+        text.text = shown;
+        text.alignment = alignment;
+        const auto frame = Draw();
+        int first = 640, last = -1;
+        for (int y = 0; y < 360; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (At(frame, x, y).r > 0.5f) first = std::min(first, x), last = std::max(last, x);
+        return std::pair{first, last};
+    };
+    for (const auto alignment :
+         {Engine::TextAlignment::Left, Engine::TextAlignment::Center, Engine::TextAlignment::Right}) {
+        const auto [first, last] = inkSpan("CASH\t\t\t300", alignment);
+        EXPECT_NEAR(first, 70, 4) << "the words start at the left edge";
+        EXPECT_NEAR(last, 570, 4) << "the figure ends at the right edge";
+    }
+    // Without tabs the alignment holds as before.
+    const auto [first, last] = inkSpan("CASH 300", Engine::TextAlignment::Center);
+    EXPECT_GT(first, 200);
+    EXPECT_LT(last, 440);
+}
+
 TEST_F(UiRendererTest, APictureThatCannotBeReadWarnsOnceAndFallsBackToTheSpriteTint) {
     auto& root = Element("Root", nullptr, {}, {1280, 720}, Color{0, 0, 0, 1});
     Engine::Sprite sprite;

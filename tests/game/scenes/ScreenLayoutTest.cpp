@@ -163,6 +163,25 @@ INSTANTIATE_TEST_SUITE_P(ShapesAndLanguages, ScreenTextFit,
                              return "Shape" + name + "_" + std::get<1>(info.param);
                          });
 
+// The win panel reads as a table: the reward's words and the total's label start at one column,
+// set from the left, and the two figures end at another, set from the right.
+TEST_F(ScreenLayoutTest, TheWinPanelsRowsShareTheirColumns) {
+    LoadMenu();
+    fx.world().LoadSceneNow(2);
+    fx.Frames(1);
+    auto rectOf = [&](const char* path) {
+        return Object(path).GetComponent<Engine::RectTransform>()->ScreenRect();
+    };
+    const auto reward = rectOf("UI/GameWin/WinCash"), label = rectOf("UI/GameWin/TotalLabel"),
+               total = rectOf("UI/GameWin/TotalCash");
+    EXPECT_FLOAT_EQ(reward.x, label.x);
+    EXPECT_FLOAT_EQ(reward.x + reward.width, total.x + total.width);
+    EXPECT_EQ(Object("UI/GameWin/TotalLabel").GetComponent<Engine::Text>()->alignment,
+              Engine::TextAlignment::Left);
+    EXPECT_EQ(Object("UI/GameWin/TotalCash").GetComponent<Engine::Text>()->alignment,
+              Engine::TextAlignment::Right);
+}
+
 // The level's controls at their corners of the safe area: the stick bottom left, the pad bottom
 // right, the radar top right, the pause button at the top's middle, on every shape, with and
 // without a cut-out.
