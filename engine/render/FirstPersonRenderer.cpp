@@ -350,6 +350,13 @@ void FirstPersonRenderer::DrawBillboards(const FirstPersonView& view, Bitmap& ta
     }
 }
 
+Rect FirstPersonRenderer::HeldWeaponArea(float width, float height, const Bitmap& weapon) {
+    const float size = height * 0.46f;
+    const float aspect = static_cast<float>(weapon.width) / static_cast<float>(std::max(1, weapon.height));
+    const float bw = size * aspect;
+    return {width * 0.5f - bw * kMuzzleX, height - size, bw, size};
+}
+
 void FirstPersonRenderer::DrawWeapon(const FirstPersonView& view, Bitmap& target, int begin, int end) const {
     Painter painter(target);
     painter.SetClip({begin, 0, end, target.height});
@@ -359,15 +366,13 @@ void FirstPersonRenderer::DrawWeapon(const FirstPersonView& view, Bitmap& target
         // Held low in the middle, its muzzle under the crosshair, between the stick at the left
         // and the buttons at the right that would hide it; it sways while walking, kicks back when
         // fired and drops out of sight while reloading.
-        const float size = h * 0.46f;
-        const float aspect =
-            static_cast<float>(held.picture->width) / static_cast<float>(held.picture->height);
-        const float bw = size * aspect, bh = size;
+        const Rect rest = HeldWeaponArea(w, h, *held.picture);
+        const float size = rest.height, bw = rest.width, bh = rest.height;
         const float recoil = std::clamp(held.recoil, 0.0f, 1.0f),
                     lowered = std::clamp(held.lowered, 0.0f, 1.0f);
-        const float x = w * 0.5f - bw * kMuzzleX + std::sin(held.bob) * h * 0.012f + recoil * h * 0.015f;
+        const float x = rest.x + std::sin(held.bob) * h * 0.012f + recoil * h * 0.015f;
         const float y =
-            h - bh + std::abs(std::cos(held.bob)) * h * 0.01f + recoil * h * 0.03f + lowered * bh * 0.9f;
+            rest.y + std::abs(std::cos(held.bob)) * h * 0.01f + recoil * h * 0.03f + lowered * bh * 0.9f;
         painter.Draw(Affine2{}, Rect{x, y, bw, bh}, *held.picture, Color{1, 1, 1, 1});
         if (held.muzzleFlash && recoil > 0.45f && lowered < 0.5f) {
             // Over the muzzle, in front of the barrel.

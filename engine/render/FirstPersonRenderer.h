@@ -26,6 +26,10 @@ public:
     // band, so the picture is the same however it is split). No runner or one part: all of the
     // frame on the calling thread.
     void SetPartRunner(PartRunner runner, int parts);
+    // Where `weapon` (a picture of the weapon in hand) lies at rest in a frame of `width` x
+    // `height` pixels, origin at the top left: the screen's controls are laid out to leave it in
+    // sight.
+    static Rect HeldWeaponArea(float width, float height, const Bitmap& weapon);
 
 private:
     // What the ray of one column met: the wall span on screen and where its picture is read.

@@ -41,12 +41,13 @@ struct PadButtonLayout {
     Vector2 position; // from the pad's centre
     float size;
 };
-// Fire under the right thumb, the others around it.
+// Fire under the right thumb, the others in an arc over it: nothing sits left of it at its
+// height, where the weapon in hand reaches across on a narrow (4:3) screen.
 constexpr PadButtonLayout kPadButtons[ButtonPad::kButtons] = {
-    {"Jump", "UI/Controls/Jump", {-150, -60}, 90},
+    {"Jump", "UI/Controls/Jump", {126, 83}, 90},
     {"Fire", "UI/Controls/Fire", {40, -40}, 150},
-    {"Zoom", "UI/Controls/Zoom", {-110, 80}, 90},
-    {"Reload", "UI/Controls/Reload", {60, 120}, 90},
+    {"Zoom", "UI/Controls/Zoom", {-83, 46}, 90},
+    {"Reload", "UI/Controls/Reload", {14, 108}, 90},
 };
 
 } // namespace

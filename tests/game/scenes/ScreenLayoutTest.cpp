@@ -1,6 +1,8 @@
 // Every screen at the device shapes the game runs on: tablets (4:3), the reference (16:9) and wide
 // phones (21:9), in every language of the table. Texts fit their rectangles without a split word,
 // and the level's controls sit in their corners of the safe area.
+#include "engine/render/FirstPersonRenderer.h"
+#include "engine/render/PictureCache.h"
 #include "engine/render/TextFitter.h"
 #include "engine/render/TextRasterizer.h"
 #include "engine/render/UiRenderer.h"
@@ -222,6 +224,48 @@ TEST_P(ControlCorners, TheLevelControlsSitInTheCornersOfTheSafeArea) {
     const auto pause = rectOf("UI/HUD/Pause");
     expectNear(safe.y + safe.height - (pause.y + pause.height), "the pause button's top");
     EXPECT_NEAR(pause.Center().x, safe.Center().x, 0.5f) << "the pause button is not centred";
+}
+
+// The pad's buttons leave every weapon in hand in sight: no opaque pixel of a weapon at rest, nor
+// of one swaying a little, lies under a button's disc.
+TEST_P(ControlCorners, ThePadLeavesTheWeaponInHandInSight) {
+    const auto& [shape, cut] = GetParam();
+    UseShape(shape);
+    const float pw = static_cast<float>(shape.pixelWidth), ph = static_cast<float>(shape.pixelHeight);
+    Engine::Screen::SetSafeArea({cut.left, cut.bottom, pw - cut.left - cut.right, ph - cut.bottom - cut.top});
+    LoadMenu();
+    fx.world().LoadSceneNow(2);
+    fx.Frames(1);
+    const auto fit = Engine::UiRenderer::Fit(shape.pixelWidth, shape.pixelHeight);
+    const float sway = ph * 0.02f; // pixels of walking sway and recoil, beside the disc
+    for (const char* weapon : {"Pistol", "Shotgun", "SMG", "AssaultRifle", "SniperRifle", "MachineGun"}) {
+        const Engine::Bitmap* picture =
+            Engine::PictureCache::Load(std::string("Level/Hands/") + weapon + ".png");
+        ASSERT_NE(picture, nullptr) << weapon;
+        const Engine::Rect area = Engine::FirstPersonRenderer::HeldWeaponArea(pw, ph, *picture);
+        std::vector<Engine::Image*> buttons;
+        Object("UI/HUD/Buttons").GetComponentsInChildren<Engine::Image>(buttons, true);
+        ASSERT_EQ(buttons.size(), 4u);
+        for (const auto* button : buttons) {
+            const Engine::Rect r = button->GetComponent<Engine::RectTransform>()->ScreenRect();
+            // The disc in pixels, rows from the top as the weapon is drawn.
+            const float cx = r.Center().x * fit.scale + fit.left;
+            const float cy = ph - (r.Center().y * fit.scale + fit.bottom);
+            const float radius = r.width / 2 * fit.scale + sway;
+            int covered = 0;
+            for (float y = cy - radius; y <= cy + radius; y += 1)
+                for (float x = cx - radius; x <= cx + radius; x += 1) {
+                    if ((x - cx) * (x - cx) + (y - cy) * (y - cy) > radius * radius) continue;
+                    const int u =
+                        static_cast<int>((x - area.x) / area.width * static_cast<float>(picture->width));
+                    const int v =
+                        static_cast<int>((y - area.y) / area.height * static_cast<float>(picture->height));
+                    if (x < area.x || y < area.y || u >= picture->width || v >= picture->height) continue;
+                    if ((picture->At(u, v) >> 24) >= 128) ++covered;
+                }
+            EXPECT_EQ(covered, 0) << button->gameObject().Path() << " covers the " << weapon;
+        }
+    }
 }
 
 // Every button of the menu and of a level, on every screen of theirs, lies inside the safe area,
