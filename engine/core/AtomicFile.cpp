@@ -1,5 +1,8 @@
 #include "engine/core/AtomicFile.h"
 
+#include "engine/core/FolderSyncBatch.h"
+
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -26,11 +29,38 @@ void SweepOnce(const std::string& path) {
     }
     RemoveStaleTemporaries(path);
 }
+
+// Whether the file holds exactly `content`. Read in blocks and given up at the first difference,
+// so a changed save (an enciphered one differs from its first block) costs little more than the
+// size check.
+bool HoldsExactly(const std::string& path, std::string_view content) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat info {};
+    bool same = ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                static_cast<std::size_t>(info.st_size) == content.size();
+    char block[16384];
+    std::size_t at = 0;
+    while (same && at < content.size()) {
+        const ssize_t n = ::read(fd, block, std::min(sizeof block, content.size() - at));
+        if (n < 0 && errno == EINTR) continue;
+        same = n > 0 && std::memcmp(block, content.data() + at, static_cast<std::size_t>(n)) == 0;
+        at += n > 0 ? static_cast<std::size_t>(n) : 0;
+    }
+    // A file that grew meanwhile is not the same either.
+    if (same) same = ::read(fd, block, 1) == 0;
+    ::close(fd);
+    return same;
+}
 } // namespace
 
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
     static std::atomic<unsigned> counter{0};
     SweepOnce(path);
+    // Bytes that are already there are not written again: the save files are only ever written
+    // here, synced before they are renamed into place, so what the target holds is on disk already,
+    // and a quit that changed nothing costs no sync.
+    if (HoldsExactly(path, content)) return true;
     const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + std::strerror(errno);
@@ -69,13 +99,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
         errno = saved;
         return fail("rename");
     }
-    // Make the rename itself durable.
-    const auto dir = std::filesystem::path(path).parent_path();
-    const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
+    // Make the rename itself durable (at once, or at the end of the thread's batch of writes).
+    FolderSyncBatch::SyncFolder(std::filesystem::path(path).parent_path().string());
     return true;
 }
 

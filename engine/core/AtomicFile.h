@@ -6,8 +6,11 @@
 
 namespace Engine {
 
-// True when the target now holds exactly `content`; on failure the target is untouched. The first
-// write of a target in a process also removes the stale temporaries beside it (see below).
+// True when the target now holds exactly `content`; on failure the target is untouched. A target
+// that already holds exactly `content` is left as it is (nothing written, nothing synced). The
+// folder's sync after the rename waits for the end of a FolderSyncBatch when one is open on this
+// thread. The first write of a target in a process also removes the stale temporaries beside it
+// (see below).
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
 // Appends `line` and a line feed to the file as one whole line. When the write fails part way (a
 // full disk), the file is cut back to where it was, so it never ends in half a line. False, with

@@ -29,6 +29,7 @@
 // frame, so an object that destroys itself immediately inside its own entry point is never freed
 // under its caller.
 #include "engine/core/EntryGuard.h"
+#include "engine/core/FolderSyncBatch.h"
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -262,7 +263,10 @@ void World::DestroyQueued() {
     }
 }
 
+// The managers save on a pause and at the quit, each its own file: the folder is synced once for
+// all of them (FolderSyncBatch), each file's content still before it replaces the old one.
 void World::SendPause(bool paused) {
+    const FolderSyncBatch batch;
     if (auto* recorder = InputRecorder::Current()) recorder->Pause(paused);
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
@@ -272,6 +276,7 @@ void World::SendPause(bool paused) {
 }
 
 void World::SendQuit() {
+    const FolderSyncBatch batch;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (c && c->enabledCalled_) CallEntry(*c, "OnQuit", &Component::OnQuit);
