@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <variant>
@@ -90,9 +92,22 @@ template <class T> std::optional<T> Find(const std::string& key) {
     return std::nullopt;
 }
 
+// Whether two values write the same entry. Floats compare by their bits: 0 and -0 are written
+// differently, and NaN is not equal to itself.
+bool SameEntry(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const float* x = std::get_if<float>(&a))
+        return std::bit_cast<std::uint32_t>(*x) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+// Storing the value a key already holds is no change: the game sets its settings at every start,
+// and a quit that changed nothing writes nothing.
 void Put(const std::string& key, Value value) {
     auto& s = Loaded();
-    s.values[key] = std::move(value);
+    auto [it, inserted] = s.values.try_emplace(key, value);
+    if (!inserted && SameEntry(it->second, value)) return;
+    it->second = std::move(value);
     s.changed = true;
 }
 

@@ -24,7 +24,8 @@ public:
     static std::optional<float> FindFloat(const std::string& key);
     static std::optional<std::string> FindString(const std::string& key);
 
-    // Writes the file when something changed; false (and a warning) when writing failed.
+    // Writes the file when something changed (storing the value a key holds is no change); false
+    // (and a warning) when writing failed.
     static bool Save();
     // Forgets the loaded table so that the next use reads the file again (tests, folder changes).
     static void Unload();

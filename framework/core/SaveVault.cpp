@@ -222,9 +222,19 @@ void LoadFile(VaultState& s) {
     }
     if (!haveInput) return;
     s.serializedInput = WithoutLineEnd(std::move(input));
-    if (s.serializedInput.empty()) return;
-    const auto report = SaveVaultFormat::Deserialize(s.serializedInput, s.entries);
-    if (report.damagedRecords > 0) KeepAside(source, SaveVault::DamagedSuffix, SaveVault::DamagedLog);
+    int damaged = 0;
+    if (!s.serializedInput.empty())
+        damaged = SaveVaultFormat::Deserialize(s.serializedInput, s.entries).damagedRecords;
+    if (damaged > 0) KeepAside(source, SaveVault::DamagedSuffix, SaveVault::DamagedLog);
+    // A file read whole, under this device's key, with no other save beside it, already holds the
+    // table: until something changes, a Flush in the same form has nothing to write. A damaged,
+    // legacy or unreadable file is written again at the first Flush, as before.
+    const bool enciphered = source == s.secureFileName;
+    const std::string& other = enciphered ? s.fileName : s.secureFileName;
+    if (damaged == 0 && !s.hashTableChanged && !s.unreadable && !Engine::FileExists(other)) {
+        s.fileCurrent = true;
+        s.fileEnciphered = enciphered;
+    }
 }
 
 VaultState& State() {
@@ -266,8 +276,8 @@ void Put(const std::string& key, SaveVaultValue value) {
     auto& s = State();
     s.typeWarned.erase(key); // a new value may be wrong again, and that is worth saying again
     // Storing the value a key already holds leaves the file as it is, so it is no reason to write
-    // it again; it still counts for the first Flush of the run, which writes what was loaded in the
-    // form chosen now.
+    // it again; it still counts for a Flush when the file is not in the form chosen now (or was not
+    // read cleanly at the start), which then writes the table in that form.
     s.hashTableChanged = true;
     auto [it, inserted] = s.entries.try_emplace(key, std::move(value));
     if (inserted) {

@@ -101,12 +101,12 @@ public:
     static void DeleteAll();
     static void EnableEncryption(bool enabled);
 
-    // Writes the whole table when anything changed since loading, unless the last complete Flush
-    // of this run already wrote this table in this form: a Flush with nothing changed since then
-    // writes nothing. Storing the value a key already holds is no change for that; DeleteKey (also
-    // of a missing key), DeleteAll, a default added by a getter and a key taken over from the
-    // engine's store are. The file is replaced atomically, so a crash or a full disk leaves the
-    // last good save in place. Returns false (after the warning) when the file could not be
+    // Writes the whole table when anything changed since loading, unless the file already holds
+    // this table in this form (the last complete Flush of this run wrote it, or it was read cleanly
+    // at the start and nothing changed since): such a Flush writes nothing. Storing the value a key already
+    // holds is no change for that; DeleteKey (also of a missing key), DeleteAll, a default added by a getter
+    // and a key taken over from the engine's store are. The file is replaced atomically, so a crash or a full
+    // disk leaves the last good save in place. Returns false (after the warning) when the file could not be
     // written; the table stays changed and the next Flush writes again.
     static bool Flush();
 

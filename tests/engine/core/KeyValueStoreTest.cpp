@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 
 using namespace Engine;
 
@@ -63,6 +64,37 @@ TEST_F(KeyValueStoreTest, PauseAndQuitSave) {
     fx.world().SendQuit();
     KeyValueStore::Unload();
     EXPECT_EQ(KeyValueStore::GetInt("b"), 2);
+}
+
+// The game stores its settings at every start: a value a key already holds is no change, so a quit
+// after such a start writes nothing (a marker in the file's place shows whether it was written).
+TEST_F(KeyValueStoreTest, StoringTheValueAKeyHoldsIsNoChange) {
+    struct Case {
+        const char* what;
+        std::function<void()> store;
+        bool writes;
+    };
+    const std::vector<Case> cases = {
+        {"the same int", [] { KeyValueStore::SetInt("music", 0); }, false},
+        {"the same float", [] { KeyValueStore::SetFloat("volume", 0.5f); }, false},
+        {"the same string", [] { KeyValueStore::SetString("name", "Zoë"); }, false},
+        {"another int", [] { KeyValueStore::SetInt("music", 1); }, true},
+        {"the same number as a float", [] { KeyValueStore::SetFloat("music", 0.0f); }, true},
+        {"negative zero", [] { KeyValueStore::SetFloat("volume", -0.0f); }, true},
+        {"a new key", [] { KeyValueStore::SetInt("new", 0); }, true},
+    };
+    for (const auto& c : cases) {
+        // The values on one line: a save writes them indented, so its line breaks show it.
+        ASSERT_TRUE(WriteFileAtomically(FilePath(), "{\"music\": {\"type\": \"int\", \"value\": 0}, "
+                                                    "\"volume\": {\"type\": \"float\", \"value\": 0.5}, "
+                                                    "\"name\": {\"type\": \"string\", \"value\": \"Zoë\"}}"));
+        KeyValueStore::Unload(); // a new start reads the file
+        c.store();
+        ASSERT_TRUE(KeyValueStore::Save()) << c.what;
+        std::string text;
+        ASSERT_TRUE(ReadFile(FilePath(), text));
+        EXPECT_EQ(text.find('\n') != std::string::npos, c.writes) << c.what << ": " << text;
+    }
 }
 
 TEST_F(KeyValueStoreTest, ADamagedFileIsKeptAsideAndTheStoreStartsEmpty) {

@@ -385,6 +385,53 @@ TEST_F(SaveVaultTest, AFlushWithNothingChangedSinceTheLastOneWritesNothing) {
     }
 }
 
+// A start that reads the save and stores the values it already holds writes nothing at the quit;
+// a file in the other form, beside another save, or damaged is written at the first Flush.
+TEST_F(SaveVaultTest, AFileReadCleanlyAtTheStartIsNotWrittenAgainUnchanged) {
+    struct Case {
+        const char* what;
+        bool enciphered;    // the form the file is in
+        bool encryptNow;    // the form chosen in this run
+        const char* beside; // another save file beside it, or nullptr
+        const char* extra;  // a line added to the file
+        bool writes;
+    };
+    const std::vector<Case> cases = {
+        {"plain, unchanged", false, false, nullptr, nullptr, false},
+        {"enciphered, unchanged", true, true, nullptr, nullptr, false},
+        {"plain, enciphering now", false, true, nullptr, nullptr, true},
+        {"enciphered, plain now", true, false, nullptr, nullptr, true},
+        {"enciphered with a plain file beside", true, true, "QASettings.ini", nullptr, true},
+        {"plain with a damaged record", false, false, nullptr, "broken", true},
+    };
+    for (const auto& c : cases) {
+        Reload();
+        fs::remove(Plain());
+        fs::remove(Secure());
+        SaveVault::EnableEncryption(c.enciphered);
+        SaveVault::SetInt("A", 1);
+        SaveVault::SetString("S", "s");
+        ASSERT_TRUE(SaveVault::Flush());
+        const std::string file = c.enciphered ? Secure() : Plain();
+        if (c.extra) Write(file, Read(file) + SaveVaultFormat::PARAMETERS_SEPERATOR + c.extra);
+        if (c.beside) Write(data.File(c.beside), "B : 2 : System.Int32");
+        const std::string before = Read(file);
+
+        Reload();
+        SaveVault::EnableEncryption(c.encryptNow);
+        SaveVault::SetInt("A", 1);
+        SaveVault::SetString("S", "s");
+        ASSERT_TRUE(SaveVault::Flush()) << c.what;
+        const std::string target = c.encryptNow ? Secure() : Plain();
+        const bool written = !Engine::FileExists(file) || Read(file) != before || target != file;
+        EXPECT_EQ(written, c.writes) << c.what;
+        Reload();
+        SaveVault::EnableEncryption(c.encryptNow);
+        EXPECT_EQ(SaveVault::GetInt("A"), 1) << c.what;
+        EXPECT_EQ(SaveVault::GetString("S", ""), "s") << c.what;
+    }
+}
+
 TEST_F(SaveVaultTest, WhatMakesTheNextFlushWrite) {
     struct Case {
         const char* what;
