@@ -37,6 +37,8 @@ void NotificationsManager::OnStart() {
     if (!settings)
         if (auto* logo = GetComponentInParent<LogoSceneManager>()) settings = logo->settings();
     Package().Initialize(false, 0, false);
+    // Every reminder is cancelled and scheduled again: one write of the schedule for all of it.
+    const Sdk::LocalNotifications::Batch batch;
     const auto& reminders = ReminderNotifications();
     for (std::size_t i = 0; i < reminders.size(); ++i)
         Package().CancelNotification(Identifier(i));

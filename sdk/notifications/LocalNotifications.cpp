@@ -142,7 +142,22 @@ void LocalNotifications::Load() {
     if (!schedule_.empty()) Save();
 }
 
+LocalNotifications::Batch::Batch() { ++Manager().batches_; }
+
+LocalNotifications::Batch::~Batch() {
+    auto& manager = Manager();
+    // A Reset (tests) in the middle of a batch has already forgotten it.
+    if (manager.batches_ > 0) --manager.batches_;
+    if (manager.batches_ > 0 || !manager.held_) return;
+    manager.held_ = false;
+    manager.Save();
+}
+
 void LocalNotifications::Save() {
+    if (batches_ > 0) {
+        held_ = true;
+        return;
+    }
     std::string error;
     if (Engine::WriteFileAtomically(ScheduleFilePath(), Serialize(schedule_), &error)) {
         writeFailed_ = false;

@@ -1,9 +1,9 @@
 #pragma once
 // Stand-in for the device's local-notifications package. The schedule lives in the persistent
 // data folder ("notifications.json": identifier, due time in UTC, title, text), rewritten
-// atomically after every change, so a crash leaves either the old or the new schedule and never
-// half of one. A file that cannot be read is kept aside under a new name and the schedule starts
-// empty; the game goes on.
+// atomically after every change (or once after a Batch of them), so a crash leaves either the old or the new
+// schedule and never half of one. A file that cannot be read is kept aside under a new name and the schedule
+// starts empty; the game goes on.
 //
 // A reminder falls due by the wall clock. While the game runs, the SDK driver hands every due
 // reminder to the deliverer once and takes it out of the schedule; the default deliverer writes
@@ -36,6 +36,17 @@ public:
     struct Button {
         std::string id;
         std::string title;
+    };
+
+    // Holds the schedule file's writes back while it lives: the changes made meanwhile are written
+    // once, when the last batch ends. A start that cancels and schedules every reminder then writes
+    // the file once instead of once per change.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
     };
 
     // The package's single notification manager.
@@ -83,6 +94,8 @@ private:
     std::string loadedFrom_; // the data folder the schedule was read from
     bool loaded_ = false;
     bool writeFailed_ = false; // warn once, not at every change
+    int batches_ = 0;          // batches alive
+    bool held_ = false;        // a change waits for the batch's end
     std::vector<ScheduledNotification> schedule_;
 };
 

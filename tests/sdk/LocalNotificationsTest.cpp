@@ -86,6 +86,32 @@ TEST_F(LocalNotificationsTest, SchedulingAnIdentifierAgainReplacesItAndCancelRem
     EXPECT_TRUE(Relaunch().Scheduled().empty());
 }
 
+// A start cancels and schedules every reminder: inside a batch the file keeps the old schedule
+// (a crash meanwhile finds it whole) and gets the new one once, when the last batch ends.
+TEST_F(LocalNotificationsTest, ABatchOfChangesIsWrittenOnceAtItsEnd) {
+    auto& manager = Relaunch();
+    manager.ScheduleNotification(10, "a", "old", 1);
+    std::string old;
+    ASSERT_TRUE(Engine::ReadFile(LocalNotifications::ScheduleFilePath(), old));
+    {
+        const LocalNotifications::Batch batch;
+        manager.CancelNotification(1);
+        {
+            const LocalNotifications::Batch nested;
+            manager.ScheduleNotification(20, "a", "new", 1);
+        }
+        manager.ScheduleNotification(30, "b", "new", 2);
+        std::string during;
+        ASSERT_TRUE(Engine::ReadFile(LocalNotifications::ScheduleFilePath(), during));
+        EXPECT_EQ(during, old);
+        EXPECT_EQ(manager.Scheduled().size(), 2u) << "the schedule itself changes at once";
+    }
+    const auto scheduled = Relaunch().Scheduled();
+    ASSERT_EQ(scheduled.size(), 2u);
+    EXPECT_EQ(scheduled[0].text, "new");
+    EXPECT_EQ(scheduled[1].id, 2);
+}
+
 TEST_F(LocalNotificationsTest, BadDelaysBecomeNoDelay) {
     auto& manager = Relaunch();
     manager.ScheduleNotification(-5, "t", "x", 1);
