@@ -3,10 +3,16 @@
 // for in the same run. The aim is the game within 2 times the empty program. Real time; the data
 // folder is made in the temporary folder (TMPDIR), so the save files' syncs count only when it
 // lies on a disk.
+//
+// Each start is a player's next start: the same data folder as the start before, with the wall
+// clock a minute on (--clock), so the reminders are scheduled anew and written as on a real
+// start, and the save's play time grows by the frame. The first start on a new data folder (the
+// folder removed and made again outside the timing) is measured beside it.
 #include "bench/support/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -50,11 +56,49 @@ void Measure(benchmark::State& state, const std::vector<std::string>& arguments)
 
 void BM_EmptyProgramStart(benchmark::State& state) { Measure(state, {SHOOTER_EMPTY_PROGRAM}); }
 
+std::filesystem::path DataFolder() {
+    return std::filesystem::temp_directory_path() / ("shooter-start-bench-" + std::to_string(getpid()));
+}
+
+// The wall clock of the n-th start: a minute after the one before.
+std::string ClockOfStart(long long n) {
+    const std::time_t time = 1798761600 + 60 * static_cast<std::time_t>(n); // 2027-01-01
+    std::tm utc{};
+    gmtime_r(&time, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return text;
+}
+
+std::vector<std::string> OneFrame(const std::filesystem::path& data, long long start) {
+    return {SHOOTER_EXECUTABLE, "--headless",  "--frames", "1",
+            "--data-dir",       data.string(), "--clock",  ClockOfStart(start)};
+}
+
 void BM_HeadlessOneFrame(benchmark::State& state) {
-    const auto data =
-        std::filesystem::temp_directory_path() / ("shooter-start-bench-" + std::to_string(getpid()));
+    const auto data = DataFolder();
     std::filesystem::create_directories(data);
-    Measure(state, {SHOOTER_EXECUTABLE, "--headless", "--frames", "1", "--data-dir", data.string()});
+    static long long starts = 0;
+    for (auto _ : state)
+        if (!Run(OneFrame(data, starts++))) {
+            state.SkipWithError("did not run: " SHOOTER_EXECUTABLE);
+            break;
+        }
+    std::filesystem::remove_all(data);
+}
+
+void BM_HeadlessOneFrameNewDataFolder(benchmark::State& state) {
+    const auto data = DataFolder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        state.ResumeTiming();
+        if (!Run(OneFrame(data, 0))) {
+            state.SkipWithError("did not run: " SHOOTER_EXECUTABLE);
+            break;
+        }
+    }
     std::filesystem::remove_all(data);
 }
 
@@ -62,9 +106,11 @@ void BM_HeadlessOneFrame(benchmark::State& state) {
 
 BENCHMARK(BM_EmptyProgramStart)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessOneFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessOneFrameNewDataFolder)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& r) {
         r.Ratio("BM_HeadlessOneFrame/real_time", "BM_EmptyProgramStart/real_time", "aim <= 2");
+        r.Ratio("BM_HeadlessOneFrameNewDataFolder/real_time", "BM_EmptyProgramStart/real_time");
     });
 }
