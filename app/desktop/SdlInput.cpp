@@ -1,9 +1,7 @@
 #include "app/desktop/SdlInput.h"
 
 #include "app/desktop/SdlVideo.h"
-#include "app/render/AdOverlay.h"
 #include "app/render/LevelViewInput.h"
-#include "app/session/SessionRecorder.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -25,13 +23,6 @@ std::string KeyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
     return name;
-}
-
-// A press on an ad's card changes the game (it closes the ad, or clicks it): a recording keeps it.
-bool PressAd(Engine::Vector2 at) {
-    if (!AdOverlay::CardVisible()) return false;
-    SessionRecorder::RecordAdPress(at);
-    return AdOverlay::Press(at);
 }
 
 } // namespace
@@ -121,10 +112,6 @@ void SdlInput::OnMouseButton(Engine::World& world, const SDL_MouseButtonEvent& e
     }
     const Engine::Vector2 at = CanvasFromWindow(static_cast<float>(e.x), static_cast<float>(e.y));
     if (down) {
-        if (PressAd(at)) {
-            adPress_ = true;
-            return;
-        }
         // A click on the level's view (no UI there) takes the mouse for looking and shooting.
         if (!scripted && LevelViewHasInput(world) && !Engine::PointerRouter::TopmostAt(world, at)) {
             SetCaptured(true);
@@ -133,10 +120,6 @@ void SdlInput::OnMouseButton(Engine::World& world, const SDL_MouseButtonEvent& e
         mouseDown_ = true;
         world.QueuePointerEvent({Engine::PointerEvent::Kind::Down, kMousePointer, at});
     } else {
-        if (adPress_) {
-            adPress_ = false;
-            return;
-        }
         if (!mouseDown_) return;
         mouseDown_ = false;
         world.QueuePointerEvent({Engine::PointerEvent::Kind::Up, kMousePointer, at});
@@ -185,7 +168,6 @@ void SdlInput::OnKey(const SDL_KeyboardEvent& e, bool down) {
 void SdlInput::OnFinger(Engine::World& world, const SDL_TouchFingerEvent& e) {
     const Engine::Vector2 at = CanvasFromTouch(e.x, e.y);
     if (e.type == SDL_FINGERDOWN) {
-        if (PressAd(at)) return;
         // The lowest id no finger holds, as a phone numbers its touches.
         int id = 0;
         const auto holds = [&](int candidate) {

@@ -10,7 +10,7 @@
 //   button fires. Anything that takes the view's input away (a pause, which Escape asks for, an
 //   end panel, a message, an ad card) or leaving the window lets it go.
 // - The wheel scrolls the list under the mouse (the level strip), outside a captured level view.
-// - Whatever lands on a playing ad's card goes to the card first.
+// - A playing ad's card and the stand-ins' pop-ups are UI canvases: their presses go the same way.
 #include "engine/input/Input.h"
 #include "engine/math/Vector.h"
 #include "engine/render/UiRenderer.h"
@@ -68,7 +68,6 @@ private:
     Engine::CanvasFit fit_;
     bool captured_ = false;
     bool mouseDown_ = false;    // the left button is down as pointer 0 over the UI
-    bool adPress_ = false;      // the press went to an ad's card
     Engine::Vector2 lookMouse_; // the mouse position the toolkit reads; moves only while captured
     std::set<std::string> heldKeys_;
     std::map<SDL_FingerID, Finger> fingers_;

@@ -1,6 +1,5 @@
 #include "app/render/FrameRenderer.h"
 
-#include "app/render/AdOverlay.h"
 #include "app/render/PoolParts.h"
 
 #include "engine/core/World.h"
@@ -34,7 +33,6 @@ void FrameRenderer::Render(const Engine::World& world, Engine::Bitmap& frame) {
         frame.Fill(kBackground);
     Engine::Painter painter(frame);
     Engine::UiRenderer::Draw(world, painter);
-    AdOverlay::Draw(painter);
 }
 
 bool FrameRenderer::Screenshot(const Engine::World& world, int width, int height, const std::string& path,

@@ -1,6 +1,5 @@
 #include "app/render/FrameSignature.h"
 
-#include "app/render/AdOverlay.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -86,10 +85,7 @@ void AddObject(Hash& hash, const Engine::World& world, const Engine::GameObject&
 
 } // namespace
 
-bool FrameSignature::AlwaysMoving(const Engine::World&) {
-    return Toolkit::LevelWorld::Find() != nullptr || AdOverlay::CardVisible() ||
-           AdOverlay::BannerRect().has_value();
-}
+bool FrameSignature::AlwaysMoving(const Engine::World&) { return Toolkit::LevelWorld::Find() != nullptr; }
 
 std::uint64_t FrameSignature::Of(const Engine::World& world, int pixelWidth, int pixelHeight) {
     Hash hash;

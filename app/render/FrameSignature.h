@@ -3,8 +3,9 @@
 // draw, its rectangle, scale, rotation and opacity, its image (picture, colour, fill, a button's
 // dimmed or held look) and its text (words, font, size, colour, outline), in drawing order, and
 // the screen's size. Two frames with the same fingerprint show the same picture, so the window
-// need neither draw nor upload the second one. A running level, an ad's card and the banner are
-// not fingerprinted: those frames are always drawn.
+// need neither draw nor upload the second one. A running level is not fingerprinted: its frames
+// are always drawn. An ad's card and banner are canvases like any other: a playing ad's countdown
+// and progress bar change its fingerprint, a banner alone does not.
 #include <cstdint>
 
 namespace Engine {

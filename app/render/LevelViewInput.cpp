@@ -1,6 +1,5 @@
 #include "app/render/LevelViewInput.h"
 
-#include "app/render/AdOverlay.h"
 #include "engine/core/World.h"
 #include "engine/ui/PointerRouter.h"
 #include "engine/ui/Screen.h"
@@ -8,7 +7,6 @@
 
 bool LevelViewHasInput(const Engine::World& world) {
     if (!Toolkit::LevelWorld::Find() || world.timeScale() <= 0) return false;
-    if (AdOverlay::CardVisible()) return false;
     const Engine::Vector2 middle{static_cast<float>(Engine::Screen::width()) / 2,
                                  static_cast<float>(Engine::Screen::height()) / 2};
     return Engine::PointerRouter::TopmostAt(world, middle) == nullptr;

@@ -76,8 +76,6 @@ std::string SessionEvent::Line() const {
         return down ? "pause on" : "pause off";
     case Kind::Turn:
         return "turn " + Number(degrees);
-    case Kind::AdPress:
-        return "ad-press " + Number(position.x) + " " + Number(position.y);
     case Kind::Screen:
         return "screen " + std::to_string(width) + " " + std::to_string(height) + " " +
                std::to_string(pixelWidth) + " " + std::to_string(pixelHeight);
@@ -114,8 +112,8 @@ std::optional<SessionEvent> SessionEvent::Parse(const std::string& line, std::st
         e.down = state == "down";
         return e;
     }
-    if (word == "mouse" || word == "ad-press") {
-        e.kind = word == "mouse" ? Kind::Mouse : Kind::AdPress;
+    if (word == "mouse") {
+        e.kind = Kind::Mouse;
         if (!ReadFloat(in, e.position.x) || !ReadFloat(in, e.position.y) || !AtEnd(in))
             return bad("a position is two numbers");
         return e;

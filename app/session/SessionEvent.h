@@ -2,7 +2,7 @@
 // One input of a recorded session, as the engine received it, and its line in the recording's
 // text (docs/automation.md, "Recording a session"): a key, a mouse button, the look mouse, the
 // frame's touches, a pointer event, a pause or resume, a turn of the view asked by a script or the
-// bot, a press on an ad's card, a new screen size, or the window being closed.
+// bot, a new screen size, or the window being closed.
 #include "engine/input/Input.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/math/Vector.h"
@@ -12,13 +12,13 @@
 #include <vector>
 
 struct SessionEvent {
-    enum class Kind { Key, Button, Mouse, Touches, Pointer, Pause, Turn, AdPress, Screen, Close };
+    enum class Kind { Key, Button, Mouse, Touches, Pointer, Pause, Turn, Screen, Close };
 
     Kind kind = Kind::Close;
     std::string key;          // Key: the engine's key name
     int button = 0;           // Button
     bool down = false;        // Key, Button; Pause: paused
-    Engine::Vector2 position; // Mouse, AdPress
+    Engine::Vector2 position; // Mouse
     std::vector<Engine::Touch> touches;
     Engine::PointerEvent pointer;
     float degrees = 0;                   // Turn

@@ -108,14 +108,6 @@ void SessionRecorder::RecordTurn(float degrees) {
     current_->Add(e);
 }
 
-void SessionRecorder::RecordAdPress(Engine::Vector2 position) {
-    if (!current_) return;
-    SessionEvent e;
-    e.kind = SessionEvent::Kind::AdPress;
-    e.position = position;
-    current_->Add(e);
-}
-
 void SessionRecorder::RecordScreen(int width, int height, int pixelWidth, int pixelHeight) {
     if (!current_) return;
     SessionEvent e;

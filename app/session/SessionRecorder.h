@@ -20,8 +20,8 @@ public:
     static std::unique_ptr<SessionRecorder> Start(const std::string& path, const SessionRecording& start,
                                                   std::string& error);
     // The recorder of this run, for the inputs that do not pass through the engine's input (a
-    // turn of the view asked by a script or the bot, a press on an ad's card, a new screen size,
-    // the window closed); nullptr when nothing is recorded.
+    // turn of the view asked by a script or the bot, a new screen size, the window closed); nullptr when
+    // nothing is recorded.
     static SessionRecorder* Current() { return current_; }
 
     // Right before the world runs a frame: its number, its step, and the inputs gathered for it.
@@ -30,7 +30,6 @@ public:
     void Note(const std::string& text);
     // Each records when a recorder runs and does nothing otherwise.
     static void RecordTurn(float degrees);
-    static void RecordAdPress(Engine::Vector2 position);
     static void RecordScreen(int width, int height, int pixelWidth, int pixelHeight);
     static void RecordClose();
 

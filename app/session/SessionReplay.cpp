@@ -1,7 +1,6 @@
 #include "app/session/SessionReplay.h"
 
 #include "app/automation/LevelDriver.h"
-#include "app/render/AdOverlay.h"
 #include "engine/core/Application.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -47,9 +46,6 @@ void SessionReplay::Deliver(Engine::World& world, const SessionEvent& e) {
         if (driver.Attach(world)) driver.Turn(e.degrees);
         break;
     }
-    case Kind::AdPress:
-        AdOverlay::Press(e.position);
-        break;
     case Kind::Screen:
         if (applyScreen_)
             applyScreen_(e.pixelWidth, e.pixelHeight);

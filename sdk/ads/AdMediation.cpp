@@ -4,6 +4,8 @@
 #include "engine/core/Object.h"
 #include "sdk/SdkDriver.h"
 #include "sdk/SdkRandom.h"
+#include "sdk/ads/AdBanner.h"
+#include "sdk/ads/AdCard.h"
 #include "sdk/ads/AdFillOverride.h"
 #include "sdk/ads/AdMediationConfig.h"
 
@@ -187,6 +189,14 @@ void Deliver() {
     DeliverBatch(delivery.batch);
 }
 
+// The stand-in's screens (sdk/ads/AdCard.h, AdBanner.h) follow its state after every change, so
+// that hosts draw and press them as they draw and press any other canvas.
+void FollowOnScreen() {
+    const auto& s = S();
+    AdCard::Follow(s.playing);
+    AdBanner::Follow(s.bannerVisible ? std::optional(s.bannerSettings) : std::nullopt, s.lastZone);
+}
+
 // The start of every show request: the zone is remembered, and nothing shows before Init.
 bool BeginShow(const std::string& zone) {
     auto& s = S();
@@ -218,6 +228,19 @@ void ShowFullScreen(AdType type, const std::string& zone) {
     const std::string provider = config.provider;
     Report([type, provider, zone](AdMediationListener& l) { l.OnShow(type, provider, zone); });
     Trace(std::string(ToString(type)) + " showing in " + zone);
+}
+
+void ShowBannerAt(const std::string& zone, const BannerSettings& settings) {
+    auto& s = S();
+    if (!BeginShow(zone)) return;
+    if (Format(AdType::Banner).phase != LoadPhase::Ready) {
+        Report([zone](AdMediationListener& l) { l.OnError("No banner loaded", AdType::Banner, zone); });
+        return;
+    }
+    s.bannerVisible = true;
+    s.bannerSettings = settings;
+    const std::string provider = AdMediationConfig::Current().provider;
+    Report([provider, zone](AdMediationListener& l) { l.OnShow(AdType::Banner, provider, zone); });
 }
 
 } // namespace
@@ -266,23 +289,24 @@ bool AdMediation::IsRewardedVideoReady() {
 }
 bool AdMediation::IsBannerReady() { return Format(AdType::Banner).phase == LoadPhase::Ready; }
 
-void AdMediation::ShowInterstitial(const std::string& zone) { ShowFullScreen(AdType::Interstitial, zone); }
-void AdMediation::ShowRewardedVideo(const std::string& zone) { ShowFullScreen(AdType::RewardedVideo, zone); }
-
-void AdMediation::ShowBanner(const std::string& zone, const BannerSettings& settings) {
-    auto& s = S();
-    if (!BeginShow(zone)) return;
-    if (Format(AdType::Banner).phase != LoadPhase::Ready) {
-        Report([zone](AdMediationListener& l) { l.OnError("No banner loaded", AdType::Banner, zone); });
-        return;
-    }
-    s.bannerVisible = true;
-    s.bannerSettings = settings;
-    const std::string provider = AdMediationConfig::Current().provider;
-    Report([provider, zone](AdMediationListener& l) { l.OnShow(AdType::Banner, provider, zone); });
+void AdMediation::ShowInterstitial(const std::string& zone) {
+    ShowFullScreen(AdType::Interstitial, zone);
+    FollowOnScreen();
+}
+void AdMediation::ShowRewardedVideo(const std::string& zone) {
+    ShowFullScreen(AdType::RewardedVideo, zone);
+    FollowOnScreen();
 }
 
-void AdMediation::HideBanner() { S().bannerVisible = false; }
+void AdMediation::ShowBanner(const std::string& zone, const BannerSettings& settings) {
+    ShowBannerAt(zone, settings);
+    FollowOnScreen();
+}
+
+void AdMediation::HideBanner() {
+    S().bannerVisible = false;
+    FollowOnScreen();
+}
 
 void AdMediation::StartTestMode(const std::string& appKey) {
     auto& s = S();
@@ -320,15 +344,22 @@ void AdMediation::ClickCurrentAd() {
     Report([=](AdMediationListener& l) { l.OnClick(ad.type, provider, ad.zone); });
 }
 
-void AdMediation::CloseCurrentAd() { FinishPlaying(false); }
+void AdMediation::CloseCurrentAd() {
+    FinishPlaying(false);
+    FollowOnScreen();
+}
 
 void AdMediation::Tick(float seconds) {
     if (seconds < 0) seconds = 0;
     AdvanceLoads(seconds);
     AdvancePlaying(seconds);
     Deliver();
+    FollowOnScreen();
 }
 
-void AdMediation::Reset() { S() = State{}; }
+void AdMediation::Reset() {
+    S() = State{};
+    FollowOnScreen();
+}
 
 } // namespace Sdk

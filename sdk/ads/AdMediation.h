@@ -4,7 +4,9 @@
 // forces the outcome). Interstitials and rewarded videos play one at a time for their configured
 // length and report show, reward and close; a show with nothing loaded reports an error. Banners
 // are shown and hidden at an edge. Reports reach the listener only from Tick, which the SdkDriver
-// calls once a frame on the main thread.
+// calls once a frame on the main thread. While an ad plays, and while a banner shows, the stand-in
+// shows them as UI canvases of its own (sdk/ads/AdCard.h, sdk/ads/AdBanner.h), which the player
+// presses through the pointer router like any other screen.
 #include "engine/math/Vector.h"
 #include "sdk/ads/AdMediationListener.h"
 
@@ -22,7 +24,7 @@ struct BannerSettings {
     static BannerSettings SmartBottom() { return {Edge::Bottom, true}; }
 };
 
-// The full-screen ad on screen, for hosts that draw it (a card with a countdown).
+// The full-screen ad on screen, as its card (sdk/ads/AdCard.h) shows it.
 struct PlayingAd {
     AdType type = AdType::Interstitial;
     std::string zone;

@@ -103,6 +103,39 @@ TEST(SessionReplay, AHeadlessScriptedSessionReplaysToTheSameSaveAndPictures) {
     ExpectSameOutcome(played, replayed, shots, again, {"level.png"});
 }
 
+// An ad's card is pressed through the same pointer events as the game's buttons, so the clicks
+// on it and its close control are in the recording and replay to the same ad, closed early.
+TEST(SessionReplay, PressesOnAnAdsCardReplayToTheSameAdAndPictures) {
+    TempDir data;
+    const std::string played = data.File("played"), shots = data.File("shots");
+    std::filesystem::create_directories(played);
+    std::filesystem::create_directories(shots);
+    const std::string script = data.File("script.txt");
+    std::ofstream(script) << "wait 6\ntap FreeCash\nwait 2.5\ntap Advert\nscreenshot " << shots
+                          << "/card.png\ntap AdClose\nframes 2\nscreenshot " << shots
+                          << "/menu.png\nexpect Cash text 0\nquit\n";
+    const std::string recording = data.File("session.txt");
+    auto r = TestSupport::Run("shooter", {"--headless", "--ad-fill", "always", "--data-dir", played,
+                                          "--device-id", kDevice, "--script", script, "--record", recording});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Has(r.output, "RewardedCoins OnClick")) << r.output;
+    EXPECT_TRUE(Has(r.output, "RewardedCoins OnClose")) << r.output;
+    EXPECT_FALSE(Has(r.output, "rewarding coins")) << "closed early: " << r.output;
+
+    const std::string replayed = data.File("replayed"), again = data.File("again");
+    std::filesystem::create_directories(again);
+    const auto args = ReplayShotsOf(recording, again);
+    ASSERT_EQ(args.size(), 4u) << "the screenshots were noted";
+    r = Replay(recording, replayed, args);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Has(r.output, "RewardedCoins OnClick")) << r.output;
+    EXPECT_TRUE(Has(r.output, "RewardedCoins OnClose")) << r.output;
+    EXPECT_FALSE(Has(r.output, "rewarding coins")) << r.output;
+    ExpectSameOutcome(played, replayed, shots, again, {"card.png", "menu.png"});
+    EXPECT_FALSE(Bytes(shots + "/card.png") == Bytes(shots + "/menu.png"))
+        << "the card was not on the screen";
+}
+
 TEST(SessionReplay, RefusesWhatCannotBeReplayedFaithfully) {
     TempDir data;
     const std::string recording = data.File("session.txt");

@@ -1,7 +1,16 @@
 #include "sdk/ads/AdMediation.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerRouter.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Screen.h"
+#include "engine/ui/Text.h"
 #include "sdk/SdkDriver.h"
 #include "sdk/SdkRandom.h"
+#include "sdk/ads/AdBanner.h"
+#include "sdk/ads/AdCard.h"
 #include "sdk/ads/AdFillOverride.h"
 #include "sdk/ads/AdMediationConfig.h"
 #include "tests/support/TestSupport.h"
@@ -252,6 +261,136 @@ TEST_F(AdMediationTest, AResetFromInsideAListenerCallDropsTheRestOfTheBatch) {
     AdMediation::Init("key", &acting, {AdMediation::kInterstitialFormat});
     AdMediation::Tick(0);
     EXPECT_EQ(acting.reports, (std::vector<std::string>{"init", "init", "loaded INTERSTITIAL"}));
+}
+
+// The stand-in's screens as a player meets them: canvases over a game screen whose one button
+// fills the screen, pressed through the pointer router as the hosts press it.
+class AdScreensTest : public AdMediationTest {
+protected:
+    AdScreensTest() {
+        Engine::Screen::SetSize(1280, 720);
+        auto& game = fx.world().CreateObject("Game");
+        auto& rect = game.AddComponent<Engine::RectTransform>();
+        rect.anchorMin = {0, 0};
+        rect.anchorMax = {1, 1};
+        rect.sizeDelta = {};
+        game.AddComponent<Engine::Canvas>();
+        game.AddComponent<Engine::Image>();
+        game.AddComponent<Engine::Button>().onClick.AddListener(
+            Engine::ClickEvent::Listener([this] { ++gamePresses; }));
+        InitAll();
+        fx.Seconds(1.5f);
+        listener.reports.clear();
+    }
+    void Tap(Engine::Vector2 at) {
+        fx.world().QueuePointerEvent({Engine::PointerEvent::Kind::Down, 0, at});
+        fx.world().QueuePointerEvent({Engine::PointerEvent::Kind::Up, 0, at});
+        fx.Frames(1);
+    }
+    Engine::GameObject* Part(const std::string& path) { return fx.world().FindObject(path); }
+    Engine::Vector2 Centre(const std::string& path) {
+        return Part(path)->GetComponent<Engine::RectTransform>()->ScreenRect().Center();
+    }
+    std::string TextOf(const std::string& path) { return Part(path)->GetComponent<Engine::Text>()->text; }
+    int gamePresses = 0;
+};
+
+const std::string kCard = std::string(Sdk::AdCard::kObjectName) + "/" + Sdk::AdCard::kAdvertName;
+const std::string kClose = kCard + "/" + Sdk::AdCard::kCloseName;
+
+TEST_F(AdScreensTest, TheCardTakesEveryPressItsCloseControlComesLateAndTheCardGoesWithTheAd) {
+    AdMediation::ShowRewardedVideo("RewardedCoins");
+    fx.Frames(1);
+    ASSERT_TRUE(Sdk::AdCard::IsShown());
+    ASSERT_NE(Part(kClose), nullptr);
+    EXPECT_FALSE(Part(kClose)->ActiveSelf()) << "no close control at the start";
+    const Engine::Vector2 close = Centre(kClose);
+    Tap(close);
+    EXPECT_EQ(listener.reports, (std::vector<std::string>{"show RewardedCoins", "click RewardedCoins"}))
+        << "where the control will be is still the card: a click on the ad";
+    Tap({10, 10});
+    EXPECT_EQ(listener.reports.size(), 2u) << "the cover beside the card clicks nothing";
+    EXPECT_EQ(gamePresses, 0) << "nothing of the game can be pressed while the ad plays";
+
+    fx.Seconds(Sdk::AdCard::kCloseAfterSeconds);
+    EXPECT_TRUE(Part(kClose)->ActiveSelf());
+    Tap(close);
+    EXPECT_EQ(listener.reports,
+              (std::vector<std::string>{"show RewardedCoins", "click RewardedCoins", "close RewardedCoins"}))
+        << "closed early: no reward";
+    EXPECT_FALSE(Sdk::AdCard::IsShown());
+    EXPECT_EQ(Part(Sdk::AdCard::kObjectName), nullptr) << "the card's canvas outlived the ad";
+    Tap({640, 360});
+    EXPECT_EQ(gamePresses, 1) << "without an ad, presses reach the game";
+}
+
+TEST_F(AdScreensTest, TheCardNamesTheAdAndCountsDownToItsEnd) {
+    struct Case {
+        std::function<void()> show;
+        const char *heading, *zone, *start, *later, *hint;
+        float rest; // seconds from the second second to the end, shorter than the reload
+        std::vector<std::string> reports;
+    };
+    for (const Case& c : {
+             Case{[] { AdMediation::ShowInterstitial("WinZone"); },
+                  "ADVERTISEMENT",
+                  "zone: WinZone",
+                  "Ends in 3 s",
+                  "Ends in 2 s",
+                  "",
+                  2.0f,
+                  {"show WinZone", "close WinZone"}},
+             Case{[] { AdMediation::ShowRewardedVideo("RewardedCoins"); },
+                  "REWARDED VIDEO",
+                  "zone: RewardedCoins",
+                  "Reward in 5 s",
+                  "Reward in 4 s",
+                  "Watch to the end to get the reward",
+                  4.0f,
+                  {"show RewardedCoins", "reward RewardedCoins", "close RewardedCoins"}},
+         }) {
+        listener.reports.clear();
+        c.show();
+        fx.Frames(1);
+        ASSERT_TRUE(Sdk::AdCard::IsShown()) << c.heading;
+        EXPECT_EQ(TextOf(kCard + "/Heading"), c.heading);
+        EXPECT_EQ(TextOf(kCard + "/Zone"), c.zone);
+        EXPECT_EQ(TextOf(kCard + "/Countdown"), c.start);
+        EXPECT_EQ(TextOf(kCard + "/Hint"), c.hint);
+        const auto* progress = Part(kCard + "/Progress")->GetComponent<Engine::Image>();
+        const float before = progress->fillAmount;
+        fx.Seconds(1.0f);
+        EXPECT_EQ(TextOf(kCard + "/Countdown"), c.later);
+        EXPECT_GT(progress->fillAmount, before) << "the progress bar grows";
+        EXPECT_EQ(Engine::PointerRouter::TopmostAt(fx.world(), {640, 360}), Part(kCard)) << c.heading;
+        fx.Seconds(c.rest);
+        EXPECT_FALSE(Sdk::AdCard::IsShown()) << c.heading;
+        EXPECT_EQ(listener.reports, c.reports);
+        fx.Seconds(1.5f); // loaded again
+    }
+}
+
+TEST_F(AdScreensTest, TheBannerLiesAlongItsEdgeAndLetsPressesThrough) {
+    const std::string strip = std::string(Sdk::AdBanner::kObjectName) + "/Strip";
+    AdMediation::ShowBanner("game_banner", Sdk::BannerSettings::SmartTop());
+    ASSERT_TRUE(Sdk::AdBanner::IsShown());
+    Engine::Rect r = Part(strip)->GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_EQ(r.width, 1280) << "a smart banner takes the screen's width";
+    EXPECT_EQ(r.y + r.height, 720);
+    EXPECT_EQ(r.height, config->bannerHeight);
+    EXPECT_EQ(TextOf(strip + "/Text"), "AD  game_banner");
+    Tap(r.Center());
+    EXPECT_EQ(gamePresses, 1) << "the banner took a press meant for the game";
+
+    AdMediation::ShowBanner("game_banner", {Sdk::BannerSettings::Edge::Bottom, false});
+    r = Part(strip)->GetComponent<Engine::RectTransform>()->ScreenRect();
+    EXPECT_EQ(r.y, 0);
+    EXPECT_EQ(r.width, config->bannerWidth);
+    EXPECT_EQ(r.x, (1280 - config->bannerWidth) / 2);
+    AdMediation::HideBanner();
+    EXPECT_FALSE(Sdk::AdBanner::IsShown());
+    fx.Frames(1);
+    EXPECT_EQ(Part(Sdk::AdBanner::kObjectName), nullptr);
 }
 
 TEST(AdMediationConfig, DamagedValuesAreClamped) {

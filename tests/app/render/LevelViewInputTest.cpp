@@ -2,6 +2,8 @@
 
 #include "engine/ui/Screen.h"
 #include "game/scenes/UiBuilder.h"
+#include "sdk/ads/AdFillOverride.h"
+#include "sdk/ads/AdMediation.h"
 #include "tests/toolkit/LevelFixture.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +42,18 @@ TEST(LevelViewInput, HeldOnlyWhileNothingCoversTheRunningView) {
         fx.Frames(1);
         EXPECT_TRUE(LevelViewHasInput(world)) << "after " << c.what;
     }
+
+    // An interstitial's card is a canvas over the view like the panels: it takes the clicks.
+    Sdk::SetAdFillOverride(true);
+    Sdk::AdMediation::Init("key", nullptr, {Sdk::AdMediation::kInterstitialFormat});
+    fx.Frames(1);
+    Sdk::AdMediation::Tick(10); // loaded
+    Sdk::AdMediation::ShowInterstitial("WinZone");
+    fx.Frames(1);
+    EXPECT_FALSE(LevelViewHasInput(world)) << "an ad's card";
+    Sdk::AdMediation::CloseCurrentAd();
+    fx.Frames(1);
+    EXPECT_TRUE(LevelViewHasInput(world)) << "after an ad's card";
 }
 
 TEST(LevelViewInput, NotHeldOutsideALevel) {

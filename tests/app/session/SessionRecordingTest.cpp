@@ -23,7 +23,6 @@ TEST(SessionRecording, EveryEventReadsBackAsWritten) {
              "pause on",
              "pause off",
              "turn 0.333333343",
-             "ad-press 1000 600",
              "screen 1280 720 2560 1440",
              "close",
          }) {
@@ -37,7 +36,9 @@ TEST(SessionRecording, EveryEventReadsBackAsWritten) {
 TEST(SessionRecording, ABadLineIsNamed) {
     for (const char* line : {"key sideways w", "key down", "button x down", "mouse 1", "mouse 1 nan",
                              "touches 0 flying 1 2", "pointer hover 0 1 2", "pointer scroll 0 1 2",
-                             "pause maybe", "screen 0 720 10 10", "jump 3", "close now"}) {
+                             "pause maybe", "screen 0 720 10 10", "jump 3", "close now",
+                             // An ad's card is pressed through the pointer events now.
+                             "ad-press 1000 600"}) {
         std::string error;
         EXPECT_FALSE(SessionEvent::Parse(line, error)) << line;
         EXPECT_NE(error.find(line), std::string::npos) << error;
