@@ -21,7 +21,7 @@ const Engine::Color kShade{0, 0, 0, 0.85f};
 const Engine::Color kCard{0.95f, 0.78f, 0.2f, 1};
 const Engine::Color kInk{0.1f, 0.08f, 0.05f, 1};
 const Engine::Color kCloseColor{0.15f, 0.15f, 0.18f, 1};
-constexpr float kCardHeight = 560;
+constexpr float kCardWidth = 1000, kCardHeight = 560;
 
 // The parts that change while the ad plays.
 struct Shown {
@@ -55,7 +55,7 @@ void Build() {
     root->AddComponent<Engine::Image>().color = kShade;
 
     auto& card = root->world().CreateObject(AdCard::kAdvertName, root);
-    shown.card = &StandInCanvas::Place(card, {0.5f, 0.5f}, {}, {0, kCardHeight});
+    shown.card = &StandInCanvas::Place(card, {0.5f, 0.5f}, {}, {kCardWidth, kCardHeight});
     card.AddComponent<Engine::Image>().color = kCard;
     card.AddComponent<Engine::Button>().onClick.AddListener(
         Engine::ClickEvent::Listener([] { AdMediation::ClickCurrentAd(); }));
@@ -86,7 +86,8 @@ void Build() {
 void Update(const PlayingAd& ad) {
     auto& shown = S();
     // The card keeps a margin on a narrow screen and its own width on a wide one.
-    shown.card->sizeDelta.x = std::min(static_cast<float>(Engine::Screen::width()) - 80, 1000.0f);
+    shown.card->sizeDelta = {std::min(static_cast<float>(Engine::Screen::width()) - 80, kCardWidth),
+                             std::min(static_cast<float>(Engine::Screen::height()) - 80, kCardHeight)};
     const bool rewarded = ad.type == AdType::RewardedVideo;
     shown.heading->text = rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT";
     shown.zone->text = "zone: " + ad.zone;
