@@ -36,6 +36,29 @@ inline std::string Find(const char* argv0) {
     return {};
 }
 
+// Folders of a content folder that the game can do without, each with what it does instead.
+struct OptionalPart {
+    const char* folder;
+    const char* without;
+};
+inline constexpr OptionalPart OptionalParts[] = {
+    {"Sdk", "the platform stand-ins (ads, cross-promotion) use their built-in settings"},
+    {"Fonts", "texts are drawn with the system's DejaVu fonts, or not at all where it has none"},
+};
+
+// A warning for each optional folder that the content folder `folder` lacks.
+inline std::vector<std::string> MissingParts(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> warnings;
+    for (const OptionalPart& part : OptionalParts) {
+        std::error_code ec;
+        if (!fs::is_directory(fs::path(folder) / part.folder, ec))
+            warnings.push_back("Content: no " + std::string(part.folder) + " folder in " + folder + "; " +
+                               part.without);
+    }
+    return warnings;
+}
+
 // Why `folder` (given, or empty when none was found) cannot be used; empty when it can.
 inline std::string Problem(const std::string& folder, const char* argv0) {
     namespace fs = std::filesystem;

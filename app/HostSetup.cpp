@@ -92,6 +92,8 @@ bool SetUpHost(const HostOptions& options, const char* argv0, std::string& error
         Engine::Log::Warning(fileError);
     Engine::Log::Info(std::string(Engine::Application::productName()) + " " + ProductVersion + " (content " +
                       content + ", data " + dataDir + ")");
+    for (const std::string& warning : ContentFolder::MissingParts(content))
+        Engine::Log::Warning(warning);
 
     Engine::Random::Seed(options.seed);
     Sdk::SetRandomSeed(options.seed);

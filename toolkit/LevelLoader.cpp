@@ -124,10 +124,14 @@ GridMap ReadMap(const nlohmann::json& json) {
     return map;
 }
 
-// An enemy sealed off from the player can never be killed, so the level can never be won; it
-// still loads (the rest of it may be what a designer is working on), but not silently.
-void WarnOfUnreachableEnemies(const LevelData& level) {
-    if (level.enemies.empty()) return;
+// A level is won when every enemy is dead: one without enemies is won as soon as it starts, one
+// with an enemy sealed off from the player never. Either still loads (the rest of it may be what a
+// designer is working on), but not silently.
+void WarnIfItCannotBePlayed(const LevelData& level) {
+    if (level.enemies.empty()) {
+        Engine::Log::Warning("Level " + level.name + ": it has no enemies; it is won as soon as it starts");
+        return;
+    }
     FlowField field;
     field.Compute(level.map, level.playerStart);
     for (std::size_t i = 0; i < level.enemies.size(); ++i) {
@@ -229,7 +233,7 @@ LevelData Read(const nlohmann::json& json, const std::string& name) {
                                     Area(level.map, *barrier, where + " barrier")});
         }
     }
-    WarnOfUnreachableEnemies(level);
+    WarnIfItCannotBePlayed(level);
     return level;
 }
 

@@ -94,6 +94,29 @@ TEST_F(BadContentTest, APipeForALevelFileIsRefusedAndTheRunEnds) {
     EXPECT_TRUE(Has(r.output, "Autoplay: level 1 could not be loaded; giving up")) << r.output;
 }
 
+// Content without the stand-ins' settings or its own fonts still plays, and says what it does
+// instead; a level without enemies loads with a warning that it is won at once.
+TEST_F(BadContentTest, MissingPartsOfTheContentAreWarnedAboutAndTheGameGoesOn) {
+    std::filesystem::remove_all(content.File("Sdk"));
+    std::filesystem::remove_all(content.File("Fonts")); // the source's content has none anyway
+    auto level = Level(1);
+    level["enemies"] = nlohmann::json::array();
+    WriteLevel(1, level);
+    const auto r =
+        TestSupport::Run("shooter", {"--headless", "--seconds", "6", "--content-dir", content.Path(),
+                                     "--data-dir", data.Path(), "--log-level", "info"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const std::string& line :
+         {"[warning] Content: no Sdk folder in " + content.Path() +
+              "; the platform stand-ins (ads, cross-promotion) use their built-in settings",
+          "[warning] Content: no Fonts folder in " + content.Path() + "; texts are drawn with the system's",
+          std::string("Scene loaded: Menu")})
+        EXPECT_TRUE(Has(r.output, line)) << line << "\n" << r.output;
+    const auto bot = Autoplay("1");
+    EXPECT_TRUE(Has(bot.output, "Level Levels/Level1: it has no enemies; it is won as soon as it starts"))
+        << bot.output;
+}
+
 // Rewards at an int's limit: the report adds them up without wrapping, and the save is written.
 TEST_F(BadContentTest, RewardsAtTheLimitAreSummedAndSaved) {
     for (int n : {1, 2}) {

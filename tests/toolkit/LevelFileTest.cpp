@@ -115,6 +115,19 @@ TEST(LevelFile, AnUnknownEnemyKindBecomesTheFirstKindWithAWarning) {
                               "Level x: enemy 1 has an unknown kind 'Dragon'; it becomes a Grunt"));
 }
 
+TEST(LevelFile, ALevelWithoutEnemiesIsLoadedWithAWarning) {
+    for (const char* enemies : {"[]", ""}) {
+        Engine::ScopedLogCapture log;
+        const auto level = Toolkit::LevelLoader::FromText(With("enemies", enemies), "empty");
+        ASSERT_TRUE(level) << enemies;
+        EXPECT_TRUE(level->enemies.empty());
+        EXPECT_EQ(
+            log->Texts(Engine::LogLevel::Warning),
+            (std::vector<std::string>{"Level empty: it has no enemies; it is won as soon as it starts"}))
+            << enemies;
+    }
+}
+
 TEST(LevelFile, AnEnemySealedOffFromThePlayerIsLoadedWithAWarning) {
     Engine::ScopedLogCapture log;
     const auto level =
