@@ -7,8 +7,30 @@
 #include "engine/render/PictureCache.h"
 #include "engine/render/UiRenderer.h"
 
+#include "engine/ui/Screen.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace {
 constexpr std::uint32_t kBackground = Engine::PackPixel(16, 18, 24);
+} // namespace
+
+FrameRenderer::CanvasArea FrameRenderer::CanvasAreaOf(const Engine::Bitmap& frame) {
+    // As the UI's canvas is fitted to the frame: the screen's canvas at the largest scale that
+    // fits, centred.
+    const float w = static_cast<float>(std::max(1, Engine::Screen::width()));
+    const float h = static_cast<float>(std::max(1, Engine::Screen::height()));
+    const float s = std::min(static_cast<float>(frame.width) / w, static_cast<float>(frame.height) / h);
+    CanvasArea area;
+    area.width = std::clamp(static_cast<int>(std::lround(w * s)), 1, std::max(1, frame.width));
+    area.height = std::clamp(static_cast<int>(std::lround(h * s)), 1, std::max(1, frame.height));
+    // A pixel's rounding is no bar.
+    if (frame.width - area.width <= 1) area.width = frame.width;
+    if (frame.height - area.height <= 1) area.height = frame.height;
+    area.left = (frame.width - area.width) / 2;
+    area.top = (frame.height - area.height) / 2;
+    return area;
 }
 
 void FrameRenderer::Advance(const Engine::World& world) { levelView_.Build(world.deltaTime(), view_); }
@@ -27,10 +49,23 @@ void FrameRenderer::SetColumnWorkers(unsigned workers) {
 
 void FrameRenderer::Render(const Engine::World& world, Engine::Bitmap& frame) {
     // No time passes in a draw: the view only takes in what the level shows now.
-    if (levelView_.Build(0, view_))
-        firstPerson_.Draw(view_, frame);
-    else
+    if (!levelView_.Build(0, view_)) {
         frame.Fill(kBackground);
+    } else if (const CanvasArea area = CanvasAreaOf(frame);
+               area.width == frame.width && area.height == frame.height) {
+        firstPerson_.Draw(view_, frame);
+    } else {
+        // A shape the canvas does not follow (a portrait window, one wider than 64:27) has bars
+        // beside the canvas: the level is seen through the canvas's rectangle as well, so its
+        // weapon in hand and the controls over it keep their places, rather than a view across
+        // the whole window under a strip of controls.
+        if (viewport_.width != area.width || viewport_.height != area.height)
+            viewport_.Resize(area.width, area.height);
+        firstPerson_.Draw(view_, viewport_);
+        frame.Fill(kBackground);
+        for (int y = 0; y < area.height; ++y)
+            std::copy_n(viewport_.Row(y), area.width, frame.Row(area.top + y) + area.left);
+    }
     Engine::Painter painter(frame);
     Engine::UiRenderer::Draw(world, painter);
 }

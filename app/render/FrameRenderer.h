@@ -1,6 +1,7 @@
 #pragma once
 // One frame as a player sees it: the level's first-person view when a level runs, then the UI
-// canvas on top. Both hosts draw through it, so a headless screenshot shows what the window shows.
+// canvas on top, both in the canvas's rectangle (with bars beside it at shapes the canvas does not
+// follow). Both hosts draw through it, so a headless screenshot shows what the window shows.
 #include "app/render/LevelViewBuilder.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/FirstPersonRenderer.h"
@@ -30,8 +31,15 @@ public:
                     std::string& error);
     const Engine::Bitmap& LastFrame() const { return frame_; }
 
+    // The pixels of `frame` that the UI's canvas covers (all of them from 4:3 to 64:27).
+    struct CanvasArea {
+        int left = 0, top = 0, width = 0, height = 0;
+    };
+    static CanvasArea CanvasAreaOf(const Engine::Bitmap& frame);
+
 private:
     Engine::Bitmap frame_;
+    Engine::Bitmap viewport_; // the level's view where the canvas leaves bars
     LevelViewBuilder levelView_;
     Engine::FirstPersonView view_;
     Engine::FirstPersonRenderer firstPerson_;

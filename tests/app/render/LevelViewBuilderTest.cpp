@@ -1,7 +1,11 @@
 #include "app/render/LevelViewBuilder.h"
 #include "app/render/FrameRenderer.h"
 
+#include "engine/render/UiRenderer.h"
+#include "engine/ui/Screen.h"
 #include "tests/toolkit/LevelFixture.h"
+
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -83,6 +87,43 @@ TEST(FrameRendererClock, TheWeaponIsRaisedByFramesAloneAndADrawMovesNothing) {
     for (int i = 0; i < 5; ++i)
         renderer.Render(fx.fixture.world(), frame);
     EXPECT_EQ(renderer.View().weapon.recoil, recoil) << "drawing is not time passing";
+}
+
+// The level is seen through the canvas's rectangle: the whole frame at the shapes the canvas
+// follows, a band between bars in a portrait window and one beyond 64:27.
+TEST(FrameRendererShape, TheLevelViewFillsTheCanvasAndTheBarsBesideItStayPlain) {
+    ToolkitTest::LevelFixture fx(ToolkitTest::LevelOf({"#######", "#P...E#", "#######"}));
+    fx.Frames(1);
+    FrameRenderer renderer;
+    renderer.Advance(fx.fixture.world());
+    struct Case {
+        int width, height;
+        int left, top, areaWidth, areaHeight; // the canvas's pixels
+    };
+    for (const Case& c : {Case{160, 120, 0, 0, 160, 120}, Case{213, 90, 0, 0, 213, 90},
+                          Case{90, 160, 0, 46, 90, 68}, Case{400, 90, 93, 0, 213, 90}}) {
+        const auto fit = Engine::UiRenderer::Fit(c.width, c.height);
+        Engine::Screen::SetSize(fit.width, fit.height, c.width, c.height);
+        Engine::Bitmap frame(c.width, c.height);
+        renderer.Render(fx.fixture.world(), frame);
+        const auto area = FrameRenderer::CanvasAreaOf(frame);
+        EXPECT_EQ(std::tie(area.left, area.top, area.width, area.height),
+                  std::tie(c.left, c.top, c.areaWidth, c.areaHeight))
+            << c.width << "x" << c.height;
+        // Bars are one plain colour; the view inside differs from it (walls, floor, the weapon).
+        const std::uint32_t corner = frame.At(0, 0);
+        int plain = 0, inside = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool in = x >= area.left && x < area.left + area.width && y >= area.top &&
+                                y < area.top + area.height;
+                if (!in) plain += frame.At(x, y) == corner;
+                if (in) inside += frame.At(x, y) != corner;
+            }
+        EXPECT_EQ(plain, c.width * c.height - area.width * area.height) << c.width << "x" << c.height;
+        EXPECT_GT(inside, area.width * area.height / 2) << c.width << "x" << c.height;
+    }
+    Engine::Screen::SetSize(1280, 720);
 }
 
 // Kinds differ in build: the Brute stands taller and much wider than the lean Hunter.
