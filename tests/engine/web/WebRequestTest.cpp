@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -98,12 +99,8 @@ TEST(WebRequest, ErrorStatusesAreProtocolErrorsThatKeepTheBody) {
 }
 
 TEST(WebRequest, NoServerIsAConnectionError) {
-    int port = 0;
-    {
-        TestSupport::LocalHttpServer gone; // a port that was free a moment ago and is closed now
-        port = gone.Port();
-    }
-    auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(port) + "/", Short());
+    const TestSupport::RefusingPort closed;
+    auto request = WebRequest::Get("http://127.0.0.1:" + std::to_string(closed.Port()) + "/", Short());
     Finish(request);
     EXPECT_EQ(request->result(), Result::ConnectionError);
     EXPECT_EQ(request->responseCode(), 0);

@@ -6,6 +6,7 @@
 #include "framework/core/MessageSubscription.h"
 #include "framework/services/FacebookManager.h"
 #include "tests/support/LocalHttpServer.h"
+#include "tests/support/RefusingPort.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -192,12 +193,8 @@ TEST_F(BackEndTest, ErrorStatusesAreLoggedLikeNetworkFailuresAndChangeNothing) {
 }
 
 TEST_F(BackEndTest, NoServerIsLoggedAndChangesNothing) {
-    int port = 0;
-    {
-        TestSupport::LocalHttpServer gone;
-        port = gone.Port();
-    }
-    manager->serverURL = "http://127.0.0.1:" + std::to_string(port);
+    const TestSupport::RefusingPort closed;
+    manager->serverURL = "http://127.0.0.1:" + std::to_string(closed.Port());
     manager->AddPlayer();
     Settle();
     const auto warnings = fx.log->Texts(Engine::LogLevel::Warning);
