@@ -60,24 +60,12 @@ std::vector<std::string> Words(const std::string& text) {
     return words;
 }
 
-// The script of docs/automation.md's "## Example" section, as the docs show it.
-std::string AutomationExample() {
-    std::ifstream in(std::string(SHOOTER_SOURCE_DIR) + "/docs/automation.md");
-    std::string line, script;
-    bool inExample = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("## ", 0) == 0) inExample = line == "## Example";
-        if (inExample && line.rfind("    ", 0) == 0) script += line.substr(4) + "\n";
-    }
-    return script;
-}
-
 TEST(DocsExamples, EveryCommandLineInTheDocsRunsAsWritten) {
     const auto examples = Examples();
     ASSERT_GE(examples.size(), 8u); // the README's and the automation guide's, at least
     TestSupport::TempDir scratch;
     const std::string script = scratch.File("example-script.txt");
-    std::ofstream(script) << AutomationExample();
+    std::ofstream(script) << TestSupport::DocsAutomationExample();
     int ran = 0;
     for (const auto& example : examples) {
         SCOPED_TRACE(example.file + ":" + std::to_string(example.line) + ": " + example.text);
@@ -105,13 +93,10 @@ TEST(DocsExamples, EveryCommandLineInTheDocsRunsAsWritten) {
         // the run, as the guide says; a run without --data-dir uses the data home's folder.
         const bool ownFolder = Has(example.text, "--data-dir");
         const std::string folder = ownFolder ? data.Path() : data.File("home/Orsel Strike");
-        fs::create_directories(folder);
-        if (program == "shooter") {
-            ASSERT_EQ(TestSupport::RunCommand({TestSupport::BinaryPath("savevault"), "--data-dir", folder,
-                                               "set", "Cash", "int", "500"})
-                          .exitCode,
-                      0);
-        }
+        if (program == "shooter")
+            ASSERT_EQ(TestSupport::DataFolderWithCash(folder, "", 500).exitCode, 0);
+        else
+            fs::create_directories(folder);
         std::vector<std::string> command{"env", "XDG_DATA_HOME=" + data.File("home"),
                                          TestSupport::BinaryPath(program)};
         for (std::size_t i = 1; i < words.size(); ++i)

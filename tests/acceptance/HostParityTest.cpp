@@ -18,18 +18,6 @@ namespace {
 
 const char* kDevice = "host-parity-test";
 
-// The indented lines of docs/automation.md's "## Example" section: the script as the docs show it.
-std::string DocsExample() {
-    std::ifstream in(std::string(SHOOTER_CONTENT_DIR) + "/../docs/automation.md");
-    std::string line, script;
-    bool inExample = false;
-    while (std::getline(in, line)) {
-        if (line.rfind("## ", 0) == 0) inExample = line == "## Example";
-        if (inExample && line.rfind("    ", 0) == 0) script += line.substr(4) + "\n";
-    }
-    return script;
-}
-
 struct Outcome {
     int exitCode = -1;
     std::string output;
@@ -40,16 +28,12 @@ struct Outcome {
 Outcome RunIn(bool window, const TempDir& data, const std::string& name, std::string script, int display) {
     const std::string folder = data.File(name);
     const std::string shots = data.File(name + "-shots");
-    std::filesystem::create_directories(folder);
+    EXPECT_EQ(TestSupport::DataFolderWithCash(folder, kDevice, 500).exitCode, 0);
     std::filesystem::create_directories(shots);
     for (std::size_t at; (at = script.find("SHOTS/")) != std::string::npos;)
         script.replace(at, 6, shots + "/");
     const std::string file = data.File(name + ".script");
     std::ofstream(file) << script;
-    EXPECT_EQ(TestSupport::Run("savevault",
-                               {"--data-dir", folder, "--device-id", kDevice, "set", "Cash", "int", "500"})
-                  .exitCode,
-              0);
     const std::vector<std::string> args{"--window",    "640x360", "--data-dir", folder,
                                         "--device-id", kDevice,   "--script",   file};
     TestSupport::RunResult r;
@@ -76,7 +60,7 @@ std::string Bytes(const std::string& path) {
 
 TEST(HostParity, TheDocsExamplePassesInBothHosts) {
     if (!TestSupport::HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed (scripts/setup installs it)";
-    const std::string example = DocsExample();
+    const std::string example = TestSupport::DocsAutomationExample();
     ASSERT_NE(example.find("autoplay"), std::string::npos) << "the example was found:\n" << example;
     TempDir data;
     const Outcome headless = RunIn(false, data, "headless", example, 0);

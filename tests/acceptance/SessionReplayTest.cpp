@@ -74,12 +74,8 @@ TestSupport::RunResult Replay(const std::string& recording, const std::string& f
 TEST(SessionReplay, AHeadlessScriptedSessionReplaysToTheSameSaveAndPictures) {
     TempDir data;
     const std::string played = data.File("played"), shots = data.File("shots");
-    std::filesystem::create_directories(played);
+    ASSERT_EQ(TestSupport::DataFolderWithCash(played, kDevice, 500).exitCode, 0);
     std::filesystem::create_directories(shots);
-    ASSERT_EQ(TestSupport::Run("savevault",
-                               {"--data-dir", played, "--device-id", kDevice, "set", "Cash", "int", "500"})
-                  .exitCode,
-              0);
     const std::string script = data.File("script.txt");
     std::ofstream(script) << "wait 4\ntap Weapons\ntap Shop/Weapon1\ntap Buy\ntap Equip\ntap Back\ntap Play\n"
                              "tap Level1\ntap Start\nwait 1\ntap OK\nturn 20\nwait 0.5\nscreenshot "
@@ -186,12 +182,8 @@ TEST(SessionReplay, AWindowSessionWithRealInputReplaysHeadlessToTheSameSaveAndPi
             nlohmann::json::array({{{"cell", {x, z}}, {"kind", "Grunt"}, {"strength", 1}, {"heading", 225}}});
         std::ofstream(content + "/Levels/Level1.json") << level.dump(2);
     }
-    std::filesystem::create_directories(played);
+    ASSERT_EQ(TestSupport::DataFolderWithCash(played, kDevice, 500).exitCode, 0);
     std::filesystem::create_directories(shots);
-    ASSERT_EQ(TestSupport::Run("savevault",
-                               {"--data-dir", played, "--device-id", kDevice, "set", "Cash", "int", "500"})
-                  .exitCode,
-              0);
     // The script only photographs; every input comes from the X server.
     const std::string script = data.File("shots.txt");
     std::ofstream(script) << "wait-for Shop/Equip active 60\nwait 0.5\nscreenshot " << shots
@@ -265,8 +257,7 @@ sleep 4
     const auto replay = Replay(recording, replayed, args);
     ASSERT_EQ(replay.exitCode, 0) << replay.output;
     ExpectSameOutcome(played, replayed, shots, again, {"shop.png", "level.png", "win.png"});
-    const auto saved =
-        TestSupport::Run("savevault", {"--data-dir", replayed, "--device-id", kDevice, "list"});
+    const auto saved = TestSupport::RunVault(replayed, kDevice, {"list"});
     EXPECT_TRUE(Has(saved.output, "Cash\tint\t400\n"))
         << "500 - 400 for the shotgun + 300 for the win: " << saved.output;
 }

@@ -120,11 +120,28 @@ RunResult RunShooterScript(const TempDir& data, const std::string& deviceId, con
     return Run("shooter", args);
 }
 
-RunResult RunVault(const TempDir& data, const std::string& deviceId,
+RunResult RunVault(const std::string& folder, const std::string& deviceId,
                    const std::vector<std::string>& command) {
-    std::vector<std::string> args{"--data-dir", data.Path(), "--device-id", deviceId};
+    std::vector<std::string> args{"--data-dir", folder};
+    if (!deviceId.empty()) args.insert(args.end(), {"--device-id", deviceId});
     args.insert(args.end(), command.begin(), command.end());
     return Run("savevault", args);
+}
+
+RunResult DataFolderWithCash(const std::string& folder, const std::string& deviceId, int cash) {
+    std::filesystem::create_directories(folder);
+    return RunVault(folder, deviceId, {"set", "Cash", "int", std::to_string(cash)});
+}
+
+std::string DocsAutomationExample() {
+    std::ifstream in(ContentDir() + "/../docs/automation.md");
+    std::string line, script;
+    bool inExample = false;
+    while (std::getline(in, line)) {
+        if (line.rfind("## ", 0) == 0) inExample = line == "## Example";
+        if (inExample && line.rfind("    ", 0) == 0) script += line.substr(4) + "\n";
+    }
+    return script;
 }
 
 } // namespace TestSupport

@@ -62,8 +62,19 @@ std::string ContentDir();
 // The game headless on a data folder with an automation script (written beside the data).
 RunResult RunShooterScript(const TempDir& data, const std::string& deviceId, const std::string& script,
                            const std::vector<std::string>& extra = {});
-// The save-file tool on a data folder: "list", "set KEY TYPE VALUE", ...
-RunResult RunVault(const TempDir& data, const std::string& deviceId, const std::vector<std::string>& command);
+// The save-file tool on a data folder: "list", "set KEY TYPE VALUE", ...; without a device id,
+// the tool's own.
+RunResult RunVault(const std::string& folder, const std::string& deviceId,
+                   const std::vector<std::string>& command);
+inline RunResult RunVault(const TempDir& data, const std::string& deviceId,
+                          const std::vector<std::string>& command) {
+    return RunVault(data.Path(), deviceId, command);
+}
+// Makes a data folder whose save holds `cash`, set with the save-file tool before the game runs,
+// as the automation guide starts its scripts.
+RunResult DataFolderWithCash(const std::string& folder, const std::string& deviceId, int cash);
+// The script of docs/automation.md's "## Example" section (its indented lines), as the docs show it.
+std::string DocsAutomationExample();
 // Whether a run's output holds a line or a part of one.
 inline bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
