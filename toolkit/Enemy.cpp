@@ -28,10 +28,7 @@ constexpr float kWeaveAmount = 0.55f;
 // How much further than a shot an enemy's call carries when it has found the player.
 constexpr float kCallLoudness = 2;
 
-float Heading(Engine::Vector2 direction) {
-    float degrees = std::atan2(direction.x, direction.y) * Engine::kRadiansToDegrees;
-    return degrees < 0 ? degrees + 360 : degrees;
-}
+float Heading(Engine::Vector2 direction) { return Engine::Wrap360(Engine::HeadingOf(direction)); }
 
 float AngleBetween(float a, float b) {
     float d = std::fmod(std::abs(a - b), 360.0f);

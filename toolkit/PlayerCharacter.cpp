@@ -10,13 +10,6 @@
 #include <cmath>
 
 namespace Toolkit {
-namespace {
-
-float WrapDegrees(float degrees) {
-    degrees = std::fmod(degrees, 360.0f);
-    return degrees < 0 ? degrees + 360.0f : degrees;
-}
-} // namespace
 
 void PlayerCharacter::SetHitPoints(float hitPoints) {
     hitPoints_ = std::isfinite(hitPoints) ? std::max(0.0f, hitPoints) : 0.0f;
@@ -103,7 +96,7 @@ Engine::Vector2 PlayerCharacter::Forward() const {
 }
 
 void PlayerCharacter::SetYaw(float degrees) {
-    if (std::isfinite(degrees)) gameObject().transform.localEulerAngles.y = WrapDegrees(degrees);
+    if (std::isfinite(degrees)) gameObject().transform.localEulerAngles.y = Engine::Wrap360(degrees);
 }
 
 void PlayerCharacter::Teleport(Engine::Vector2 position) {

@@ -23,17 +23,6 @@ constexpr float kWalkAngle = 50;
 // No progress in this long while walking means the body is stuck on a corner.
 constexpr double kStuckSeconds = 0.75;
 
-float Wrap180(float degrees) {
-    degrees = std::fmod(degrees + 180.0f, 360.0f);
-    if (degrees < 0) degrees += 360.0f;
-    return degrees - 180.0f;
-}
-
-// The yaw that looks from `from` toward `to`: 0 along +z, 90 along +x.
-float HeadingTo(Engine::Vector2 from, Engine::Vector2 to) {
-    return std::atan2(to.x - from.x, to.y - from.y) * Engine::kRadiansToDegrees;
-}
-
 } // namespace
 
 void LevelPilot::Release() {
@@ -112,7 +101,7 @@ void LevelPilot::Step(Engine::World& world, LevelDriver& driver, const PlayerSta
             lookAt = map.CellCentre(cell);
         }
     }
-    const float error = Wrap180(HeadingTo(position, lookAt) - player->Yaw());
+    const float error = Engine::Wrap180(Engine::HeadingOf(lookAt - position) - player->Yaw());
     const float turn = std::clamp(error, -maxTurn, maxTurn);
     if (turn != 0) driver.Turn(turn);
     const float errorAfter = std::abs(error - turn);

@@ -28,11 +28,6 @@ constexpr float kFieldOfView = 75, kZoomedFieldOfView = 40;
 constexpr float kZoomSeconds = 0.15f;
 constexpr float kZoomLowered = 0.3f;
 
-float Wrap180(float degrees) {
-    degrees = std::fmod(degrees + 180.0f, 360.0f);
-    if (degrees < 0) degrees += 360.0f;
-    return degrees - 180.0f;
-}
 // The fall of a shot enemy: which picture shows until how many seconds after its death.
 const char* const kFrameNames[] = {"", "Dying1", "Dying2", "Dead"};
 constexpr float kFallFrameSeconds[] = {0.12f, 0.28f};
@@ -145,8 +140,7 @@ bool LevelViewBuilder::Build(float dt, Engine::FirstPersonView& view) {
             const Engine::Vector2 from = player->LastDamageSource() - position;
             if (from.Length() > 1e-3f) {
                 damageMark_ = 1;
-                damageDirection_ =
-                    Wrap180(std::atan2(from.x, from.y) * Engine::kRadiansToDegrees - player->Yaw());
+                damageDirection_ = Engine::Wrap180(Engine::HeadingOf(from) - player->Yaw());
             }
         }
         const bool zoomHeld = player->GetInputReader().Frame().zoomHeld && !player->IsDead();
