@@ -216,26 +216,32 @@ TEST(SessionReplay, AWindowSessionWithRealInputReplaysHeadlessToTheSameSaveAndPi
                                  std::to_string(static_cast<int>((720 - std::stof(m[2].str())) / 2)));
         ASSERT_EQ(clicks.size(), 10u) << Bytes(taps).substr(0, 2000);
     }
+    // The clicks wait for the scene loads and the win in the game's own log (written line by line)
+    // rather than for a fixed time, so a slow start on a busy machine does not make them miss.
     const std::string driver = data.File("drive.sh");
     std::ofstream(driver) << "openbox >/dev/null 2>&1 &\nsleep 1\n"
                           << TestSupport::ShellCommand("shooter") << " --window 640x360 --ad-fill never"
                           << " --content-dir '" << content << "' --data-dir '" << played << "' --device-id "
                           << kDevice << " --script '" << script << "' --record '" << recording << "' >'"
                           << log << "' 2>&1 &\n"
+                          << "logged() { i=0; until grep -q \"$1\" '" << played
+                          << "/shooter.log' 2>/dev/null; do "
+                          << "i=$((i+1)); [ $i -gt 1200 ] && break; sleep 0.1; done; sleep \"$2\"; }\n"
                           << R"(game=$!
 w=$(xdotool search --sync --name "Orsel Strike" | head -1)
 click() { xdotool mousemove --window "$w" $1 click 1; sleep "$2"; }
-sleep 4
+logged 'Scene loaded: Menu' 1
 xdotool windowminimize "$w"; sleep 1; xdotool windowmap "$w"; xdotool windowactivate "$w"; sleep 1
 )"
-                          << "click '" << clicks[0] << "' 0.4; click '" << clicks[1] << "' 0.4; click '"
-                          << clicks[2] << "' 0.4; click '" << clicks[3] << "' 0.4; click '" << clicks[4]
-                          << "' 0.4\n"
-                          << "click '" << clicks[5] << "' 0.4; click '" << clicks[6] << "' 0.4; click '"
-                          << clicks[7] << "' 2; click '" << clicks[8] << "' 1\n"
+                          << "click '" << clicks[0] << "' 0.5; click '" << clicks[1] << "' 0.5; click '"
+                          << clicks[2] << "' 0.5; click '" << clicks[3] << "' 0.5; click '" << clicks[4]
+                          << "' 0.5\n"
+                          << "click '" << clicks[5] << "' 0.5; click '" << clicks[6] << "' 0.5; click '"
+                          << clicks[7] << "' 0\nlogged 'Scene loaded: Level1' 1.5\nclick '" << clicks[8]
+                          << "' 1\n"
                           << R"(click '320 180' 0.3
 for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20; do xdotool click 1; sleep 0.3; done
-sleep 4
+logged 'Progress saved: level won' 3
 )"
                           << "click '" << clicks[9] << "' 2\nwait $game\n";
     TestSupport::WindowRun run;
