@@ -39,8 +39,10 @@ constexpr float kEdge = 20;
 // A screen's title fits between the back button and the cash on the narrowest screen (960 units).
 constexpr float kScreenTitleWidth = 400;
 // The bottom row of the main panel: one button in the middle of each third of the panel, so the
-// row spreads with the screen and still fits a 4:3 screen less a cut-out at each side.
-constexpr Engine::Vector2 kRowButton{240, 80};
+// row spreads with the screen and still fits a 4:3 screen less a cut-out at each side. Its buttons
+// are the menu's lesser ones, as low as the corner buttons and with their caption size, so the
+// longest caption ("DINERO GRATIS") shrinks little below its neighbours'.
+constexpr Engine::Vector2 kRowButton{240, 64};
 void PlaceInRow(Engine::Button& button, int third) {
     auto& rect = *button.GetComponent<Engine::RectTransform>();
     rect.anchorMin = rect.anchorMax = {(1.0f + 2.0f * static_cast<float>(third)) / 6.0f, 0.5f};
@@ -151,8 +153,14 @@ void BuildLevelCanvas(World& world, GameObject& root, MainMenuNew& menu) {
     Engine::Sprite* padlock = SpriteAt("UI/Padlock");
     Engine::Sprite* tile = SpriteAt("UI/LevelTile");
     Engine::Sprite* borderSprite = SpriteAt("UI/LevelBorder");
+    // The tiles stand evenly from level 1's position to level 20's: the positions, which the strip
+    // scrolls to, trace a winding path whose steps look uneven in a straight row. A tile is at most
+    // 124 units from its level's position, so the scroll still brings its whole tile into view.
+    constexpr float kFirst = LevelSelection::levelPositions.front(),
+                    kLast = LevelSelection::levelPositions.back();
+    constexpr float kStep = (kLast - kFirst) / (LevelSelection::LevelCount - 1);
     for (int n = 1; n <= LevelSelection::LevelCount; ++n) {
-        const float x = LevelSelection::levelPositions[static_cast<std::size_t>(n - 1)];
+        const float x = kFirst + kStep * static_cast<float>(n - 1);
         auto& button =
             MakeButton(world, "Level" + std::to_string(n), content, "",
                        With(menu, [n](MainMenuNew& m) { m.Game(n); }), {x + kPadding, 0}, {180, 180});

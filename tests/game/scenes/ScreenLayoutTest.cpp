@@ -13,6 +13,7 @@
 #include "framework/services/LocalizationManager.h"
 #include "game/WeaponsInfo.h"
 #include "game/level/GameController.h"
+#include "game/menu/LevelSelection.h"
 #include "game/menu/MainMenuNew.h"
 #include "game/menu/ShopDisplay.h"
 #include "game/scenes/MenuScene.h"
@@ -182,6 +183,22 @@ TEST_F(ScreenLayoutTest, TheWinPanelsRowsShareTheirColumns) {
               Engine::TextAlignment::Left);
     EXPECT_EQ(Object("UI/GameWin/TotalCash").GetComponent<Engine::Text>()->alignment,
               Engine::TextAlignment::Right);
+}
+
+// The level strip reads as one row: its tiles stand at even steps.
+TEST_F(ScreenLayoutTest, TheLevelTilesStandEvenlyAlongTheStrip) {
+    LoadMenu();
+    std::vector<float> centres;
+    for (int n = 1; n <= LevelSelection::LevelCount; ++n)
+        centres.push_back(Object("Menu/Levels/Strip/Content/Level" + std::to_string(n))
+                              .GetComponent<Engine::RectTransform>()
+                              ->ScreenRect()
+                              .Center()
+                              .x);
+    const float step = centres[1] - centres[0];
+    EXPECT_GT(step, 200) << "tiles 180 wide keep a gap";
+    for (std::size_t i = 2; i < centres.size(); ++i)
+        EXPECT_NEAR(centres[i] - centres[i - 1], step, 0.5f) << "after level " << i;
 }
 
 // The level's controls at their corners of the safe area: the stick bottom left, the pad bottom
