@@ -197,14 +197,21 @@ void MainMenuNew::SelectWeapon(Weapon* weapon) {
     for (auto& image : buttonImages)
         if (image) image->color = kWhite;
     if (!weapon || !weaponsInfo_) {
-        // No weapon to show (no catalogue, or its entry did not load): nothing to buy or equip.
+        // No weapon to show (no catalogue, or its entry did not load): nothing to buy or equip,
+        // and no picture or name of another weapon left on display.
+        selectedWeapon_ = nullptr;
         Show(buyButton, false);
         Show(weaponPrice, false);
         Show(equipBtn, false);
+        if (displayImage) displayImage->gameObject().SetActive(false);
+        if (weaponName) weaponName->text.clear();
         return;
     }
     selectedWeapon_ = weapon;
-    if (displayImage) displayImage->sprite = weapon->weaponImage.Get();
+    if (displayImage) {
+        displayImage->sprite = weapon->weaponImage.Get();
+        displayImage->gameObject().SetActive(true);
+    }
     // Weapon names are keyed by their English text, as the other texts set at run time.
     if (weaponName)
         weaponName->text =

@@ -48,6 +48,10 @@ void ShopDisplay::OnUpdate() {
         if (auto* mark = entries[i].equipped.Get()) mark->SetActive(profile->SelectedWeapon() == number);
     }
     const Weapon* shown = shop->selectedWeapon();
+    // The stats belong to a weapon on display; without one they are not shown.
+    for (const Stat& stat : stats)
+        if (const auto* value = stat.value.Get(); value && value->gameObject().Parent())
+            value->gameObject().Parent()->SetActive(shown && catalogue);
     if (shown && catalogue) {
         std::array<float, kStats> best{};
         for (const Weapon* weapon : catalogue->weapons)

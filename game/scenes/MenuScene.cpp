@@ -194,8 +194,9 @@ void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
         for (std::size_t i = 0; i < catalogue->weapons.size(); ++i) {
             Weapon* weapon = catalogue->weapons[i];
             const float y = 215.0f - 95.0f * static_cast<float>(i);
+            // A weapon the catalogue could not load keeps its place in the list, hidden.
             auto& button = MakeButton(
-                world, "Weapon" + std::to_string(i), shop, weapon ? weapon->weaponName : "",
+                world, "Weapon" + std::to_string(i), shop, weapon ? weapon->weaponName : "-",
                 With(menu, [weapon](MainMenuNew& m) { m.WeaponBtn_OnClick(weapon); }), {}, {300, 84});
             Pin(button.gameObject(), {0, 0.5f}, {kEdge, 0});
             button.GetComponent<Engine::RectTransform>()->anchoredPosition.y = y;

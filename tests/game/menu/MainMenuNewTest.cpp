@@ -66,9 +66,27 @@ TEST_F(MainMenuNewTest, AShopWithoutAWeaponToShowOffersNeitherBuyNorEquip) {
     EXPECT_FALSE(Active("Menu/Shop/Buy"));
     EXPECT_FALSE(Active("Menu/Shop/Price"));
     EXPECT_FALSE(Active("Menu/Shop/Equip"));
+    // Nothing else on display either: no blank picture, no stats of nothing.
+    EXPECT_FALSE(Active("Menu/Shop/WeaponImage"));
+    EXPECT_EQ(TextAt("Menu/Shop/WeaponName"), "");
+    EXPECT_FALSE(Active("Menu/Shop/Details/DAMAGE"));
     // Another weapon still shows as ever.
     Tap("Menu/Shop/Weapon1");
     EXPECT_TRUE(Active("Menu/Shop/Buy"));
+    EXPECT_TRUE(Active("Menu/Shop/WeaponImage"));
+    fx.Frames(1);
+    EXPECT_TRUE(Active("Menu/Shop/Details/DAMAGE"));
+}
+
+// A weapon file that cannot be read leaves a gap in the catalogue from the start: the menu is
+// built with the weapon's place in the list hidden.
+TEST_F(MainMenuNewTest, AWeaponMissingFromTheCatalogueIsLeftOutOfTheList) {
+    WeaponsInfo::Load()->weapons[3] = nullptr;
+    LoadMenu();
+    OpenShop();
+    EXPECT_FALSE(Active("Menu/Shop/Weapon3"));
+    EXPECT_TRUE(Active("Menu/Shop/Weapon4"));
+    EXPECT_EQ(TextAt("Menu/Shop/WeaponName"), "PISTOL");
 }
 
 TEST_F(MainMenuNewTest, CashEqualToThePriceBuysButDoesNotEquip) {
