@@ -16,6 +16,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -63,7 +64,28 @@ std::vector<std::pair<std::string, std::string>> DataFolderFiles() {
     return files;
 }
 
+// Why a file cannot be written at `path` without creating it; empty when it can be.
+std::string UnwritableFileReason(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) return "it is a folder";
+    if (fs::exists(path, ec)) return ::access(path.c_str(), W_OK) == 0 ? "" : "it is not writable";
+    const fs::path parent = fs::path(path).parent_path();
+    const std::string folder = parent.empty() ? "." : parent.string();
+    if (!fs::is_directory(folder, ec)) return "the folder " + folder + " does not exist";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return "the folder " + folder + " is not writable";
+    return {};
+}
+
 } // namespace
+
+bool HostLoop::CheckFiles(const HostOptions& options, std::string& error) {
+    if (!options.scriptFile.empty() && !AutomationScript::Load(options.scriptFile, error)) return false;
+    if (!options.recordFile.empty())
+        if (const std::string why = UnwritableFileReason(options.recordFile); !why.empty())
+            return error = "cannot write the recording " + options.recordFile + ": " + why, false;
+    return true;
+}
 
 bool HostLoop::Start(const HostOptions& options, std::string& error, int pixelWidth, int pixelHeight) {
     options_ = options;

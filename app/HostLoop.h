@@ -20,6 +20,10 @@ public:
     // `pixelHeight`, 0 for the --window size) and installs the signal handlers; false and a
     // message when the script or the recording cannot be used (exit code 2).
     bool Start(const HostOptions& options, std::string& error, int pixelWidth = 0, int pixelHeight = 0);
+    // The same checks of the script and the recording's file, made before the host touches the
+    // data folder, so that a run refused for them leaves no folder, log or file behind: the
+    // script is read and parsed, and the recording's place must take a file (nothing is created).
+    static bool CheckFiles(const HostOptions& options, std::string& error);
     AutomationScript* script() { return script_.get(); }
     const AutoplayBot* bot() const { return bot_.get(); }
 

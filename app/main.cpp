@@ -4,6 +4,7 @@
 #ifdef SHOOTER_DESKTOP_NOTIFICATIONS
 #include "app/DesktopNotifications.h"
 #endif
+#include "app/HostLoop.h"
 #include "app/HostOptions.h"
 #include "app/HostSetup.h"
 #include "app/ProductVersion.h"
@@ -110,6 +111,12 @@ int main(int argc, char* argv[]) {
     // data folder would only burn a core. Headless runs are asked for by name.
     if (!options.headless && !DisplayReachable()) {
         std::fprintf(stderr, "shooter: %s; pass --headless to run without a window\n", NoDisplayReason());
+        return 2;
+    }
+    // Every refusal of what the options name comes before the data folder is made or its log
+    // written: a mistyped path must leave nothing behind in the player's folder.
+    if (!HostLoop::CheckFiles(options, error)) {
+        std::fprintf(stderr, "shooter: %s\n", error.c_str());
         return 2;
     }
     std::optional<SessionReplay> replay;

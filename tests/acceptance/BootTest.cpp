@@ -85,6 +85,38 @@ TEST(Boot, BadOptionIsRefusedInOneLine) {
     }
 }
 
+// A run refused for a file its options name leaves nothing behind: neither the default data
+// folder (here under a private XDG_DATA_HOME) nor a --data-dir that did not exist is made, and no
+// log is written there.
+TEST(Boot, ARefusedFileOptionTouchesNoDataFolder) {
+    TestSupport::TempDir home, files;
+    std::ofstream(files.File("unknown.txt")) << "wait 1\njump high\n";
+    const std::string missing = files.File("missing/file.txt");
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--script", missing}, "cannot read script " + missing},
+        {{"--script", files.Path()}, "cannot read script " + files.Path() + ": it is a folder"},
+        {{"--script", files.File("unknown.txt")}, "script line 2: unknown command jump"},
+        {{"--record", missing},
+         "cannot write the recording " + missing + ": the folder " + files.File("missing") +
+             " does not exist"},
+        {{"--record", files.Path()}, "cannot write the recording " + files.Path() + ": it is a folder"},
+    };
+    for (const bool ownFolder : {false, true}) {
+        for (const auto& [options, message] : cases) {
+            std::vector<std::string> command{"env", "XDG_DATA_HOME=" + home.Path(),
+                                             TestSupport::BinaryPath("shooter"), "--headless"};
+            if (ownFolder) command.insert(command.end(), {"--data-dir", home.File("new")});
+            command.insert(command.end(), options.begin(), options.end());
+            const auto r = TestSupport::RunCommand(command);
+            EXPECT_EQ(r.exitCode, 2) << r.output;
+            EXPECT_EQ(r.output.rfind("shooter: ", 0), 0u) << r.output;
+            EXPECT_TRUE(TestSupport::Has(r.output, message)) << r.output;
+            EXPECT_TRUE(std::filesystem::is_empty(home.Path()))
+                << message << (ownFolder ? " with --data-dir" : "");
+        }
+    }
+}
+
 TEST(Boot, HelpAndVersionNameTheProjectVersion) {
     for (const char* option : {"--help", "--version"}) {
         const auto r = TestSupport::Run("shooter", {option});
