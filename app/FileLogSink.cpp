@@ -14,7 +14,7 @@ bool FileLogSink::Open(const std::string& folder, std::string& error) {
     for (int n = KeptFiles; n >= 1; --n) {
         const std::string older = base + "." + std::to_string(n);
         const std::string newer = n == 1 ? base : base + "." + std::to_string(n - 1);
-        if (fs::exists(newer, ec)) fs::rename(newer, older, ec);
+        fs::rename(newer, older, ec); // a missing one is only an earlier run that never was
     }
     file_ = std::fopen(base.c_str(), "w");
     if (!file_) {

@@ -10,24 +10,52 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace Engine {
 
 namespace {
+// What the sweeps of this process know of each folder: the names with ".tmp" in them that the
+// folder held when it was first listed, plus those written here since. The data folder is the
+// game's alone while it runs (DataFolderLock), so one listing serves every target in it, and a
+// start that reads four save files lists the folder once instead of four times.
+struct SweepState {
+    std::mutex mutex;
+    std::set<std::string> swept;                             // targets already swept
+    std::map<std::string, std::set<std::string>> candidates; // by folder
+};
+SweepState& Sweeps() {
+    static SweepState state;
+    return state;
+}
+
+std::string FolderOf(const std::filesystem::path& path) {
+    return path.has_parent_path() ? path.parent_path().string() : std::string(".");
+}
+
 // The first write of a target in this process sweeps what interrupted writes of earlier runs left
 // beside it, so every writer's temporaries go the same way, whether or not it reads at start.
 void SweepOnce(const std::string& path) {
-    static std::mutex mutex;
-    static std::set<std::string> swept;
     {
-        const std::lock_guard<std::mutex> lock(mutex);
-        if (!swept.insert(path).second) return;
+        const std::lock_guard<std::mutex> lock(Sweeps().mutex);
+        if (Sweeps().swept.count(path)) return;
     }
     RemoveStaleTemporaries(path);
+}
+
+// A file written here that a later sweep must still see, should its name look like a temporary.
+void Remember(const std::string& path) {
+    const std::filesystem::path file(path);
+    const std::string name = file.filename().string();
+    if (name.find(".tmp") == std::string::npos) return;
+    const std::lock_guard<std::mutex> lock(Sweeps().mutex);
+    const auto folder = Sweeps().candidates.find(FolderOf(file));
+    if (folder != Sweeps().candidates.end()) folder->second.insert(name);
 }
 
 // Whether the file holds exactly `content`. Read in blocks and given up at the first difference,
@@ -101,6 +129,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     }
     // Make the rename itself durable (at once, or at the end of the thread's batch of writes).
     FolderSyncBatch::SyncFolder(std::filesystem::path(path).parent_path().string());
+    Remember(path);
     return true;
 }
 
@@ -167,14 +196,16 @@ bool ReadFile(const std::string& path, std::string& content) {
     std::size_t used = 0;
     while (true) {
         if (used == text.size()) text.resize(text.size() * 2);
-        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        const std::size_t asked = text.size() - used;
+        const ssize_t n = ::read(fd, text.data() + used, asked);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             return false;
         }
-        if (n == 0) break;
         used += static_cast<std::size_t>(n);
+        // A regular file reads short only at its end: no second call just to be told so.
+        if (n == 0 || (S_ISREG(info.st_mode) && static_cast<std::size_t>(n) < asked)) break;
     }
     ::close(fd);
     text.resize(used);
@@ -186,16 +217,38 @@ void RemoveStaleTemporaries(const std::string& target) {
     namespace fs = std::filesystem;
     const fs::path path(target);
     const std::string prefix = path.filename().string() + ".tmp";
-    std::error_code ec;
-    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
-    fs::directory_iterator it(folder, ec), end;
+    const std::string folder = FolderOf(path);
+    std::vector<std::string> names;
+    {
+        const std::lock_guard<std::mutex> lock(Sweeps().mutex);
+        Sweeps().swept.insert(target);
+        auto [known, first] = Sweeps().candidates.try_emplace(folder);
+        if (first) {
+            std::error_code ec;
+            fs::directory_iterator it(folder, ec), end;
+            for (; !ec && it != end; it.increment(ec)) {
+                std::string name = it->path().filename().string();
+                if (name.find(".tmp") != std::string::npos) known->second.insert(std::move(name));
+            }
+        }
+        for (const std::string& name : known->second)
+            if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+    }
     const auto limit = fs::file_time_type::clock::now() - std::chrono::minutes(1);
-    for (; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        if (name.compare(0, prefix.size(), prefix) != 0) continue;
-        std::error_code inner;
-        if (!it->is_regular_file(inner) || it->last_write_time(inner) > limit || inner) continue;
-        fs::remove(it->path(), inner);
+    for (const std::string& name : names) {
+        const fs::path file = fs::path(folder) / name;
+        std::error_code ec;
+        const auto status = fs::symlink_status(file, ec);
+        if (ec || !fs::exists(status)) {
+            const std::lock_guard<std::mutex> lock(Sweeps().mutex);
+            Sweeps().candidates[folder].erase(name);
+            continue;
+        }
+        if (!fs::is_regular_file(status) || fs::last_write_time(file, ec) > limit || ec) continue;
+        if (fs::remove(file, ec)) {
+            const std::lock_guard<std::mutex> lock(Sweeps().mutex);
+            Sweeps().candidates[folder].erase(name);
+        }
     }
 }
 

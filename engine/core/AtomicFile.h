@@ -21,7 +21,9 @@ bool AppendLine(const std::string& path, std::string_view line, std::string* err
 bool ReadFile(const std::string& path, std::string& content);
 bool FileExists(const std::string& path);
 // Removes the temporary files that an interrupted write of `path` left beside it. Only those
-// older than a minute go, since no writer still owns them by then.
+// older than a minute go, since no writer still owns them by then. A folder is listed once per
+// process: later calls for any target in it go by that listing and the files written here since
+// (the data folder is the game's alone while it runs), and check each name's age afresh.
 void RemoveStaleTemporaries(const std::string& path);
 
 } // namespace Engine

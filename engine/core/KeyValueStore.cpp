@@ -46,7 +46,7 @@ Store& Loaded() {
     std::string text;
     const auto path = KeyValueStore::FilePath();
     RemoveStaleTemporaries(path);
-    if (!FileExists(path) || !ReadFile(path, text)) return s;
+    if (!ReadFile(path, text)) return s; // none yet (or a folder in its place)
     const auto json = nlohmann::json::parse(text, nullptr, false);
     if (!json.is_object()) {
         // Kept aside rather than overwritten by the next save, so that nothing is lost for good.

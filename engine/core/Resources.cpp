@@ -103,15 +103,17 @@ ContentRead ReadContentFile(const std::string& filePath, std::string& bytes) {
             }
             text.resize(std::min(text.size() * 2, MaxContentFileBytes + 1));
         }
-        const ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+        const std::size_t asked = text.size() - used;
+        const ssize_t n = ::read(fd, text.data() + used, asked);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             const int cause = errno;
             ::close(fd);
             return refuse(std::string("unreadable: ") + std::strerror(cause));
         }
-        if (n == 0) break;
         used += static_cast<std::size_t>(n);
+        // A regular file reads short only at its end: no second call just to be told so.
+        if (n == 0 || static_cast<std::size_t>(n) < asked) break;
     }
     ::close(fd);
     if (used > MaxContentFileBytes) return refuse(tooLarge);

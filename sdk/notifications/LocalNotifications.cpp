@@ -117,7 +117,7 @@ void LocalNotifications::Load() {
     schedule_.clear();
     const std::string path = ScheduleFilePath();
     std::string text;
-    if (!Engine::FileExists(path) || !Engine::ReadFile(path, text)) return;
+    if (!Engine::ReadFile(path, text)) return; // none yet (or a folder in its place)
     std::vector<ScheduledNotification> salvaged;
     if (Parse(text, salvaged)) {
         schedule_ = std::move(salvaged);
