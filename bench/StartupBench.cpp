@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <string>
@@ -102,15 +103,48 @@ void BM_HeadlessOneFrameNewDataFolder(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 
+// Both starts in turn, each timed on its own: a change of the machine's load between two
+// benchmarks run one after the other would move their ratio, here it meets both alike. The
+// counters are the mean of each start and their ratio, the figure the aim is held to.
+void BM_InTurn(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto data = DataFolder();
+    std::filesystem::create_directories(data);
+    static long long starts = 1000000; // clocks of their own, after the other benchmark's
+    double empty = 0, game = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        const bool ranEmpty = Run({SHOOTER_EMPTY_PROGRAM});
+        const auto t1 = Clock::now();
+        const bool ranGame = Run(OneFrame(data, starts++));
+        const auto t2 = Clock::now();
+        if (!ranEmpty || !ranGame) {
+            state.SkipWithError("did not run");
+            break;
+        }
+        empty += std::chrono::duration<double>(t1 - t0).count();
+        game += std::chrono::duration<double>(t2 - t1).count();
+        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+    }
+    std::filesystem::remove_all(data);
+    const double n = static_cast<double>(state.iterations());
+    if (n == 0 || empty <= 0) return;
+    state.counters["empty_ms"] = empty / n * 1e3;
+    state.counters["game_ms"] = game / n * 1e3;
+    state.counters["ratio"] = game / empty;
+}
+
 } // namespace
 
 BENCHMARK(BM_EmptyProgramStart)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessOneFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessOneFrameNewDataFolder)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_InTurn)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     return BenchSupport::RunWithRatios(argc, argv, BenchSupport::Clock::Real, [](const auto& r) {
-        r.Ratio("BM_HeadlessOneFrame/real_time", "BM_EmptyProgramStart/real_time", "aim <= 2");
+        r.Ratio("BM_HeadlessOneFrame/real_time", "BM_EmptyProgramStart/real_time",
+                "aim <= 2; BM_InTurn's ratio takes both in turn");
         r.Ratio("BM_HeadlessOneFrameNewDataFolder/real_time", "BM_EmptyProgramStart/real_time");
     });
 }
