@@ -56,6 +56,10 @@ void Measure(benchmark::State& state, const std::vector<std::string>& arguments)
 }
 
 void BM_EmptyProgramStart(benchmark::State& state) { Measure(state, {SHOOTER_EMPTY_PROGRAM}); }
+// The floor below the game's own work: the libraries the game cannot start without.
+void BM_EmptyProgramWithTheGamesLibrariesStart(benchmark::State& state) {
+    Measure(state, {SHOOTER_EMPTY_PROGRAM_WITH_LIBRARIES});
+}
 
 std::filesystem::path DataFolder() {
     return std::filesystem::temp_directory_path() / ("shooter-start-bench-" + std::to_string(getpid()));
@@ -103,40 +107,46 @@ void BM_HeadlessOneFrameNewDataFolder(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 
-// Both starts in turn, each timed on its own: a change of the machine's load between two
-// benchmarks run one after the other would move their ratio, here it meets both alike. The
-// counters are the mean of each start and their ratio, the figure the aim is held to.
+// The starts in turn, each timed on its own: a change of the machine's load between benchmarks
+// run one after the other would move their ratio, here it meets all alike. The counters are the
+// mean of each start, the game's ratio to the empty program (the figure the aim is held to) and to
+// the empty program with the game's libraries.
 void BM_InTurn(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const auto data = DataFolder();
     std::filesystem::create_directories(data);
     static long long starts = 1000000; // clocks of their own, after the other benchmark's
-    double empty = 0, game = 0;
+    double empty = 0, libraries = 0, game = 0;
+    auto timed = [](const std::vector<std::string>& arguments, double& sum) {
+        const auto start = Clock::now();
+        const bool ran = Run(arguments);
+        sum += std::chrono::duration<double>(Clock::now() - start).count();
+        return ran;
+    };
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const bool ranEmpty = Run({SHOOTER_EMPTY_PROGRAM});
-        const auto t1 = Clock::now();
-        const bool ranGame = Run(OneFrame(data, starts++));
-        const auto t2 = Clock::now();
-        if (!ranEmpty || !ranGame) {
+        const double before = empty + libraries + game;
+        if (!timed({SHOOTER_EMPTY_PROGRAM}, empty) ||
+            !timed({SHOOTER_EMPTY_PROGRAM_WITH_LIBRARIES}, libraries) ||
+            !timed(OneFrame(data, starts++), game)) {
             state.SkipWithError("did not run");
             break;
         }
-        empty += std::chrono::duration<double>(t1 - t0).count();
-        game += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        state.SetIterationTime(empty + libraries + game - before);
     }
     std::filesystem::remove_all(data);
     const double n = static_cast<double>(state.iterations());
-    if (n == 0 || empty <= 0) return;
+    if (n == 0 || empty <= 0 || libraries <= 0) return;
     state.counters["empty_ms"] = empty / n * 1e3;
+    state.counters["libs_ms"] = libraries / n * 1e3;
     state.counters["game_ms"] = game / n * 1e3;
     state.counters["ratio"] = game / empty;
+    state.counters["over_libs"] = game / libraries;
 }
 
 } // namespace
 
 BENCHMARK(BM_EmptyProgramStart)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EmptyProgramWithTheGamesLibrariesStart)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessOneFrame)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HeadlessOneFrameNewDataFolder)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InTurn)->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -146,5 +156,7 @@ int main(int argc, char** argv) {
         r.Ratio("BM_HeadlessOneFrame/real_time", "BM_EmptyProgramStart/real_time",
                 "aim <= 2; BM_InTurn's ratio takes both in turn");
         r.Ratio("BM_HeadlessOneFrameNewDataFolder/real_time", "BM_EmptyProgramStart/real_time");
+        r.Ratio("BM_EmptyProgramWithTheGamesLibrariesStart/real_time", "BM_EmptyProgramStart/real_time",
+                "the libraries' share");
     });
 }
