@@ -9,7 +9,8 @@
 // enciphered save does (padding, Base64 both ways, its check, the larger file) has to fit in the
 // margin above it.
 //
-// Targets: plain / json <= 1.0; enciphered / floor <= 1.10 at every size.
+// Targets: plain / json <= 1.0; enciphered / floor <= 1.10 at every size, measured in turns
+// (BM_EncipheredAgainstFloorInTurns).
 #include "framework/core/SaveVault.h"
 #include "framework/core/SaveVaultCipher.h"
 #include "framework/core/SaveVaultFormat.h"
@@ -28,6 +29,8 @@
 #include <nettle/des.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <random>
 #include <vector>
@@ -191,6 +194,62 @@ void BM_EncipheredFloor(benchmark::State& state) {
         des.Decipher();
     }
     CheckLoadedWhole(state, entries);
+}
+
+// The enciphered save and its floor in turns, iteration by iteration, each side in a folder of its
+// own and timed on its own (which goes first alternates). The machine's load drifts over seconds,
+// and the separate runs above sit seconds apart; measured in turns, the drift falls on both sides
+// alike. Before each turn the side's folder is made current and its save loaded, untimed, so each
+// timed turn is exactly the work of the separate runs: a change, Flush, a fresh load (and for the
+// floor the two DES passes). The figure, in the "ratio" counter, is the median over the
+// iterations of each pair's ratio, so that a turn the scheduler interrupts does not carry it;
+// "ratio_of_sums" is the plain quotient of the two totals beside it.
+void BM_EncipheredAgainstFloorInTurns(benchmark::State& state) {
+    const int entries = static_cast<int>(state.range(0));
+    Folder plainFolder;
+    Vault vault(entries); // the enciphered side's folder
+    DesCbc des(SaveVault::Serialize());
+    const SaveVaultTable table = MakeTable(entries);
+    struct Side {
+        std::string folder;
+        bool enciphered;
+        double seconds = 0, total = 0;
+    } sides[] = {{vault.folder.path, true}, {plainFolder.path, false}};
+    for (auto& side : sides) { // each folder starts with the same table on disk
+        Engine::Application::SetPersistentDataPath(side.folder);
+        SaveVault::ResetForTests();
+        Fill(table);
+        SaveVault::EnableEncryption(side.enciphered);
+        if (!SaveVault::Flush()) state.SkipWithError("Flush failed");
+    }
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> pairs;
+    pairs.reserve(1 << 14);
+    int32_t round = 0;
+    bool floorFirst = false;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            Side& side = sides[(turn == 0) == floorFirst ? 1 : 0];
+            Engine::Application::SetPersistentDataPath(side.folder);
+            SaveVault::ResetForTests();
+            benchmark::DoNotOptimize(SaveVault::HasKey("key1")); // this side's save, loaded untimed
+            const auto start = Clock::now();
+            FlushAndLoad(state, side.enciphered, ++round);
+            if (!side.enciphered) {
+                des.Encipher();
+                des.Decipher();
+            }
+            side.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+            side.total += side.seconds;
+        }
+        pairs.push_back(sides[0].seconds / sides[1].seconds);
+        floorFirst = !floorFirst;
+    }
+    CheckLoadedWhole(state, entries);
+    if (pairs.empty()) return;
+    std::nth_element(pairs.begin(), pairs.begin() + pairs.size() / 2, pairs.end());
+    state.counters["ratio"] = pairs[pairs.size() / 2];
+    state.counters["ratio_of_sums"] = sides[0].total / sides[1].total;
 }
 
 // Nettle's DES alone, for its speed in MB/s.
@@ -358,6 +417,7 @@ void EntryCounts(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_SaveVaultPlain)->Apply(EntryCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveVaultEnciphered)->Apply(EntryCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EncipheredFloor)->Apply(EntryCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EncipheredAgainstFloorInTurns)->Apply(EntryCounts)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JsonPeer)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DesCbcEncrypt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Base64CheckAndLibrary)->Unit(benchmark::kMicrosecond);
@@ -380,7 +440,9 @@ int main(int argc, char** argv) {
                            n == Sizes[0] ? "a real save holds a few dozen entries" : "the cipher's cost");
             reporter.Ratio("BM_EncipheredFloor/" + size + "/real_time",
                            "BM_SaveVaultPlain/" + size + "/real_time", "the floor");
-            reporter.Ratio(enciphered, "BM_EncipheredFloor/" + size + "/real_time", "target <= 1.10");
+            reporter.Ratio(enciphered, "BM_EncipheredFloor/" + size + "/real_time", "measured apart");
+            reporter.CounterRatio("BM_EncipheredAgainstFloorInTurns/" + size + "/real_time", "ratio",
+                                  "the enciphered save / its floor, in turns: target <= 1.10");
         }
         reporter.Ratio("BM_Base64Strict", "BM_Base64CheckAndLibrary", "one thread each");
         reporter.Ratio("BM_Base64Strict", "BM_Base64LibraryOnly", "the library's decoder alone");

@@ -37,9 +37,11 @@ public:
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name != "median") continue;
                 times_[name] = time;
+                counters_[name] = run.counters;
                 medians_.insert(name);
             } else if (!medians_.count(name)) {
                 times_[name] = time;
+                counters_[name] = run.counters;
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -63,9 +65,22 @@ public:
         std::printf("\n");
     }
 
+    // Prints "ratio NAME COUNTER = R (NOTE)" for a benchmark that measures a ratio itself (two
+    // sides timed in turns within one loop) and keeps it in a counter; the median when repeated.
+    void CounterRatio(const std::string& name, const std::string& counter, const char* note = nullptr) const {
+        const auto run = counters_.find(name);
+        if (run == counters_.end()) return;
+        const auto value = run->second.find(counter);
+        if (value == run->second.end()) return;
+        std::printf("ratio %s %s = %.2f", name.c_str(), counter.c_str(), static_cast<double>(value->second));
+        if (note) std::printf(" (%s)", note);
+        std::printf("\n");
+    }
+
 private:
     Clock clock_;
     std::map<std::string, double> times_;
+    std::map<std::string, benchmark::UserCounters> counters_;
     std::set<std::string> medians_;
 };
 

@@ -185,15 +185,18 @@ void LoadFile(VaultState& s) {
         std::string text;
         std::optional<std::string> plain;
         bool legacy = false;
+        bool readable = false; // deciphered to a save of this device (checked once: it reads it all)
         if (Engine::ReadFile(s.secureFileName, text)) {
             text = WithoutLineEnd(std::move(text));
             plain = SaveVaultCipher::Decipher(text, s.bytes);
-            if ((!plain || !IsThisDevicesSave(*plain)) && s.legacyBytes) {
+            readable = plain && IsThisDevicesSave(*plain);
+            if (!readable && s.legacyBytes) {
                 plain = SaveVaultCipher::Decipher(text, *s.legacyBytes);
                 legacy = true;
+                readable = plain && IsThisDevicesSave(*plain);
             }
         }
-        if (plain && IsThisDevicesSave(*plain)) {
+        if (readable) {
             input = std::move(*plain);
             source = s.secureFileName;
             haveInput = true;
