@@ -65,12 +65,14 @@ public:
     static constexpr std::size_t kNoSlot = static_cast<std::size_t>(-1);
 
 private:
+    friend class ComponentLists;
     friend class GameObject;
+    friend class ObjectTree;
     friend class Scheduler;
-    friend class World;
+    friend class World; // the per-frame walks
     GameObject* owner_ = nullptr;
     unsigned frameSteps_ = kUpdates | kLateUpdates;
-    std::size_t slot_ = kNoSlot;       // in the world's list of components
+    std::size_t slot_ = kNoSlot;       // in the world's list of all components
     std::size_t updateSlot_ = kNoSlot; // in the world's update list
     std::size_t lateSlot_ = kNoSlot;   // in the world's late-update list
     bool enabled_ = true;

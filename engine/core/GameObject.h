@@ -13,6 +13,7 @@
 namespace Engine {
 
 class Component;
+class ObjectTree;
 class World;
 
 struct Transform {
@@ -89,7 +90,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
 private:
-    friend class World;
+    friend class ObjectTree;
     static Object* AsObject(Component* component); // lets the templates work on an incomplete Component
     void Attach(std::unique_ptr<Component> component, unsigned frameSteps);
 

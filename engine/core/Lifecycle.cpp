@@ -1,4 +1,5 @@
-// The component lifecycle, in one place.
+// The component lifecycle, in one place: the object tree's side of it (ObjectTree.h); the frame
+// loop that drives it each frame is World::Step (World.cpp).
 //
 // Order of entry points:
 //   1. OnCreate  - once, when the component's object is first active in the hierarchy. When a
@@ -11,9 +12,9 @@
 //                  right after its scene was built). A component whose destruction is already
 //                  asked for (itself or an ancestor object) never starts: a duplicate that removes
 //                  itself in its creation step does not get to initialise.
-//   4. Each frame: pending scene load, start steps, pointer events (engine/ui/PointerRouter.h),
-//                  web requests, OnUpdate, delayed calls, routines, OnLateUpdate, end-of-frame
-//                  routines, deferred destruction, freeing.
+//   4. Each frame (World::Step): pending scene load, start steps, pointer events
+//                  (engine/ui/PointerRouter.h), web requests, OnUpdate, delayed calls,
+//                  routines, OnLateUpdate, end-of-frame routines, deferred destruction, freeing.
 //                  Only components whose type overrides OnUpdate / OnLateUpdate are visited.
 //   5. OnDisable - when it stops being active and enabled (object deactivated, component disabled,
 //                  destruction). Deactivating the object also ends the component's routines;
@@ -28,47 +29,22 @@
 // move, deactivate or destroy anything, itself included. Memory is freed only at the end of a
 // frame, so an object that destroys itself immediately inside its own entry point is never freed
 // under its caller.
+#include "engine/core/Component.h"
 #include "engine/core/EntryGuard.h"
-#include "engine/core/FolderSyncBatch.h"
-#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
-#include "engine/input/InputRecorder.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/Scheduler.h"
 
 #include <algorithm>
-#include <cmath>
-#include <exception>
 #include <unordered_set>
 
 namespace Engine {
-namespace {
 
-void ClearSlot(std::vector<Component*>& list, std::size_t& slot, std::size_t& holes) {
-    if (slot < list.size()) {
-        list[slot] = nullptr;
-        ++holes;
-    }
-    slot = Component::kNoSlot;
-}
-
-// Closes the holes of a list and tells every component its new place.
-void Compact(std::vector<Component*>& list, std::size_t Component::*slot) {
-    std::size_t out = 0;
-    for (Component* c : list)
-        if (c) {
-            c->*slot = out;
-            list[out++] = c;
-        }
-    list.resize(out);
-}
-
-} // namespace
-
-void World::CallEntry(Component& component, const char* entry, void (Component::*method)()) {
+void ObjectTree::CallEntry(Component& component, const char* entry, void (Component::*method)()) {
     RunGuarded(component, entry, [&] { (component.*method)(); });
 }
 
-void World::OnComponentAttached(Component& c) {
+void ObjectTree::OnComponentAttached(Component& c) {
     if (c.owner_->dying_ || c.owner_->dead_ || closing_) {
         // Born dead: it never enters the world's lists, so nothing can reach it after freeing.
         c.dying_ = true;
@@ -80,23 +56,14 @@ void World::OnComponentAttached(Component& c) {
                          c.owner_);
         return;
     }
-    c.slot_ = components_.size();
-    components_.push_back(&c);
-    if (c.frameSteps_ & Component::kUpdates) {
-        c.updateSlot_ = updaters_.size();
-        updaters_.push_back(&c);
-    }
-    if (c.frameSteps_ & Component::kLateUpdates) {
-        c.lateSlot_ = lateUpdaters_.size();
-        lateUpdaters_.push_back(&c);
-    }
+    components_.Add(c);
     if (building_)
         builtComponents_.emplace_back(&c);
     else
         RefreshActivation(c);
 }
 
-void World::RefreshActivation(GameObject& object) {
+void ObjectTree::RefreshActivation(GameObject& object) {
     if (building_ || object.dying_ || object.dead_) return;
     // Snapshots: entry points may add, remove, move or destroy components and children. Each call
     // takes its snapshot at the end of the kept stacks and gives it back on return, so calls made
@@ -106,11 +73,11 @@ void World::RefreshActivation(GameObject& object) {
     const std::size_t firstComponent = activationComponents_.size();
     const std::size_t firstChild = activationChildren_.size();
     struct Release {
-        World& world;
+        ObjectTree& tree;
         std::size_t components, children;
         ~Release() {
-            world.activationComponents_.resize(components);
-            world.activationChildren_.resize(children);
+            tree.activationComponents_.resize(components);
+            tree.activationChildren_.resize(children);
         }
     } release{*this, firstComponent, firstChild};
     for (const auto& c : object.components_)
@@ -131,7 +98,7 @@ void World::RefreshActivation(GameObject& object) {
     }
 }
 
-void World::RefreshActivation(Component& c) {
+void ObjectTree::RefreshActivation(Component& c) {
     if (building_ || c.dying_ || c.dead_ || !c.owner_ || c.owner_->dying_) return;
     const bool active = c.owner_->ActiveInHierarchy();
     if (active && !c.created_) {
@@ -155,9 +122,7 @@ void World::RefreshActivation(Component& c) {
     if (!c.dying_ && !c.dead_ && !c.owner_->ActiveInHierarchy()) scheduler_.StopRoutines(c);
 }
 
-void World::BeginBuild() { ++building_; }
-
-void World::EndBuild() {
+void ObjectTree::EndBuild() {
     if (--building_ > 0) return;
     auto built = std::move(built_);
     built_.clear();
@@ -175,14 +140,14 @@ void World::EndBuild() {
         if (Component* component = c.Get()) RefreshActivation(*component);
 }
 
-bool World::AwaitsDestruction(const Component& c) {
+bool ObjectTree::AwaitsDestruction(const Component& c) {
     if (c.destroyQueued_ || c.dying_) return true;
     for (const GameObject* o = c.owner_; o; o = o->parent_)
         if (o->destroyQueued_ || o->dying_) return true;
     return false;
 }
 
-void World::RunStartSteps() {
+void ObjectTree::RunStartSteps() {
     while (!startQueue_.empty()) {
         auto queue = std::move(startQueue_);
         startQueue_.clear();
@@ -198,61 +163,7 @@ void World::RunStartSteps() {
     }
 }
 
-// The per-frame walks are the engine's hottest code: one try block per walk (free unless
-// something throws), a direct virtual call, and a restart after the failing component.
-template <void (Component::*Entry)()>
-void World::RunPass(const std::vector<Component*>& walkers, const char* entry) {
-    std::size_t i = 0;
-    const std::size_t n = walkers.size(); // components added during the walk wait for their start
-    while (i < n) {
-        try {
-            for (; i < n; ++i) {
-                Component* c = walkers[i];
-                if (c && c->enabledCalled_ && c->started_) (c->*Entry)();
-            }
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Exception in ") + entry + ": " + e.what(), walkers[i]);
-            ++i;
-        } catch (...) {
-            Log::Error(std::string("Unknown exception in ") + entry, walkers[i]);
-            ++i;
-        }
-    }
-}
-
-void World::RunUpdates() { RunPass<&Component::OnUpdate>(updaters_, "OnUpdate"); }
-void World::RunLateUpdates() { RunPass<&Component::OnLateUpdate>(lateUpdaters_, "OnLateUpdate"); }
-
-void World::Step(float delta) {
-    // A host that hands over a negative or broken delta must not run time backwards or poison it.
-    if (!std::isfinite(delta) || delta < 0) delta = 0;
-
-    ApplyPendingLoad();
-    unscaledDeltaTime_ = delta;
-    deltaTime_ = delta * timeScale_;
-    gameTime_ += deltaTime_;
-    realTime_ += delta;
-    RunStartSteps();
-    // Input after the start steps, so nothing hears a pointer before its start; what a click
-    // opened starts right after, before its first update, as if it had been open all along.
-    if (pointers_ && pointers_->Pump()) RunStartSteps();
-    // Then the other layers' steps: answers to web requests that arrived since the last frame are
-    // visible to this frame's updates and routines.
-    for (std::size_t i = 0; i < pumps_.size(); ++i)
-        pumps_[i]();
-
-    if (!updaters_.empty()) RunUpdates();
-    scheduler_.RunDueCalls();
-    scheduler_.ResumeRoutines(false);
-    if (!lateUpdaters_.empty()) RunLateUpdates();
-    scheduler_.ResumeRoutines(true);
-
-    DestroyQueued();
-    FreeDestroyed();
-    ++frameCount_;
-}
-
-void World::DestroyQueued() {
+void ObjectTree::DestroyQueued() {
     // Entry points that run during destruction may ask for more; those go in the same frame. The
     // bound only stops a component that keeps creating and destroying objects in its OnDestroy.
     for (int pass = 0; pass < 16 && !destroyQueue_.empty(); ++pass) {
@@ -263,28 +174,7 @@ void World::DestroyQueued() {
     }
 }
 
-// The managers save on a pause and at the quit, each its own file: the folder is synced once for
-// all of them (FolderSyncBatch), each file's content still before it replaces the old one.
-void World::SendPause(bool paused) {
-    const FolderSyncBatch batch;
-    if (auto* recorder = InputRecorder::Current()) recorder->Pause(paused);
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->enabledCalled_) RunGuarded(*c, "OnPause", [&] { c->OnPause(paused); });
-    }
-    if (paused) KeyValueStore::Save();
-}
-
-void World::SendQuit() {
-    const FolderSyncBatch batch;
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->enabledCalled_) CallEntry(*c, "OnQuit", &Component::OnQuit);
-    }
-    KeyValueStore::Save();
-}
-
-void World::TearDown(Component& c) {
+void ObjectTree::TearDown(Component& c) {
     if (c.dying_ || c.dead_) return;
     c.dying_ = true;
     if (c.enabledCalled_) {
@@ -295,13 +185,11 @@ void World::TearDown(Component& c) {
     c.dead_ = true;
     scheduler_.StopRoutines(c);
     scheduler_.CancelScheduled(c);
-    ClearSlot(components_, c.slot_, holes_);
-    ClearSlot(updaters_, c.updateSlot_, holes_);
-    ClearSlot(lateUpdaters_, c.lateSlot_, holes_);
+    components_.Remove(c);
     c.EndLife();
 }
 
-void World::TearDown(GameObject& object) {
+void ObjectTree::TearDown(GameObject& object) {
     if (object.dying_ || object.dead_) return;
     object.dying_ = true;
     // Components first, then children; both from snapshots since OnDestroy may change the lists.
@@ -320,7 +208,7 @@ void World::TearDown(GameObject& object) {
     object.EndLife();
 }
 
-void World::DestroyImmediate(Object* target) {
+void ObjectTree::DestroyImmediate(Object* target) {
     if (!target) return;
     if (!target->IsAlive()) {
         // Harmless, but usually a sign that two owners think they own the same object.
@@ -343,17 +231,12 @@ void World::DestroyImmediate(Object* target) {
     }
 }
 
-void World::FreeDestroyed() {
+void ObjectTree::FreeDestroyed() {
     // Freed only here, between entry points, so that an object that destroyed itself inside one
     // of its own entry points is never freed under its caller.
     if (!graveyard_.empty()) graveyard_.clear();
     if (!componentGraveyard_.empty()) componentGraveyard_.clear();
-    if (holes_ > 0) {
-        Compact(components_, &Component::slot_);
-        Compact(updaters_, &Component::updateSlot_);
-        Compact(lateUpdaters_, &Component::lateSlot_);
-        holes_ = 0;
-    }
+    components_.CloseHoles();
 }
 
 } // namespace Engine

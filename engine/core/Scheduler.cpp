@@ -1,8 +1,8 @@
 #include "engine/core/Scheduler.h"
 
+#include "engine/core/FrameClock.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/World.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,7 @@ void Scheduler::Clear() {
 void Scheduler::Schedule(Component& owner, std::function<void()> call, float seconds) {
     if (owner.dying_ || owner.dead_ || !call) return; // it would be dropped anyway
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
-    scheduled_.push_back(Scheduled{Ref<Component>(&owner), &owner, world_.gameTime() + seconds, nextOrder_++,
+    scheduled_.push_back(Scheduled{Ref<Component>(&owner), &owner, clock_.gameTime() + seconds, nextOrder_++,
                                    std::move(call)});
 }
 
@@ -45,7 +45,7 @@ void Scheduler::RunDueCalls() {
     // others. Calls added while this runs wait for the next frame even when already due, so a
     // call that schedules itself with no delay cannot hold the frame forever.
     const std::uint64_t limit = nextOrder_;
-    const double now = world_.gameTime() + 1e-9;
+    const double now = clock_.gameTime() + 1e-9;
     for (;;) {
         auto next = scheduled_.end();
         for (auto it = scheduled_.begin(); it != scheduled_.end(); ++it)
@@ -156,13 +156,13 @@ void Scheduler::ResumeRoutines(bool endOfFrame) {
             ready = !endOfFrame;
             break;
         case WaitKind::GameSeconds:
-            ready = !endOfFrame && world_.gameTime() + 1e-9 >= wait.until;
+            ready = !endOfFrame && clock_.gameTime() + 1e-9 >= wait.until;
             break;
         case WaitKind::RealSeconds:
-            ready = !endOfFrame && world_.realTime() + 1e-9 >= wait.until;
+            ready = !endOfFrame && clock_.realTime() + 1e-9 >= wait.until;
             break;
         case WaitKind::NextFrame:
-            ready = !endOfFrame && world_.frameCount() > wait.frame;
+            ready = !endOfFrame && clock_.frameCount() > wait.frame;
             break;
         case WaitKind::EndOfFrame:
             ready = endOfFrame;

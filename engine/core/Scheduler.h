@@ -13,11 +13,11 @@
 
 namespace Engine {
 
-class World;
+class FrameClock;
 
 class Scheduler {
 public:
-    explicit Scheduler(const World& world) : world_(world) {}
+    explicit Scheduler(const FrameClock& clock) : clock_(clock) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -58,7 +58,7 @@ private:
     bool Resume(RunningRoutine& routine); // false when finished
     void KillRoutine(Routine::Handle handle);
 
-    const World& world_; // its clock
+    const FrameClock& clock_;
     std::vector<Scheduled> scheduled_;
     std::vector<RunningRoutine> routines_;
     std::vector<Routine::Handle> runningRoutines_; // resumed and not yet suspended again, innermost last

@@ -1,12 +1,16 @@
 #include "engine/core/World.h"
 
 #include "engine/core/EngineContext.h"
+#include "engine/core/EntryGuard.h"
+#include "engine/core/FolderSyncBatch.h"
+#include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputRecorder.h"
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <exception>
 #include <utility>
 
 namespace Engine {
@@ -17,16 +21,9 @@ struct CurrentWorld : ContextPart {
 World*& CurrentSlot() {
     return EngineContext::Current().Part<CurrentWorld>(EngineContext::Slot::World).world;
 }
-
-struct TemplateTable : ContextPart {
-    std::unordered_map<std::string, TemplateBuilder> builders;
-};
-std::unordered_map<std::string, TemplateBuilder>& Templates() {
-    return EngineContext::Current().Part<TemplateTable>(EngineContext::Slot::Templates).builders;
-}
 } // namespace
 
-World::World() : scheduler_(*this) {
+World::World() : scheduler_(clock_), tree_(*this, scheduler_) {
     if (World*& current = CurrentSlot())
         Log::Error("A second world was created; the first one stays current");
     else
@@ -34,225 +31,132 @@ World::World() : scheduler_(*this) {
 }
 
 World::~World() {
-    // Entry points still run while the world closes (OnDisable, OnDestroy), and may create or
-    // destroy objects; components added from here on are born dead.
-    closing_ = true;
-    for (int pass = 0; pass < 16 && !roots_.empty(); ++pass) {
-        std::vector<Ref<GameObject>> roots;
-        for (const auto& root : roots_)
-            roots.emplace_back(root.get());
-        for (auto& root : roots)
-            if (GameObject* o = root.Get()) TearDown(*o);
-        auto closing = std::move(roots_);
-        roots_.clear();
-        for (auto& root : closing)
-            graveyard_.push_back(std::move(root));
-    }
+    tree_.Close();
     scheduler_.Clear();
-    graveyard_.clear();
-    componentGraveyard_.clear();
+    tree_.FreeDestroyed();
     if (World*& current = CurrentSlot(); current == this) current = nullptr;
 }
 
 World& World::Get() { return *CurrentSlot(); }
 World* World::Current() { return CurrentSlot(); }
 
-// --- objects
-
-GameObject& World::CreateObject(std::string name, GameObject* parent) {
-    if (parent && (parent->dead_ || parent->dying_)) {
-        // Under a dying parent the new object would be freed with it while still reading as alive.
-        Log::Warning("CreateObject: parent " + parent->Name() + " is being destroyed; " + name +
-                         " becomes a root",
-                     parent);
-        parent = nullptr;
-    }
-    auto object = std::make_unique<GameObject>(*this, std::move(name));
-    GameObject& ref = *object;
-    if (parent) {
-        object->parent_ = parent;
-        parent->children_.push_back(std::move(object));
-    } else {
-        roots_.push_back(std::move(object));
-    }
-    if (building_) built_.emplace_back(&ref);
-    return ref;
+std::vector<GameObject*> World::RootObjects() const {
+    std::vector<GameObject*> list;
+    tree_.RootObjects(list);
+    return list;
 }
 
-void World::TakeRoot(GameObject& object, std::unique_ptr<GameObject>& out) {
-    auto it = std::find_if(roots_.begin(), roots_.end(), [&](const auto& p) { return p.get() == &object; });
-    if (it == roots_.end()) return;
-    out = std::move(*it);
-    roots_.erase(it);
+GameObject* World::Instantiate(const std::string& templateName, GameObject* parent) {
+    const TemplateBuilder* builder = ObjectTemplates::Find(templateName);
+    if (!builder) {
+        Log::Error("No object template named " + templateName);
+        return nullptr;
+    }
+    tree_.BeginBuild();
+    GameObject* made = nullptr;
+    try {
+        made = &(*builder)(*this, parent);
+    } catch (const std::exception& e) {
+        Log::Error("Template " + templateName + " failed: " + e.what());
+    }
+    tree_.EndBuild();
+    return made;
 }
 
-void World::AdoptRoot(std::unique_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
-
-void World::Release(GameObject& object) {
-    std::unique_ptr<GameObject> owned;
-    if (object.parent_) {
-        auto& list = object.parent_->children_;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; });
-        if (it != list.end()) {
-            owned = std::move(*it);
-            list.erase(it);
-        }
-    } else {
-        TakeRoot(object, owned);
+void World::LoadSceneNow(int buildIndex) {
+    const SceneRegistry::Entry* scene = scenes_.Find(buildIndex);
+    if (!scene) return;
+    tree_.DestroySceneObjects();
+    scenes_.SetActive(buildIndex, scene->name);
+    const std::string& name = scenes_.active().name;
+    Log::Info("Scene loaded: " + name + " (build index " + std::to_string(buildIndex) + ")");
+    tree_.BeginBuild();
+    try {
+        scene->builder(*this);
+    } catch (const std::exception& e) {
+        Log::Error("Scene " + name + " failed to build: " + e.what());
     }
-    if (owned) graveyard_.push_back(std::move(owned));
+    tree_.EndBuild();
+    tree_.RunStartSteps();
 }
 
-void World::Destroy(Object* target) {
-    if (!target) return;
-    if (!target->IsAlive()) {
-        Log::Warning("Destroying " + target->Name() + " again; it is already destroyed", target);
-        return;
-    }
-    // Asked twice in one frame: the first request stands.
-    if (auto* object = dynamic_cast<GameObject*>(target)) {
-        if (object->destroyQueued_ || object->dying_) return;
-        object->destroyQueued_ = true;
-    } else if (auto* component = dynamic_cast<Component*>(target)) {
-        if (component->destroyQueued_ || component->dying_) return;
-        component->destroyQueued_ = true;
-    }
-    destroyQueue_.emplace_back(target);
-}
+// --- the frame loop
 
 void World::AddPump(void (*pump)()) {
     if (pump && std::find(pumps_.begin(), pumps_.end(), pump) == pumps_.end()) pumps_.push_back(pump);
 }
 
-void World::DontDestroyOnLoad(GameObject& object) {
-    if (object.dead_ || object.dying_) return;
-    if (object.parent_) {
-        Log::Warning("DontDestroyOnLoad works on root objects; " + object.Name() + " is moved to the root",
-                     &object);
-        object.SetParent(nullptr);
+// The per-frame walks are the engine's hottest code: one try block per walk (free unless
+// something throws), a direct virtual call, and a restart after the failing component.
+template <void (Component::*Entry)()>
+void World::RunPass(const std::vector<Component*>& walkers, const char* entry) {
+    std::size_t i = 0;
+    const std::size_t n = walkers.size(); // components added during the walk wait for their start
+    while (i < n) {
+        try {
+            for (; i < n; ++i) {
+                Component* c = walkers[i];
+                if (c && c->enabledCalled_ && c->started_) (c->*Entry)();
+            }
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Exception in ") + entry + ": " + e.what(), walkers[i]);
+            ++i;
+        } catch (...) {
+            Log::Error(std::string("Unknown exception in ") + entry, walkers[i]);
+            ++i;
+        }
     }
-    object.persistent_ = true;
 }
 
-std::vector<GameObject*> World::RootObjects() const {
-    std::vector<GameObject*> list;
-    RootObjects(list);
-    return list;
+void World::Step(float delta) {
+    // A host that hands over a negative or broken delta must not run time backwards or poison it.
+    if (!std::isfinite(delta) || delta < 0) delta = 0;
+
+    if (const int load = scenes_.TakePendingLoad(); load >= 0) LoadSceneNow(load);
+    clock_.BeginFrame(delta);
+    tree_.RunStartSteps();
+    // Input after the start steps, so nothing hears a pointer before its start; what a click
+    // opened starts right after, before its first update, as if it had been open all along.
+    if (pointers_ && pointers_->Pump()) tree_.RunStartSteps();
+    // Then the other layers' steps: answers to web requests that arrived since the last frame are
+    // visible to this frame's updates and routines.
+    for (std::size_t i = 0; i < pumps_.size(); ++i)
+        pumps_[i]();
+
+    const ComponentLists& components = tree_.components();
+    if (!components.updaters().empty()) RunPass<&Component::OnUpdate>(components.updaters(), "OnUpdate");
+    scheduler_.RunDueCalls();
+    scheduler_.ResumeRoutines(false);
+    if (!components.lateUpdaters().empty())
+        RunPass<&Component::OnLateUpdate>(components.lateUpdaters(), "OnLateUpdate");
+    scheduler_.ResumeRoutines(true);
+
+    tree_.DestroyQueued();
+    tree_.FreeDestroyed();
+    clock_.EndFrame();
 }
 
-void World::RootObjects(std::vector<GameObject*>& out) const {
-    out.clear();
-    for (const auto& root : roots_)
-        if (!root->dead_) out.push_back(root.get());
-}
-
-GameObject* World::FindObject(std::string_view path) const {
-    const auto slash = path.find('/');
-    const auto first = path.substr(0, slash);
-    for (const auto& root : roots_) {
-        if (root->dead_ || root->Name() != first) continue;
-        if (slash == std::string_view::npos) return root.get();
-        if (auto* found = root->Find(path.substr(slash + 1))) return found;
+// The managers save on a pause and at the quit, each its own file: the folder is synced once for
+// all of them (FolderSyncBatch), each file's content still before it replaces the old one.
+void World::SendPause(bool paused) {
+    const FolderSyncBatch batch;
+    if (auto* recorder = InputRecorder::Current()) recorder->Pause(paused);
+    const std::vector<Component*>& all = tree_.components().all();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Component* c = all[i];
+        if (c && c->enabledCalled_) RunGuarded(*c, "OnPause", [&] { c->OnPause(paused); });
     }
-    return nullptr;
+    if (paused) KeyValueStore::Save();
 }
 
-// --- templates
-
-void World::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
-    Templates()[name] = std::move(builder);
-}
-bool World::HasTemplate(const std::string& name) { return Templates().count(name) > 0; }
-
-GameObject* World::Instantiate(const std::string& templateName, GameObject* parent) {
-    auto it = Templates().find(templateName);
-    if (it == Templates().end()) {
-        Log::Error("No object template named " + templateName);
-        return nullptr;
+void World::SendQuit() {
+    const FolderSyncBatch batch;
+    const std::vector<Component*>& all = tree_.components().all();
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        Component* c = all[i];
+        if (c && c->enabledCalled_) RunGuarded(*c, "OnQuit", [&] { c->OnQuit(); });
     }
-    BeginBuild();
-    GameObject* made = nullptr;
-    try {
-        made = &it->second(*this, parent);
-    } catch (const std::exception& e) {
-        Log::Error("Template " + templateName + " failed: " + e.what());
-    }
-    EndBuild();
-    return made;
-}
-
-// --- scenes
-
-void World::RegisterScene(int buildIndex, const std::string& name, SceneBuilder builder) {
-    scenes_[buildIndex] = SceneEntry{name, std::move(builder)};
-}
-
-bool World::HasScene(int buildIndex) const { return scenes_.count(buildIndex) > 0; }
-
-int World::BuildIndexOf(const std::string& name) const {
-    for (const auto& [index, entry] : scenes_)
-        if (entry.name == name) return index;
-    return -1;
-}
-
-void World::LoadScene(int buildIndex) {
-    if (!HasScene(buildIndex)) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
-        return;
-    }
-    pendingLoad_ = buildIndex;
-}
-
-void World::LoadScene(const std::string& name) {
-    const int index = BuildIndexOf(name);
-    if (index < 0) {
-        Log::Error("Scene '" + name + "' is not in the build list");
-        return;
-    }
-    pendingLoad_ = index;
-}
-
-void World::ApplyPendingLoad() {
-    if (pendingLoad_ < 0) return;
-    const int index = std::exchange(pendingLoad_, -1);
-    LoadSceneNow(index);
-}
-
-void World::LoadSceneNow(int buildIndex) {
-    auto it = scenes_.find(buildIndex);
-    if (it == scenes_.end()) {
-        Log::Error("Scene with build index " + std::to_string(buildIndex) + " is not in the build list");
-        return;
-    }
-    std::vector<Ref<GameObject>> leaving;
-    for (const auto& root : roots_)
-        if (!root->persistent_) leaving.emplace_back(root.get());
-    for (auto& root : leaving)
-        if (GameObject* o = root.Get()) DestroyImmediate(o); // an earlier one's OnDestroy may have taken it
-
-    active_ = SceneInfo{buildIndex, it->second.name};
-    Log::Info("Scene loaded: " + active_.name + " (build index " + std::to_string(buildIndex) + ")");
-    BeginBuild();
-    try {
-        it->second.builder(*this);
-    } catch (const std::exception& e) {
-        Log::Error("Scene " + active_.name + " failed to build: " + e.what());
-    }
-    EndBuild();
-    RunStartSteps();
-}
-
-// --- time
-
-bool World::SetTimeScale(float scale) {
-    // A negative scale would run delays backwards and a non-finite one poisons game time for good.
-    if (!std::isfinite(scale) || scale < 0) {
-        Log::Warning("Time scale " + std::to_string(scale) + " refused; it stays " +
-                     std::to_string(timeScale_));
-        return false;
-    }
-    timeScale_ = scale;
-    return true;
+    KeyValueStore::Save();
 }
 
 // --- time facade

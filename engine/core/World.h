@@ -1,33 +1,26 @@
 #pragma once
-// The running world: the scene objects, the build list of scenes, the frame loop and time; its
-// scheduler holds the delayed calls and routines. There is one world per process; hosts and tests
-// create it, everything else reaches it through World::Get().
+// The running world: the frame loop over the world's parts, and the facade everything else uses.
+// Its parts: the object tree (the scene objects and their components' lifecycle), the scene
+// registry (the build list, the active scene, a pending load), the frame clock, and the scheduler
+// (delayed calls and routines). There is one world per process; hosts and tests create it,
+// everything else reaches it through World::Get().
 #include "engine/core/Component.h"
+#include "engine/core/FrameClock.h"
 #include "engine/core/FramePump.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectTemplates.h"
+#include "engine/core/ObjectTree.h"
+#include "engine/core/SceneRegistry.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/PointerEvent.h"
 
-#include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Engine {
 
-struct SceneInfo {
-    int buildIndex = -1;
-    std::string name;
-};
-
 class PointerRouter;
-class World;
-// Builds a scene's objects. Components added here get their creation steps only after the whole
-// scene has been built.
-using SceneBuilder = std::function<void(World&)>;
-// Builds an instance of an object template under a parent (nullptr: a scene root).
-using TemplateBuilder = std::function<GameObject&(World&, GameObject* parent)>;
 
 class World {
 public:
@@ -41,45 +34,51 @@ public:
     static World* Current();
 
     // --- objects
-    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr) {
+        return tree_.CreateObject(std::move(name), parent);
+    }
     // Deferred to the end of the frame. Asking twice is harmless; destroying what is already
     // destroyed logs a warning and does nothing else.
-    void Destroy(Object* target);
+    void Destroy(Object* target) { tree_.Destroy(target); }
     // At once: entry points run now and references read as empty when this returns.
-    void DestroyImmediate(Object* target);
-    void DontDestroyOnLoad(GameObject& object);
+    void DestroyImmediate(Object* target) { tree_.DestroyImmediate(target); }
+    void DontDestroyOnLoad(GameObject& object) { tree_.DontDestroyOnLoad(object); }
     std::vector<GameObject*> RootObjects() const;
     // The same into a list the caller keeps (emptied first), for walks made every frame.
-    void RootObjects(std::vector<GameObject*>& out) const;
+    void RootObjects(std::vector<GameObject*>& out) const { tree_.RootObjects(out); }
     // An object by path from a root ("Canvas/Shop/Buy"); inactive objects included.
-    GameObject* FindObject(std::string_view path) const;
+    GameObject* FindObject(std::string_view path) const { return tree_.FindObject(path); }
     template <class T> T* FindObjectOfType() const {
-        for (const auto& root : roots_)
+        for (const auto& root : tree_.roots())
             if (auto* t = root->GetComponentInChildren<T>(false)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> found;
-        for (const auto& root : roots_)
+        for (const auto& root : tree_.roots())
             root->GetComponentsInChildren<T>(found, includeInactive);
         return found;
     }
 
     // --- templates
-    static void RegisterTemplate(const std::string& name, TemplateBuilder builder);
-    static bool HasTemplate(const std::string& name);
+    static void RegisterTemplate(const std::string& name, TemplateBuilder builder) {
+        ObjectTemplates::Register(name, std::move(builder));
+    }
+    static bool HasTemplate(const std::string& name) { return ObjectTemplates::Has(name); }
     // Creates an instance; nullptr (with an error line) when no such template exists.
     GameObject* Instantiate(const std::string& templateName, GameObject* parent = nullptr);
 
     // --- scenes
-    void RegisterScene(int buildIndex, const std::string& name, SceneBuilder builder);
-    int SceneCount() const { return static_cast<int>(scenes_.size()); }
-    bool HasScene(int buildIndex) const;
-    int BuildIndexOf(const std::string& name) const; // -1 when unknown
+    void RegisterScene(int buildIndex, const std::string& name, SceneBuilder builder) {
+        scenes_.Register(buildIndex, name, std::move(builder));
+    }
+    int SceneCount() const { return scenes_.Count(); }
+    bool HasScene(int buildIndex) const { return scenes_.Has(buildIndex); }
+    int BuildIndexOf(const std::string& name) const { return scenes_.BuildIndexOf(name); } // -1 when unknown
     // Replaces the current scene at the start of the next frame. Unknown scenes log an error.
-    void LoadScene(int buildIndex);
-    void LoadScene(const std::string& name);
-    const SceneInfo& ActiveScene() const { return active_; }
+    void LoadScene(int buildIndex) { scenes_.RequestLoad(buildIndex); }
+    void LoadScene(const std::string& name) { scenes_.RequestLoad(name); }
+    const SceneInfo& ActiveScene() const { return scenes_.active(); }
     // Loads a scene right now (hosts use it for the first scene).
     void LoadSceneNow(int buildIndex);
 
@@ -101,15 +100,16 @@ public:
     void SendQuit();
 
     // --- time: advanced by Step; only the time scale is set from outside.
-    float deltaTime() const { return deltaTime_; } // this frame, scaled by the time scale
-    float unscaledDeltaTime() const { return unscaledDeltaTime_; }
-    double gameTime() const { return gameTime_; } // since start, scaled
-    double realTime() const { return realTime_; } // since start, unscaled
-    long long frameCount() const { return frameCount_; }
-    float timeScale() const { return timeScale_; }
+    const FrameClock& clock() const { return clock_; }
+    float deltaTime() const { return clock_.deltaTime(); } // this frame, scaled by the time scale
+    float unscaledDeltaTime() const { return clock_.unscaledDeltaTime(); }
+    double gameTime() const { return clock_.gameTime(); } // since start, scaled
+    double realTime() const { return clock_.realTime(); } // since start, unscaled
+    long long frameCount() const { return clock_.frameCount(); }
+    float timeScale() const { return clock_.timeScale(); }
     // 0 freezes game time (delays, routines); a negative or non-finite scale is refused with a
     // warning and the old one stays. Returns whether the scale was taken.
-    bool SetTimeScale(float scale);
+    bool SetTimeScale(float scale) { return clock_.SetTimeScale(scale); }
 
     // --- delayed calls and routines (Component forwards there)
     Scheduler& scheduler() { return scheduler_; }
@@ -117,66 +117,25 @@ public:
     std::size_t RoutineCount() const { return scheduler_.RoutineCount(); }
 
     // Called by GameObject and Component when their state changes.
-    void OnComponentAttached(Component& component);
-    void RefreshActivation(GameObject& object);
-    void RefreshActivation(Component& component);
+    void OnComponentAttached(Component& component) { tree_.OnComponentAttached(component); }
+    void RefreshActivation(GameObject& object) { tree_.RefreshActivation(object); }
+    void RefreshActivation(Component& component) { tree_.RefreshActivation(component); }
 
 private:
     friend class GameObject;
-    void TakeRoot(GameObject& object, std::unique_ptr<GameObject>& out);
-    void AdoptRoot(std::unique_ptr<GameObject> object);
-    void BeginBuild();
-    void EndBuild();
+    void TakeRoot(GameObject& object, std::unique_ptr<GameObject>& out) { tree_.TakeRoot(object, out); }
+    void AdoptRoot(std::unique_ptr<GameObject> object) { tree_.AdoptRoot(std::move(object)); }
 
-    struct SceneEntry {
-        std::string name;
-        SceneBuilder builder;
-    };
-
-    void ApplyPendingLoad();
-    void RunStartSteps();
-    void RunUpdates();
-    void RunLateUpdates();
     // One per-frame walk over `walkers`, calling `Entry` of each started, enabled component.
     template <void (Component::*Entry)()>
     static void RunPass(const std::vector<Component*>& walkers, const char* entry);
-    void DestroyQueued();
-    void FreeDestroyed();
-    void TearDown(GameObject& object);
-    void TearDown(Component& component);
-    void Release(GameObject& object); // detaches and frees
-    void CallEntry(Component& component, const char* entry, void (Component::*method)());
-    static bool AwaitsDestruction(const Component& component);
 
-    std::vector<std::unique_ptr<GameObject>> roots_;
-    // Every attached, not torn-down component, and those of them that have per-frame steps. Holes
-    // are nullptr and are closed between frames, so the lists may be walked by index while entry
-    // points add and destroy components.
-    std::vector<Component*> components_;
-    std::vector<Component*> updaters_;
-    std::vector<Component*> lateUpdaters_;
-    std::vector<Ref<Component>> startQueue_;
-    std::vector<Ref<Component>> builtComponents_; // attached while a builder ran
-    std::vector<Ref<Object>> destroyQueue_;
-    std::vector<std::unique_ptr<GameObject>> graveyard_;
-    std::vector<std::unique_ptr<Component>> componentGraveyard_;
-    std::map<int, SceneEntry> scenes_;
-    SceneInfo active_;
-    int pendingLoad_ = -1;
-    int building_ = 0; // a scene or template builder is running: creation steps wait
-    std::vector<Ref<GameObject>> built_;
-    // The snapshots of the RefreshActivation calls under way, one range per call (Lifecycle.cpp).
-    std::vector<Ref<Component>> activationComponents_;
-    std::vector<Ref<GameObject>> activationChildren_;
-    std::size_t holes_ = 0;
-    bool closing_ = false; // the world is being destroyed
-    float deltaTime_ = 0;
-    float unscaledDeltaTime_ = 0;
-    double gameTime_ = 0;
-    double realTime_ = 0;
-    float timeScale_ = 1;
-    long long frameCount_ = 0;
+    // Declared in this order so that the scheduler reads the clock and the tree reaches the
+    // scheduler for as long as either lives.
+    FrameClock clock_;
     Scheduler scheduler_;
+    ObjectTree tree_;
+    SceneRegistry scenes_;
     // The pointer router, made by the UI layer at first use (hence the pump's type here).
     mutable std::unique_ptr<FramePump> pointers_;
     std::vector<void (*)()> pumps_;
