@@ -49,25 +49,30 @@ void FrameRenderer::SetColumnWorkers(unsigned workers) {
 
 void FrameRenderer::Render(const Engine::World& world, Engine::Bitmap& frame) {
     // No time passes in a draw: the view only takes in what the level shows now.
-    if (!levelView_.Build(0, view_)) {
-        frame.Fill(kBackground);
-    } else if (const CanvasArea area = CanvasAreaOf(frame);
-               area.width == frame.width && area.height == frame.height) {
-        firstPerson_.Draw(view_, frame);
-    } else {
-        // A shape the canvas does not follow (a portrait window, one wider than 64:27) has bars
-        // beside the canvas: the level is seen through the canvas's rectangle as well, so its
-        // weapon in hand and the controls over it keep their places, rather than a view across
-        // the whole window under a strip of controls.
-        if (viewport_.width != area.width || viewport_.height != area.height)
-            viewport_.Resize(area.width, area.height);
-        firstPerson_.Draw(view_, viewport_);
-        frame.Fill(kBackground);
-        for (int y = 0; y < area.height; ++y)
-            std::copy_n(viewport_.Row(y), area.width, frame.Row(area.top + y) + area.left);
-    }
+    const bool level = levelView_.Build(0, view_);
+    if (level) DrawLevel(frame);
     Engine::Painter painter(frame);
+    // The menus' background: the painter leaves it out under a full-screen picture that hides it.
+    if (!level) painter.Clear(kBackground);
     Engine::UiRenderer::Draw(world, painter);
+}
+
+void FrameRenderer::DrawLevel(Engine::Bitmap& frame) {
+    const CanvasArea area = CanvasAreaOf(frame);
+    if (area.width == frame.width && area.height == frame.height) {
+        firstPerson_.Draw(view_, frame);
+        return;
+    }
+    // A shape the canvas does not follow (a portrait window, one wider than 64:27) has bars
+    // beside the canvas: the level is seen through the canvas's rectangle as well, so its
+    // weapon in hand and the controls over it keep their places, rather than a view across
+    // the whole window under a strip of controls.
+    if (viewport_.width != area.width || viewport_.height != area.height)
+        viewport_.Resize(area.width, area.height);
+    firstPerson_.Draw(view_, viewport_);
+    frame.Fill(kBackground);
+    for (int y = 0; y < area.height; ++y)
+        std::copy_n(viewport_.Row(y), area.width, frame.Row(area.top + y) + area.left);
 }
 
 bool FrameRenderer::Screenshot(const Engine::World& world, int width, int height, const std::string& path,

@@ -38,6 +38,9 @@ public:
     static CanvasArea CanvasAreaOf(const Engine::Bitmap& frame);
 
 private:
+    // The level's view into `frame`, through the canvas's rectangle.
+    void DrawLevel(Engine::Bitmap& frame);
+
     Engine::Bitmap frame_;
     Engine::Bitmap viewport_; // the level's view where the canvas leaves bars
     LevelViewBuilder levelView_;

@@ -26,61 +26,113 @@ struct Tint {
     }
 };
 
-// Blend() without branches, so that the compiler turns a loop of it into vector code (4 pixels a
-// step with SSE2 or NEON): the blended value is worked out for every pixel and the fully opaque
-// and fully clear ones are chosen by mask. The division by 255 is
-// the exact shift form, (x + 1 + (x >> 8)) >> 8, for x up to 65,152 here.
-inline std::uint32_t BlendNoBranch(std::uint32_t d, std::uint32_t s) {
-    const std::uint32_t a = s >> 24, ia = 255 - a;
-    const std::uint32_t rb = ((s & 0xff00ff) * a + (d & 0xff00ff) * ia + 0x800080) >> 8 & 0xff00ff;
-    const std::uint32_t g = ((s & 0x00ff00) * a + (d & 0x00ff00) * ia + 0x008000) >> 8 & 0x00ff00;
-    const std::uint32_t x = (d >> 24) * ia + 127;
-    const std::uint32_t mixed = (a + ((x + 1 + (x >> 8)) >> 8)) << 24 | rb | g;
-    return a == 255 ? s : a == 0 ? d : mixed;
+// Blend() prepared for one source pixel, so that blending it over a pixel is a multiply, two adds
+// and two shifts per channel: `over` holds per channel (blue, green, red, alpha: the pixel's bytes
+// from the lowest) s * a + 128, and `left` what is kept of the pixel beneath, 255 - a.
+// Over a pixel d each channel is then (over + d * left) >> 8, Blend()'s own rounding; the alpha
+// channel adds ((d * left + 127) >> 8) before the shift, which makes its sum the exact division
+// (da * (255 - a) + 127) / 255 that Blend() takes ((x + 1 + (x >> 8)) >> 8 is x / 255 for these
+// x), with a * 256 in `over` carrying a past the shift. The ends are exact too, with no choice
+// of path: a clear pixel keeps all of d (left 256, over 0) and an opaque one gives s (left 0,
+// over s * 256, alpha 255 * 256). Every sum stays under 65,536, so the same steps run in 16-bit
+// lanes, eight channels per instruction.
+struct BlendTerms {
+    std::uint16_t over[4];
+    std::uint16_t left;
+};
+
+inline BlendTerms TermsOf(std::uint32_t s) {
+    const std::uint32_t a = s >> 24;
+    BlendTerms t{};
+    if (a == 0) {
+        t.left = 256;
+        return t;
+    }
+    for (int c = 0; c < 4; ++c) {
+        const std::uint32_t channel = s >> (8 * c) & 255;
+        t.over[c] = static_cast<std::uint16_t>(a == 255 ? channel * 256
+                                               : c == 3 ? a * 256 + 128
+                                                        : channel * a + 128);
+    }
+    t.left = static_cast<std::uint16_t>(255 - a);
+    return t;
+}
+
+inline std::uint32_t BlendWith(std::uint32_t d, const std::uint16_t* over, std::uint32_t left) {
+    std::uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+        const std::uint32_t under = (d >> (8 * c) & 255) * left;
+        const std::uint32_t sum = over[c] + under + (c == 3 ? (under + 127) >> 8 : 0);
+        out |= (sum >> 8) << (8 * c);
+    }
+    return out;
+}
+
+// The terms of a row of pixels: four `over` lanes per pixel, then one `left` per pixel.
+void TermsOfRow(const std::uint32_t* src, int n, std::uint16_t* over, std::uint16_t* left) {
+    for (int i = 0; i < n; ++i) {
+        const BlendTerms t = TermsOf(src[i]);
+        std::copy(t.over, t.over + 4, over + 4 * i);
+        left[i] = t.left;
+    }
 }
 
 #if defined(__SSE2__)
-// BlendNoBranch() on four pixels at once in 16-bit lanes (the compiler's own vector form of it
-// multiplies in 32-bit lanes, which SSE2 has no instruction for): each channel's sum
-// s * a + d * (255 - a) + 128 is at most 65,153, so it fits a lane, and the alpha's exact
-// division by 255 fits one too. Same results, bit for bit.
-inline __m128i Blend4(__m128i d, __m128i s) {
-    const __m128i zero = _mm_setzero_si128();
+// Two pixels' channels in 16-bit lanes, blended with their terms.
+inline __m128i BlendLanes(__m128i d16, __m128i over, __m128i left) {
     const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
-    const auto half = [&](__m128i s16, __m128i d16) {
-        const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s16, 0xff), 0xff);
-        const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
-        const __m128i under = _mm_mullo_epi16(d16, ia);
-        const __m128i colour = _mm_srli_epi16(
-            _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(s16, a), under), _mm_set1_epi16(128)), 8);
-        const __m128i x = _mm_add_epi16(under, _mm_set1_epi16(127));
-        const __m128i alpha = _mm_add_epi16(
-            a, _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8));
-        return _mm_or_si128(_mm_and_si128(alphaLanes, alpha), _mm_andnot_si128(alphaLanes, colour));
-    };
-    const __m128i mixed = _mm_packus_epi16(half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero)),
-                                           half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero)));
-    const __m128i sa = _mm_srli_epi32(s, 24);
-    const __m128i opaque = _mm_cmpeq_epi32(sa, _mm_set1_epi32(255)), clear = _mm_cmpeq_epi32(sa, zero);
-    const __m128i chosen = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, mixed));
-    return _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, chosen));
+    const __m128i under = _mm_mullo_epi16(d16, left);
+    const __m128i rounding =
+        _mm_and_si128(_mm_srli_epi16(_mm_add_epi16(under, _mm_set1_epi16(127)), 8), alphaLanes);
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(over, under), rounding), 8);
 }
 #endif
 
-// A picture's row over `dst`, every pixel blended, in vector form: for rows of a half-transparent
-// picture (a stick's disc, a panel's shadow), where most pixels need the blend anyway. Elsewhere
-// than x86-64 the compiler vectorises the plain loop (NEON on arm64).
-void BlendRow(std::uint32_t* __restrict dst, const std::uint32_t* __restrict src, int n) {
+// A picture's row over `dst` through its terms, four pixels a step in 16-bit lanes with SSE2 on
+// x86-64; elsewhere the plain loop is left to the compiler's vectoriser (NEON on arm64).
+void BlendRow(std::uint32_t* __restrict dst, const std::uint16_t* __restrict over,
+              const std::uint16_t* __restrict left, int n) {
     int i = 0;
 #if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
         auto* out = reinterpret_cast<__m128i*>(dst + i);
-        _mm_storeu_si128(
-            out, Blend4(_mm_loadu_si128(out), _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i))));
+        const __m128i d = _mm_loadu_si128(out);
+        __m128i l = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(left + i));
+        l = _mm_unpacklo_epi16(l, l);
+        const __m128i lo = BlendLanes(_mm_unpacklo_epi8(d, zero),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + 4 * i)),
+                                      _mm_unpacklo_epi32(l, l));
+        const __m128i hi = BlendLanes(_mm_unpackhi_epi8(d, zero),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(over + 4 * i + 8)),
+                                      _mm_unpackhi_epi32(l, l));
+        _mm_storeu_si128(out, _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; i < n; ++i)
-        dst[i] = BlendNoBranch(dst[i], src[i]);
+        dst[i] = BlendWith(dst[i], over + 4 * i, left[i]);
+}
+
+// One colour over `n` pixels, as BlendRow() with the same terms for every pixel.
+void BlendColour(std::uint32_t* dst, std::uint32_t src, int n) {
+    const BlendTerms t = TermsOf(src);
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i over = _mm_set_epi16(static_cast<short>(t.over[3]), static_cast<short>(t.over[2]),
+                                       static_cast<short>(t.over[1]), static_cast<short>(t.over[0]),
+                                       static_cast<short>(t.over[3]), static_cast<short>(t.over[2]),
+                                       static_cast<short>(t.over[1]), static_cast<short>(t.over[0]));
+    const __m128i left = _mm_set1_epi16(static_cast<short>(t.left));
+    for (; i + 4 <= n; i += 4) {
+        auto* out = reinterpret_cast<__m128i*>(dst + i);
+        const __m128i d = _mm_loadu_si128(out);
+        _mm_storeu_si128(out, _mm_packus_epi16(BlendLanes(_mm_unpacklo_epi8(d, zero), over, left),
+                                               BlendLanes(_mm_unpackhi_epi8(d, zero), over, left)));
+    }
+#endif
+    for (; i < n; ++i)
+        dst[i] = BlendWith(dst[i], t.over, t.left);
 }
 
 // A stretch of a picture's row that is not clear: copied when wholly opaque, else blended.
@@ -130,18 +182,25 @@ void CutIntoRuns(const std::uint32_t* t, int n, std::vector<Run>& out) {
     }
 }
 
-// The runs [runs, last) of a picture row held in `src`, for the picture columns [u0, u0 + n),
-// over the pixels `dst` (the first of them at column u0).
-void ApplyRuns(std::uint32_t* dst, const std::uint32_t* src, const Run* runs, const Run* last, int u0,
-               int n) {
+// A row of a picture as the runs draw it: its pixels, and the blend's terms of each pixel (empty
+// when no run of the row blends).
+struct RowSource {
+    const std::uint32_t* pixels;
+    const std::uint16_t* over;
+    const std::uint16_t* left;
+};
+
+// The runs [runs, last) of a picture row, for the picture columns [u0, u0 + n), over the pixels
+// `dst` (the first of them at column u0).
+void ApplyRuns(std::uint32_t* dst, const RowSource& src, const Run* runs, const Run* last, int u0, int n) {
     const int u1 = u0 + n;
     for (; runs != last; ++runs) {
         const int s = std::max(runs->start, u0), e = std::min(runs->start + runs->length, u1);
         if (s >= e) continue;
         if (runs->opaque)
-            std::copy(src + s, src + e, dst + (s - u0));
+            std::copy(src.pixels + s, src.pixels + e, dst + (s - u0));
         else
-            BlendRow(dst + (s - u0), src + s, e - s);
+            BlendRow(dst + (s - u0), src.over + 4 * s, src.left + s, e - s);
     }
 }
 
@@ -155,22 +214,33 @@ thread_local std::size_t keptSize = 0;
 struct ScaledForm {
     std::vector<int> columns;          // the picture column of each screen column
     std::vector<std::uint32_t> pixels; // picture row v gathered at [v * n, (v + 1) * n)
+    std::vector<std::uint16_t> over;   // their blend terms, gathered alike (when the picture blends)
+    std::vector<std::uint16_t> left;
     std::vector<std::vector<Run>> runs;
     std::vector<char> ready;
     std::uint64_t lastUse = 0;
 };
 
 // A picture as the painter draws it with one tint: tinted once (not kept when the tint changes
-// nothing), each row cut into runs, and its last few scaled forms. Kept per thread, by picture,
-// serial and tint, within a budget of memory that, once passed, starts the keeping over.
+// nothing), each row cut into runs, the blend's terms of its pixels when some run blends, and its
+// last few scaled forms. Kept per thread, by picture, serial and tint, within a budget of memory
+// that, once passed, starts the keeping over.
 struct Prepared {
     std::vector<std::uint32_t> pixels; // the tinted picture; empty: the picture's own pixels
     std::vector<Run> runs;
     std::vector<std::size_t> rowRuns; // the runs of row v: [rowRuns[v], rowRuns[v + 1])
-    std::vector<ScaledForm> scaled;   // at most kScaledForms, the least recently used replaced
+    std::vector<std::uint16_t> over;  // BlendTerms of every pixel, row by row; empty: no run blends
+    std::vector<std::uint16_t> left;
+    bool opaque = false;            // every pixel is opaque: it hides whatever it is drawn over
+    std::vector<ScaledForm> scaled; // at most kScaledForms, the least recently used replaced
     static constexpr std::size_t kScaledForms = 4;
     const std::uint32_t* Row(const Bitmap& picture, int v) const {
         return pixels.empty() ? picture.Row(v) : pixels.data() + static_cast<std::size_t>(v) * picture.width;
+    }
+    RowSource Source(const Bitmap& picture, int v) const {
+        const auto at = static_cast<std::size_t>(v) * static_cast<std::size_t>(picture.width);
+        return {Row(picture, v), over.empty() ? nullptr : over.data() + 4 * at,
+                left.empty() ? nullptr : left.data() + at};
     }
     ScaledForm& ScaledFor(const int* columns, int n, int height) {
         thread_local std::uint64_t uses = 0;
@@ -185,13 +255,18 @@ struct Prepared {
             if (!oldest || form.lastUse < oldest->lastUse) oldest = &form;
         }
         ScaledForm& form = scaled.size() < kScaledForms ? scaled.emplace_back() : *oldest;
-        const std::size_t before = form.pixels.capacity();
+        const std::size_t before = form.pixels.capacity() + (form.over.capacity() + form.left.capacity()) / 2;
         form.columns.assign(columns, columns + n);
-        form.pixels.resize(static_cast<std::size_t>(n) * static_cast<std::size_t>(height));
+        const std::size_t texels = static_cast<std::size_t>(n) * static_cast<std::size_t>(height);
+        form.pixels.resize(texels);
+        // Gathered rows may blend where the picture's own rows do not (a scaled row's opaque
+        // stretches can come out too short for a copy), so every picture but an opaque one has them.
+        form.over.resize(opaque ? 0 : 4 * texels);
+        form.left.resize(opaque ? 0 : texels);
         form.runs.resize(static_cast<std::size_t>(height));
         form.ready.assign(static_cast<std::size_t>(height), 0);
         form.lastUse = uses;
-        keptSize += form.pixels.capacity() - before;
+        keptSize += form.pixels.capacity() + (form.over.capacity() + form.left.capacity()) / 2 - before;
         return form;
     }
 };
@@ -232,19 +307,29 @@ Prepared& PreparedOf(const Bitmap& picture, const Tint& tint) {
         CutIntoRuns(prepared->Row(picture, v), picture.width, prepared->runs);
     }
     prepared->rowRuns.push_back(prepared->runs.size());
-    const std::size_t size =
-        prepared->pixels.size() + prepared->runs.size() * 3 + prepared->rowRuns.size() * 2;
+    const auto height = static_cast<std::size_t>(picture.height);
+    prepared->opaque = prepared->runs.size() == height &&
+                       std::all_of(prepared->runs.begin(), prepared->runs.end(), [&](const Run& run) {
+                           return run.opaque && run.start == 0 && run.length == picture.width;
+                       });
+    if (std::any_of(prepared->runs.begin(), prepared->runs.end(),
+                    [](const Run& run) { return !run.opaque; })) {
+        prepared->over.resize(4 * picture.pixels.size());
+        prepared->left.resize(picture.pixels.size());
+        for (int v = 0; v < picture.height; ++v) {
+            const auto at = static_cast<std::size_t>(v) * static_cast<std::size_t>(picture.width);
+            TermsOfRow(prepared->Row(picture, v), picture.width, prepared->over.data() + 4 * at,
+                       prepared->left.data() + at);
+        }
+    }
+    const std::size_t size = prepared->pixels.size() + (prepared->over.size() + prepared->left.size()) / 2 +
+                             prepared->runs.size() * 3 + prepared->rowRuns.size() * 2;
     if (keptSize + size > kBudget) {
         kept.clear();
         keptSize = 0;
     }
     keptSize += size;
     return *kept.emplace(key, std::move(prepared)).first->second;
-}
-
-void BlendColour(std::uint32_t* dst, std::uint32_t src, int n) {
-    for (int i = 0; i < n; ++i)
-        dst[i] = BlendNoBranch(dst[i], src);
 }
 
 } // namespace
@@ -254,6 +339,19 @@ PixelRect PixelRect::Intersect(const PixelRect& o) const {
 }
 
 Painter::Painter(Bitmap& target) : target_(target), clip_{0, 0, target.width, target.height} {}
+
+Painter::~Painter() { ClearNow(); }
+
+void Painter::Clear(std::uint32_t pixel) {
+    clearPending_ = true;
+    clearPixel_ = pixel;
+}
+
+void Painter::ClearNow() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    target_.Fill(clearPixel_);
+}
 
 void Painter::SetClip(const PixelRect& clip) {
     clip_ = clip.Intersect({0, 0, target_.width, target_.height});
@@ -282,6 +380,7 @@ void Painter::Fill(const Affine2& map, const Rect& rect, const Color& color) {
     if (rect.width <= 0 || rect.height <= 0 || color.a <= 0) return;
     const PixelRect box = Bounds(map, rect);
     if (box.Empty()) return;
+    ClearNow();
     const std::uint32_t src = PackColor(color);
     const bool opaque = (src >> 24) == 255;
     if (map.AxisAligned()) {
@@ -333,6 +432,12 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
         const int wide = cover.x1 - cover.x0, n = box.x1 - box.x0, skip = box.x0 - cover.x0;
         const int* u = columnsOf.data();
         Prepared& prepared = PreparedOf(picture, tint);
+        const bool hidesAll = prepared.opaque && box.x0 == 0 && box.y0 == 0 && box.x1 == target_.width &&
+                              box.y1 == target_.height;
+        if (hidesAll)
+            clearPending_ = false;
+        else
+            ClearNow();
         // A picture drawn at its own size in x (most of the UI) reads its prepared rows as they
         // are, run by run; a scaled one reads the rows of its scaled form.
         bool direct = true;
@@ -344,26 +449,34 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
             int v = std::clamp(static_cast<int>(ly * sv), 0, picture.height - 1);
             if (yUp) v = picture.height - 1 - v;
             std::uint32_t* row = target_.Row(y) + box.x0;
-            const std::uint32_t* src = prepared.Row(picture, v);
+            const RowSource src = prepared.Source(picture, v);
             const auto at = static_cast<std::size_t>(v);
             if (!form) {
                 const Run* runs = prepared.runs.data() + prepared.rowRuns[at];
                 ApplyRuns(row, src, runs, prepared.runs.data() + prepared.rowRuns[at + 1], u[skip], n);
                 continue;
             }
-            std::uint32_t* gathered = form->pixels.data() + at * static_cast<std::size_t>(wide);
+            const std::size_t first = at * static_cast<std::size_t>(wide);
+            const bool blends = !form->over.empty();
+            const RowSource gathered{form->pixels.data() + first,
+                                     blends ? form->over.data() + 4 * first : nullptr,
+                                     blends ? form->left.data() + first : nullptr};
             std::vector<Run>& runs = form->runs[at];
             if (!form->ready[at]) {
+                auto* pixels = form->pixels.data() + first;
                 for (int i = 0; i < wide; ++i)
-                    gathered[i] = src[u[i]];
+                    pixels[i] = src.pixels[u[i]];
+                if (blends)
+                    TermsOfRow(pixels, wide, form->over.data() + 4 * first, form->left.data() + first);
                 runs.clear();
-                CutIntoRuns(gathered, wide, runs);
+                CutIntoRuns(pixels, wide, runs);
                 form->ready[at] = 1;
             }
             ApplyRuns(row, gathered, runs.data(), runs.data() + runs.size(), skip, n);
         }
         return;
     }
+    ClearNow();
     for (int y = box.y0; y < box.y1; ++y) {
         std::uint32_t* row = target_.Row(y);
         Vector2 p = inv.Apply({box.x0 + 0.5f, y + 0.5f});

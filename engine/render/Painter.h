@@ -15,13 +15,21 @@ struct PixelRect {
 class Painter {
 public:
     explicit Painter(Bitmap& target);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
-    Bitmap& target() { return target_; }
+    // The target as drawn so far (its size, for maps; a clear still pending is not in its pixels).
+    const Bitmap& target() const { return target_; }
     const PixelRect& clip() const { return clip_; }
     void SetClip(const PixelRect& clip);
     // The pixels that `rect` covers under `map`, within the clip.
     PixelRect Bounds(const Affine2& map, const Rect& rect) const;
 
+    // Fills the whole target with `pixel`, as Bitmap::Fill does, once anything else is drawn or
+    // the painter goes: when the first thing drawn is an opaque picture over the whole target
+    // (a full-screen background) the fill is left out, since none of it would show.
+    void Clear(std::uint32_t pixel);
     // Blends a solid colour over the mapped rectangle.
     void Fill(const Affine2& map, const Rect& rect, const Color& color);
     // Draws `picture` stretched over the mapped rectangle, each pixel multiplied by `tint`. The
@@ -31,9 +39,12 @@ public:
 private:
     // The pixels that `rect` covers under `map` within the target, whatever the clip.
     PixelRect Cover(const Affine2& map, const Rect& rect) const;
+    void ClearNow();
 
     Bitmap& target_;
     PixelRect clip_;
+    bool clearPending_ = false;
+    std::uint32_t clearPixel_ = 0;
 };
 
 // Blends `src` (straight alpha, already tinted) over `dst`.

@@ -214,3 +214,43 @@ TEST(Painter, BlendedRowsMatchOnePixelsBlendForEveryAlphaOverEveryAlpha) {
     for (std::size_t i = 0; i < frame.pixels.size(); ++i)
         ASSERT_EQ(frame.pixels[i], Engine::Blend(before.pixels[i], picture.pixels[i])) << "pixel " << i;
 }
+
+TEST(Painter, APendingClearShowsWhereverTheFirstPictureDoesNotHideAllOfTheTarget) {
+    // The clear is left out only under an opaque picture over every pixel; each case must show
+    // what filling first and then drawing shows.
+    Bitmap opaque(4, 3, PackPixel(10, 200, 30));
+    Bitmap holed = opaque;
+    holed.pixels[5] = PackPixel(0, 0, 0, 0);
+    struct Case {
+        const char* name;
+        const Bitmap* picture; // nullptr: nothing drawn
+        Rect rect;
+        Color tint;
+        Engine::PixelRect clip;
+    };
+    constexpr Engine::PixelRect kWhole{0, 0, 8, 6};
+    const Case cases[] = {
+        {"opaque over all of it", &opaque, {0, 0, 8, 6}, {1, 1, 1, 1}, kWhole},
+        {"opaque, one column short", &opaque, {0, 0, 7, 6}, {1, 1, 1, 1}, kWhole},
+        {"a clear texel in it", &holed, {0, 0, 8, 6}, {1, 1, 1, 1}, kWhole},
+        {"faded by its tint", &opaque, {0, 0, 8, 6}, {1, 1, 1, 0.5f}, kWhole},
+        {"clipped", &opaque, {0, 0, 8, 6}, {1, 1, 1, 1}, {0, 0, 8, 5}},
+        {"nothing drawn", nullptr, {}, {}, kWhole},
+    };
+    constexpr std::uint32_t kClear = PackPixel(16, 18, 24), kStale = PackPixel(255, 0, 255);
+    for (const Case& c : cases) {
+        Bitmap expected(8, 6, kClear), frame(8, 6, kStale);
+        {
+            Painter painter(expected);
+            painter.SetClip(c.clip);
+            if (c.picture) painter.Draw(Affine2{}, c.rect, *c.picture, c.tint);
+        }
+        {
+            Painter painter(frame);
+            painter.Clear(kClear);
+            painter.SetClip(c.clip);
+            if (c.picture) painter.Draw(Affine2{}, c.rect, *c.picture, c.tint);
+        }
+        EXPECT_EQ(frame.pixels, expected.pixels) << c.name;
+    }
+}
