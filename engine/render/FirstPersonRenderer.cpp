@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cwchar>
 #include <numeric>
 
 namespace Engine {
@@ -28,15 +29,29 @@ inline std::uint32_t TowardsWhite(std::uint32_t p, std::uint32_t t256) {
            ((((p & 0x00ff00u) * inv + 0x00ff00u * t256) >> 8) & 0x00ff00u);
 }
 
-// `count` pixels of one colour; a whole strip (16) is a fixed-size loop the compiler turns into
-// a few vector stores.
-inline void FillStrip(std::uint32_t* out, int count, std::uint32_t colour) {
-    if (count == 16) {
-        for (int i = 0; i < 16; ++i)
-            out[i] = colour;
-        return;
+// The C library's wide fill: written for each processor, with wider stores than the compiler's
+// vector form of the loop (wchar_t is 32 bits on Linux and Android).
+inline void FillRow(std::uint32_t* out, int count, std::uint32_t colour) {
+    if constexpr (sizeof(wchar_t) == sizeof(std::uint32_t))
+        std::wmemset(reinterpret_cast<wchar_t*>(out), static_cast<wchar_t>(colour),
+                     static_cast<std::size_t>(count));
+    else
+        std::fill(out, out + count, colour);
+}
+
+// Writes `count` pixels down a column from `out`, `stride` pixels apart, pixel k being
+// `pixel(k)`; four a step, so that the loop's own counting is spread over four stores.
+template <class Pixel>
+inline void WriteDown(std::uint32_t* out, std::ptrdiff_t stride, int count, Pixel pixel) {
+    int k = 0;
+    for (; k + 4 <= count; k += 4, out += 4 * stride) {
+        out[0] = pixel(k);
+        out[stride] = pixel(k + 1);
+        out[2 * stride] = pixel(k + 2);
+        out[3 * stride] = pixel(k + 3);
     }
-    std::fill(out, out + count, colour);
+    for (; k < count; ++k, out += stride)
+        *out = pixel(k);
 }
 
 std::uint32_t ShadedColor(const Color& c, float s) { return PackColor(Color{c.r * s, c.g * s, c.b * s, 1}); }
@@ -128,15 +143,20 @@ void FirstPersonRenderer::ShadeRows(const FirstPersonView& view, const Bitmap& t
 
 void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) const {
     // Strips of 16 columns, one 64-byte line of pixels per row. The rows above and below every
-    // wall of the strip are whole-strip fills; between them, in bands of rows whose lines stay in
-    // the first-level cache, each column is written down once, background, wall, background, its
-    // wall read in order from the picture's column.
+    // wall of a strip are filled row by row across all the strips they cross, in long runs of
+    // the wide fill; between them, in bands of rows whose lines stay in the first-level cache,
+    // each column is written down once, background, wall, background, its wall read in order
+    // from the picture's column.
     constexpr int kStrip = 16, kBand = 32;
     const int w = target.width, h = target.height;
+    const std::ptrdiff_t stride = w;
     const std::uint32_t* colours = rowColours_.data();
+    thread_local std::vector<std::pair<int, int>> walls; // per strip: the rows some wall covers
+    walls.clear();
+    int top = h, bottom = 0; // the rows some wall covers in any strip
     for (int x0 = begin; x0 < end; x0 += kStrip) {
         const int x1 = std::min(end, x0 + kStrip);
-        int lo = h, hi = 0; // the rows that some wall of the strip covers
+        int lo = h, hi = 0;
         for (int x = x0; x < x1; ++x) {
             const Column& c = columns_[static_cast<std::size_t>(x)];
             if (!c.texels) continue;
@@ -144,11 +164,33 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
             hi = std::max(hi, c.y1);
         }
         if (hi <= lo) lo = hi = h;
-        for (int y = 0; y < lo; ++y)
-            FillStrip(target.Row(y) + x0, x1 - x0, colours[y]);
-        for (int y = hi; y < h; ++y)
-            FillStrip(target.Row(y) + x0, x1 - x0, colours[y]);
-        std::int64_t v[kStrip]; // each column's picture row, carried from band to band
+        walls.emplace_back(lo, hi);
+        top = std::min(top, lo);
+        bottom = std::max(bottom, hi);
+    }
+    for (int y = 0; y < h; ++y) {
+        std::uint32_t* row = target.Row(y);
+        if (y < top || y >= bottom) {
+            FillRow(row + begin, end - begin, colours[y]);
+            continue;
+        }
+        for (std::size_t s = 0; s < walls.size();) {
+            if (y >= walls[s].first && y < walls[s].second) {
+                ++s;
+                continue;
+            }
+            const std::size_t first = s;
+            while (s < walls.size() && !(y >= walls[s].first && y < walls[s].second))
+                ++s;
+            const int x0 = begin + static_cast<int>(first) * kStrip;
+            const int x1 = std::min(end, begin + static_cast<int>(s) * kStrip);
+            FillRow(row + x0, x1 - x0, colours[y]);
+        }
+    }
+    for (int x0 = begin, strip = 0; x0 < end; x0 += kStrip, ++strip) {
+        const int x1 = std::min(end, x0 + kStrip);
+        const auto [lo, hi] = walls[static_cast<std::size_t>(strip)];
+        if (hi <= lo) continue;
         // A wall taller on screen than its picture repeats texels: such a column's picture column
         // is shaded once here (at most kShadedRows texels), and the rows then only copy.
         constexpr int kShadedRows = 128;
@@ -158,7 +200,6 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
         for (int x = x0; x < x1; ++x) {
             const Column& c = columns_[static_cast<std::size_t>(x)];
             const int i = x - x0;
-            v[i] = c.v0;
             source[i] = c.texels;
             lit[i] = false;
             const int rows = c.lastRow + 1;
@@ -177,12 +218,13 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
                 const int y0 = c.texels ? std::clamp(c.y0, b0, b1) : b1;
                 const int y1 = c.texels ? std::clamp(c.y1, b0, b1) : b1;
                 std::uint32_t* out = target.Row(b0) + x;
-                for (int y = b0; y < y0; ++y, out += w)
-                    *out = colours[y];
+                WriteDown(out, stride, y0 - b0, [&](int k) { return colours[b0 + k]; });
+                out += (y0 - b0) * stride;
                 const std::uint32_t* texels = source[i];
                 const int lastRow = c.lastRow;
                 const std::int64_t step = c.step;
-                std::int64_t at = v[i];
+                // The picture row at y0: the wall's first row plus a step per row above it.
+                const std::int64_t at = c.v0 + std::int64_t{y0 - c.y0} * step;
                 // The rows before the picture's last row is passed need no clamp; the rest repeat
                 // that row.
                 const int rows = y1 - y0;
@@ -192,22 +234,18 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
                     : step <= 0 ? rows
                                 : static_cast<int>(std::min<std::int64_t>(rows, (room + step - 1) / step));
                 const std::uint32_t light = c.light;
-                if (lit[i]) {
-                    for (int k = 0; k < free; ++k, at += step, out += w)
-                        *out = texels[at >> 16];
-                } else {
-                    for (int k = 0; k < free; ++k, at += step, out += w)
-                        *out = Scale(texels[at >> 16], light);
-                }
+                if (lit[i])
+                    WriteDown(out, stride, free, [&](int k) { return texels[(at + k * step) >> 16]; });
+                else
+                    WriteDown(out, stride, free,
+                              [&](int k) { return Scale(texels[(at + k * step) >> 16], light); });
+                out += free * stride;
                 if (free < rows) {
                     const std::uint32_t last = lit[i] ? texels[lastRow] : Scale(texels[lastRow], light);
-                    for (int k = free; k < rows; ++k, out += w)
-                        *out = last;
-                    at += step * (rows - free);
+                    WriteDown(out, stride, rows - free, [&](int) { return last; });
+                    out += (rows - free) * stride;
                 }
-                v[i] = at;
-                for (int y = y1; y < b1; ++y, out += w)
-                    *out = colours[y];
+                WriteDown(out, stride, b1 - y1, [&](int k) { return colours[y1 + k]; });
             }
         }
     }
