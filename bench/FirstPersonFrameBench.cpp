@@ -90,17 +90,26 @@ void Turn(Toolkit::PlayerCharacter& player, long long frame) {
     player.SetYaw(static_cast<float>(std::sin(static_cast<double>(frame) * 0.01) * 40));
 }
 
+// The level laid out for the benchmark's frame size (args: width, height, ...), the game's
+// renderer and the frame it draws into.
+struct LevelFrame {
+    Level level;
+    FrameRenderer renderer;
+    Engine::Bitmap frame;
+    explicit LevelFrame(benchmark::State& state)
+        : level(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+          frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))) {
+        if (!level.player) state.SkipWithError("the level did not build");
+    }
+    bool Built() const { return level.player != nullptr; }
+};
+
 // args: width, height, workers (0: the calling thread alone)
 void BM_LevelFrame(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    Level level(width, height);
-    if (!level.player) {
-        state.SkipWithError("the level did not build");
-        return;
-    }
-    FrameRenderer renderer;
+    LevelFrame setup(state);
+    if (!setup.Built()) return;
+    auto& [level, renderer, frame] = setup;
     renderer.SetColumnWorkers(static_cast<unsigned>(state.range(2)));
-    Engine::Bitmap frame(width, height);
     long long n = 0;
     for (int i = 0; i < 60; ++i) // the weapon in hand raised
         renderer.Advance(level.world);
@@ -186,14 +195,9 @@ void PlainRayCast(const Engine::FirstPersonView& view, Engine::Bitmap& frame) {
 }
 
 void BM_PlainTexturedRayCast(benchmark::State& state) {
-    const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-    Level level(width, height);
-    if (!level.player) {
-        state.SkipWithError("the level did not build");
-        return;
-    }
-    FrameRenderer renderer;
-    Engine::Bitmap frame(width, height);
+    LevelFrame setup(state);
+    if (!setup.Built()) return;
+    auto& [level, renderer, frame] = setup;
     renderer.Render(level.world, frame); // the same view as the level frame's
     Engine::FirstPersonView view = renderer.View();
     long long n = 0;
