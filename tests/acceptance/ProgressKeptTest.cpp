@@ -9,8 +9,11 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
+
+#include <sys/stat.h>
 
 using TestSupport::Has;
 using TestSupport::TempDir;
@@ -88,4 +91,38 @@ TEST(ProgressKept, AKillRightAfterALossKeepsWhatTheRunHadChanged) {
     const std::string saved = Saved(data);
     EXPECT_TRUE(Has(saved, "Cash\tint\t0\n")) << "the profile as the run had it: " << saved;
     EXPECT_TRUE(Has(EngineStore(data), "\"LastLevel\"")) << EngineStore(data);
+}
+
+// The other side of keeping progress: a start that changes nothing writes nothing. A run without a
+// frame at the same wall clock as the one before (so the reminders fall due at the same times)
+// leaves every save file as it was: the same file, not a copy with the same bytes. What the run
+// itself produces (its log, the analytics' event log, the folder's lock) is not a save.
+TEST(ProgressKept, AStartThatChangesNothingRewritesNoSaveFile) {
+    TempDir data;
+    const std::vector<std::string> run{"--headless", "--frames",  "0",
+                                       "--data-dir", data.Path(), "--device-id",
+                                       kDevice,      "--clock",   "2027-01-01T00:00:00Z"};
+    ASSERT_EQ(TestSupport::Run("shooter", run).exitCode, 0);
+    // A first run made no save yet: a frame plays, the quit writes one.
+    auto played = run;
+    played[2] = "1";
+    ASSERT_EQ(TestSupport::Run("shooter", played).exitCode, 0);
+    ASSERT_EQ(TestSupport::Run("shooter", run).exitCode, 0);
+    const auto saves = [&] {
+        std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> files;
+        for (const auto& e : std::filesystem::directory_iterator(data.Path())) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("shooter.log", 0) == 0 || name == "app-events.jsonl" || name == "instance.lock")
+                continue;
+            struct stat info {};
+            EXPECT_EQ(::stat(e.path().c_str(), &info), 0);
+            files[name] = {info.st_ino, e.last_write_time()};
+        }
+        return files;
+    };
+    const auto before = saves();
+    EXPECT_TRUE(before.count("AdvancedQASettings.ini")) << "the save exists";
+    EXPECT_TRUE(before.count("notifications.json")) << "the reminders exist";
+    ASSERT_EQ(TestSupport::Run("shooter", run).exitCode, 0);
+    EXPECT_EQ(saves(), before);
 }
