@@ -6,8 +6,8 @@
 #include <nettle/cbc.h>
 #include <nettle/des.h>
 
+#include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace Orsel {
 namespace {
@@ -74,20 +74,35 @@ std::optional<std::string> SaveVaultCipher::Base64Decode(std::string_view text) 
 }
 
 // One pass each way on the caller's thread: a real save is under a kilobyte, and CBC chains every
-// block to the one before, so a helper thread would only add the cost of starting it.
+// block to the one before, so a helper thread would only add the cost of starting it. The pass
+// goes piece by piece (the chain carries over in `iv`): each piece is enciphered and encoded, or
+// decoded and deciphered, while it is still in the processor's nearest cache, and no second
+// buffer the size of the save is needed.
+namespace {
+// Whole DES blocks and whole Base64 groups: 3,072 bytes are 4,096 characters.
+constexpr std::size_t kPieceBytes = 3072;
+constexpr std::size_t kPieceCharacters = kPieceBytes / 3 * 4;
+static_assert(kPieceBytes % DES_BLOCK_SIZE == 0 && kPieceBytes % 3 == 0);
+} // namespace
+
 std::string SaveVaultCipher::Encipher(std::string_view plain, const Key& key) {
     if (plain.empty()) return {};
     // PKCS#7: 1 to 8 bytes, each holding their own count.
     const std::size_t pad = DES_BLOCK_SIZE - plain.size() % DES_BLOCK_SIZE;
     const std::size_t length = plain.size() + pad;
-    auto bytes = std::make_unique_for_overwrite<uint8_t[]>(length);
-    std::memcpy(bytes.get(), plain.data(), plain.size());
-    std::memset(bytes.get() + plain.size(), static_cast<int>(pad), pad);
+    std::string out(BASE64_ENCODE_RAW_LENGTH(length), '\0');
     Des des(key);
     Key iv = key;
-    cbc_encrypt(&des.ctx, DesEncrypt, DES_BLOCK_SIZE, iv.data(), length, bytes.get(), bytes.get());
-    std::string out(BASE64_ENCODE_RAW_LENGTH(length), '\0');
-    base64_encode_raw(out.data(), length, bytes.get());
+    uint8_t piece[kPieceBytes];
+    for (std::size_t at = 0; at < length; at += kPieceBytes) {
+        const std::size_t size = std::min(kPieceBytes, length - at);
+        const std::size_t text = at < plain.size() ? std::min(size, plain.size() - at) : 0;
+        if (text > 0) std::memcpy(piece, plain.data() + at, text);
+        std::memset(piece + text, static_cast<int>(pad), size - text);
+        cbc_encrypt(&des.ctx, DesEncrypt, DES_BLOCK_SIZE, iv.data(), size, piece, piece);
+        // Every piece but the last is whole groups of three bytes, so only the end is padded.
+        base64_encode_raw(out.data() + at / 3 * 4, size, piece);
+    }
     return out;
 }
 
@@ -98,10 +113,19 @@ std::optional<std::string> SaveVaultCipher::Decipher(std::string_view base64, co
     if (length == 0 || length % DES_BLOCK_SIZE != 0) return std::nullopt;
     std::string plain(length, '\0');
     auto* out = reinterpret_cast<uint8_t*>(plain.data());
-    if (!StrictBase64::Decode(base64, out)) return std::nullopt;
     Des des(key);
     Key iv = key;
-    cbc_decrypt(&des.ctx, DesDecrypt, DES_BLOCK_SIZE, iv.data(), length, out, out);
+    for (std::size_t at = 0; at < base64.size(); at += kPieceCharacters) {
+        const std::string_view text = base64.substr(at, kPieceCharacters);
+        const bool last = at + text.size() == base64.size();
+        uint8_t* bytes = out + at / 4 * 3;
+        // Only the last piece may end in padding; "=" anywhere else is refused.
+        if (!(last ? StrictBase64::Decode(text, bytes) : StrictBase64::DecodeGroups(text, bytes)))
+            return std::nullopt;
+        // Every piece but the last is whole blocks, and the whole is too, so the last one is.
+        const std::size_t size = last ? length - at / 4 * 3 : kPieceBytes;
+        cbc_decrypt(&des.ctx, DesDecrypt, DES_BLOCK_SIZE, iv.data(), size, bytes, bytes);
+    }
     const uint8_t pad = out[length - 1];
     if (pad < 1 || pad > DES_BLOCK_SIZE) return std::nullopt;
     for (std::size_t i = length - pad; i < length; ++i)

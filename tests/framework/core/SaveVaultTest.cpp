@@ -7,6 +7,7 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "fuzz/NettleReference.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -826,18 +827,27 @@ TEST(SaveVaultCipher, RoundTripsEveryPaddingLength) {
     EXPECT_EQ(SaveVaultCipher::Decipher("", key), "");
 }
 
-TEST(SaveVaultCipher, LargeTextsRoundTripAndDamageIsFound) {
-    // A megabyte, far beyond any real save: one pass each way still holds.
+TEST(SaveVaultCipher, TextsOfAnySizeAreOneChainAndDamageIsFound) {
+    // The cipher goes piece by piece; across and at the pieces' edges (3,072 bytes) and up to a
+    // megabyte, far beyond any real save, the file is what one pass over the whole text gives.
     const auto key = SaveVaultCipher::MakeKey("7kwT", "dev1");
-    std::string text;
-    for (int i = 0; text.size() < 1'000'003; ++i)
-        text += "key" + std::to_string(i) + " : " + std::to_string(i * 7) + " ; ";
+    std::string whole;
+    for (int i = 0; whole.size() < 1'000'003; ++i)
+        whole += "key" + std::to_string(i) + " : " + std::to_string(i * 7) + " ; ";
+    for (std::size_t size : {3064u, 3071u, 3072u, 3073u, 6144u, 6150u, 1'000'003u}) {
+        SCOPED_TRACE(size);
+        const std::string text = whole.substr(0, size);
+        const auto enciphered = SaveVaultCipher::Encipher(text, key);
+        EXPECT_EQ(NettleReference::Decipher(enciphered, key), text);
+        EXPECT_EQ(SaveVaultCipher::Decipher(enciphered, key), text);
+    }
+    const std::string text = whole.substr(0, 1'000'003);
     const auto enciphered = SaveVaultCipher::Encipher(text, key);
-    EXPECT_EQ(SaveVaultCipher::Decipher(enciphered, key), text);
     std::string flipped = enciphered;
     flipped[flipped.size() / 2] = flipped[flipped.size() / 2] == 'A' ? 'B' : 'A';
     const auto damaged = SaveVaultCipher::Decipher(flipped, key);
     EXPECT_NE(damaged, text); // CBC garbles the damaged block and the next one only
+    EXPECT_EQ(damaged, NettleReference::Decipher(flipped, key));
     std::string padded = enciphered;
     padded[padded.size() / 2] = '=';
     EXPECT_EQ(SaveVaultCipher::Decipher(padded, key), std::nullopt);
