@@ -203,7 +203,8 @@ void BM_EncipheredFloor(benchmark::State& state) {
 // timed turn is exactly the work of the separate runs: a change, Flush, a fresh load (and for the
 // floor the two DES passes). The figure, in the "ratio" counter, is the median over the
 // iterations of each pair's ratio, so that a turn the scheduler interrupts does not carry it;
-// "ratio_of_sums" is the plain quotient of the two totals beside it.
+// "ratio_of_sums" is the plain quotient of the two totals beside it, "save_ms" and "floor_ms"
+// each side's mean turn.
 void BM_EncipheredAgainstFloorInTurns(benchmark::State& state) {
     const int entries = static_cast<int>(state.range(0));
     Folder plainFolder;
@@ -250,6 +251,9 @@ void BM_EncipheredAgainstFloorInTurns(benchmark::State& state) {
     std::nth_element(pairs.begin(), pairs.begin() + pairs.size() / 2, pairs.end());
     state.counters["ratio"] = pairs[pairs.size() / 2];
     state.counters["ratio_of_sums"] = sides[0].total / sides[1].total;
+    // Each side's mean turn, so the figure can be read in time as well.
+    state.counters["save_ms"] = sides[0].total * 1e3 / static_cast<double>(pairs.size());
+    state.counters["floor_ms"] = sides[1].total * 1e3 / static_cast<double>(pairs.size());
 }
 
 // Nettle's DES alone, for its speed in MB/s.
