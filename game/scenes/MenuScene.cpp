@@ -10,6 +10,7 @@
 #include "game/audio/SoundController.h"
 #include "game/audio/ToggleVolume.h"
 #include "game/menu/CodigoDebug.h"
+#include "game/menu/LeadingIcon.h"
 #include "game/menu/LevelButton.h"
 #include "game/menu/LevelSelection.h"
 #include "game/menu/MainMenuNew.h"
@@ -385,14 +386,15 @@ void BuildMenuScene(World& world) {
     root.AddComponent<Orsel::SafeArea>();
     auto& menu = root.AddComponent<MainMenuNew>();
 
-    // The cash at the top right, after its coin.
+    // The cash at the top right corner, as the buttons sit in theirs, its coin before it.
     auto& coin = Picture(world, "CashCoin", root, SpriteAt(kCoinSprite), {}, {48, 48});
     coin.raycastTarget = false;
     Pin(coin.gameObject(), {1, 1}, {kEdge + 150, kEdge + 8});
     menu.cashtext = &Label(world, "Cash", root, "0", {}, 40);
-    menu.cashtext->alignment = Engine::TextAlignment::Left;
+    menu.cashtext->alignment = Engine::TextAlignment::Right;
     menu.cashtext->GetComponent<Engine::RectTransform>()->sizeDelta = {140, 64};
     Pin(menu.cashtext->gameObject(), {1, 1}, {kEdge, kEdge});
+    coin.gameObject().AddComponent<LeadingIcon>().label = menu.cashtext;
     BuildMainPanel(world, root, menu);
     BuildLevelCanvas(world, root, menu);
     BuildShop(world, root, menu);

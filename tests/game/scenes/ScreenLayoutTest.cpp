@@ -201,6 +201,27 @@ TEST_F(ScreenLayoutTest, TheLevelTilesStandEvenlyAlongTheStrip) {
         EXPECT_NEAR(centres[i] - centres[i - 1], step, 0.5f) << "after level " << i;
 }
 
+// The cash ends at the top right corner, as the corner buttons sit in theirs, and its coin stays
+// just before its first digit, however many digits it has.
+TEST_F(ScreenLayoutTest, TheCashEndsAtTheCornerWithItsCoinBeforeIt) {
+    if (!Engine::TextRasterizer::Available()) GTEST_SKIP() << "no DejaVu font installed";
+    LoadMenu();
+    auto& cash = *Object("Menu/Cash").GetComponent<Engine::Text>();
+    for (const char* figure : {"0", "999999"}) {
+        cash.text = figure;
+        fx.Frames(1);
+        const auto box = cash.GetComponent<Engine::RectTransform>()->ScreenRect();
+        const auto coin = Object("Menu/CashCoin").GetComponent<Engine::RectTransform>()->ScreenRect();
+        const auto& layout = Engine::TextFitter::Layout(cash.text, cash.font, cash.fontSize, cash.minFontSize,
+                                                        cash.bestFit, box.width, box.height, cash.wrap);
+        EXPECT_EQ(cash.alignment, Engine::TextAlignment::Right);
+        EXPECT_LE(static_cast<float>(Engine::Screen::width()) - (box.x + box.width), 24) << figure;
+        const float textLeft = box.x + box.width - layout.width;
+        EXPECT_GT(textLeft - (coin.x + coin.width), 0) << figure << ": the coin covers the figure";
+        EXPECT_LT(textLeft - (coin.x + coin.width), 16) << figure << ": the coin is away from the figure";
+    }
+}
+
 // The level's controls at their corners of the safe area: the stick bottom left, the pad bottom
 // right, the radar top right, the pause button at the top's middle, on every shape, with and
 // without a cut-out.
