@@ -6,12 +6,18 @@
 #include "engine/core/Component.h"
 #include "framework/ads/IAdManager.h"
 
+#include <array>
 #include <string>
 
 namespace Orsel {
 
 class AdAdapter : public Engine::Component, public IAdManager {
 public:
+    // The networks' interstitial zones: "EndLevel" for Static, Video and Any, then one for each
+    // kind from PauseZone to OnLevelUP.
+    static inline const std::array<std::string, 8> kZonesByKind{
+        "EndLevel", "Pause", "Winner", "Loser", "StartLevel", "NewGame", "MainMenu", "LevelUP"};
+
     // The last callbacks handed to the adapter's requests; the stubs never set them.
     InterstitialCallback interstitialCallback;
     RewardedAdCallback rewardedAdCallback;

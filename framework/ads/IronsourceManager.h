@@ -12,8 +12,7 @@ public:
     IronsourceManager() : AdAdapter(AdvertisementProviders::Ironsource) {}
 
     bool isInitialized = false;
-    std::array<std::string, 8> zonesByKind{"EndLevel",   "Pause",   "Winner",   "Loser",
-                                           "StartLevel", "NewGame", "MainMenu", "LevelUP"};
+    std::array<std::string, 8> zonesByKind = kZonesByKind;
 
     std::string AppKeyAndroid() const { return Setting(&OrselSettings::Ironsource_AppKeyAndroid); }
     std::string AppKeyIOS() const { return Setting(&OrselSettings::Ironsource_AppKeyIOS); }

@@ -18,8 +18,7 @@ public:
     static constexpr const char* RewardType = "virtual_currency";
 
     bool isInitialized = false;
-    std::array<std::string, 8> zonesByKind{"EndLevel",   "Pause",   "Winner",   "Loser",
-                                           "StartLevel", "NewGame", "MainMenu", "LevelUP"};
+    std::array<std::string, 8> zonesByKind = kZonesByKind;
 
     std::string AppKeyAndroid() const { return Setting(&OrselSettings::LabCave_AppKeyAndroid); }
     std::string AppKeyIOS() const { return Setting(&OrselSettings::LabCave_AppKeyIOS); }
