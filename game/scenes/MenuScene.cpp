@@ -80,7 +80,7 @@ void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
                                   SoundController::PlayClick();
                                   m.openLevelCanvas();
                               }),
-                         {0, 120}),
+                         {0, 110}),
               "PLAY");
     Localized(MakeButton(world, "Weapons", panel, "WEAPONS",
                          With(menu,
@@ -89,10 +89,10 @@ void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
                                   m.openWeaponCanvas();
                                   m.defaultWeapon();
                               }),
-                         {0, 20}),
+                         {0, 10}),
               "WEAPONS");
     Localized(MakeButton(world, "Settings", panel, "SETTINGS",
-                         With(menu, [](MainMenuNew& m) { m.settingsBtn(true); }), {0, -80}),
+                         With(menu, [](MainMenuNew& m) { m.settingsBtn(true); }), {0, -90}),
               "SETTINGS");
     auto& rate = Localized(
         MakeButton(world, "Rate", panel, "RATE US", On(menu, &MainMenuNew::Rateus), {0, -250}, kRowButton),
@@ -120,7 +120,8 @@ void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
                                               On(menu, &MainMenuNew::DeletePrefs), {}, {260, 64}),
                                    "DELETE_PREFS")
                              .gameObject();
-    Pin(deleteButton, {1, 1}, {kEdge, kEdge + 80}); // under the cash
+    // At the right above the bottom row: under the cash it would reach the title on a 4:3 screen.
+    Pin(deleteButton, {1, 0}, {kEdge, 160});
     deleteButton.SetActive(false);
     menu.deleteButton = &deleteButton;
 }
@@ -427,9 +428,10 @@ void RegisterMenuTemplates() {
         ModalCover(root);
         auto& window = Panel(world, "Window", &root, {}, {700, 420});
         Backdrop(window);
+        // The heading keeps clear of the close control in the corner.
         Localized(Label(world, "Heading", window, "ENJOYING THE GAME?", {0, 140}, 44), "RATE_HEADING")
             .GetComponent<Engine::RectTransform>()
-            ->sizeDelta = {660, 60};
+            ->sizeDelta = {520, 60};
         Localized(Label(world, "Description", window, "Please take a moment to rate it", {0, 50}),
                   "RATE_DESCRIPTION")
             .GetComponent<Engine::RectTransform>()

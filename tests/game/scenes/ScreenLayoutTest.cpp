@@ -82,6 +82,23 @@ protected:
             EXPECT_GE(r.y + (r.height - layout.height) / 2, -0.5f) << "off the screen: " << what.str();
             EXPECT_LE(r.y + (r.height + layout.height) / 2, h + 0.5f) << "off the screen: " << what.str();
         }
+        // A text keeps clear of the buttons beside it in its window (a heading of the close
+        // control in the corner, say): 8 units between its glyphs and their rectangles.
+        const float inkLeft = r.x + (r.width - std::min(layout.width, r.width)) *
+                                        (label->alignment == Engine::TextAlignment::Left    ? 0
+                                         : label->alignment == Engine::TextAlignment::Right ? 1
+                                                                                            : 0.5f);
+        const Engine::Rect ink{inkLeft, r.y + (r.height - layout.height) / 2, std::min(layout.width, r.width),
+                               layout.height};
+        if (const auto* window = object.Parent(); window && !object.GetComponent<Engine::Button>())
+            for (const auto* sibling : window->Children()) {
+                if (sibling == &object || !sibling->GetComponent<Engine::Button>()) continue;
+                const Engine::Rect b = sibling->GetComponent<Engine::RectTransform>()->ScreenRect();
+                constexpr float kClear = 8;
+                const bool apart = ink.x + ink.width + kClear <= b.x || b.x + b.width + kClear <= ink.x ||
+                                   ink.y + ink.height + kClear <= b.y || b.y + b.height + kClear <= ink.y;
+                EXPECT_TRUE(apart) << "against " << sibling->Path() << ": " << what.str();
+            }
         // A caption on its button (not one beside it, as the sound switches' words are).
         const auto* parent = object.Parent();
         const Engine::Rect b = parent && parent->GetComponent<Engine::Button>()
