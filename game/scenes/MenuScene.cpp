@@ -9,6 +9,7 @@
 #include "game/audio/MusicController.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/ToggleVolume.h"
+#include "game/menu/CaptionRow.h"
 #include "game/menu/CodigoDebug.h"
 #include "game/menu/LeadingIcon.h"
 #include "game/menu/LevelButton.h"
@@ -106,6 +107,9 @@ void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
     PlaceInRow(rate, 0);
     PlaceInRow(freeCash, 1);
     PlaceInRow(quit, 2);
+    auto& row = panel.AddComponent<CaptionRow>();
+    for (auto* button : {&rate, &freeCash, &quit})
+        row.captions.emplace_back(button->GetComponentInChildren<Engine::Text>(true));
     menu.rateButton = &rate;
     menu.btnWatchRewardedAd = &freeCash.gameObject();
     menu.quitButton = &quit;

@@ -239,6 +239,28 @@ TEST_F(ScreenLayoutTest, TheCashEndsAtTheCornerWithItsCoinBeforeIt) {
     }
 }
 
+// The menu's bottom row shows its captions at one size, in Spanish too, where "DINERO GRATIS" has
+// to shrink to fit its button.
+TEST_F(ScreenLayoutTest, TheBottomRowsCaptionsShareOneSize) {
+    if (!Engine::TextRasterizer::Available()) GTEST_SKIP() << "no DejaVu font installed";
+    LoadIn("Spanish");
+    fx.Frames(1);
+    std::vector<int> sizes;
+    for (const char* button : {"Rate", "FreeCash", "Quit"}) {
+        const auto& label =
+            *Object(std::string("Menu/MainPanel/") + button + "/Text").GetComponent<Engine::Text>();
+        const Engine::Rect r = label.GetComponent<Engine::RectTransform>()->ScreenRect();
+        const auto& layout =
+            Engine::TextFitter::Layout(label.text, label.font, label.fontSize, label.minFontSize,
+                                       label.bestFit, r.width, r.height, label.wrap);
+        EXPECT_TRUE(layout.fits) << button;
+        sizes.push_back(layout.size);
+    }
+    EXPECT_EQ(TextAt("Menu/MainPanel/FreeCash/Text"), "DINERO GRATIS");
+    EXPECT_EQ(sizes[0], sizes[1]);
+    EXPECT_EQ(sizes[1], sizes[2]);
+}
+
 // The level's controls at their corners of the safe area: the stick bottom left, the pad bottom
 // right, the radar top right, the pause button at the top's middle, on every shape, with and
 // without a cut-out.
