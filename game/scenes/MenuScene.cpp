@@ -196,6 +196,8 @@ void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
     Engine::Sprite* coin = SpriteAt(kCoinSprite);
     // The list runs down the left edge; the weapon on display takes the space beside it.
     WeaponsInfo* catalogue = WeaponsInfo::Load();
+    // The list's names at one size, as one list.
+    auto& names = shop.AddComponent<CaptionRow>();
     if (catalogue) {
         for (std::size_t i = 0; i < catalogue->weapons.size(); ++i) {
             Weapon* weapon = catalogue->weapons[i];
@@ -210,6 +212,7 @@ void BuildShop(World& world, GameObject& root, MainMenuNew& menu) {
             // The name over a price (while it is not owned) or the equipped mark.
             auto* caption = button.GetComponentInChildren<Engine::Text>(true);
             if (weapon) Localized(*caption, weapon->weaponName.c_str());
+            names.captions.emplace_back(caption);
             auto& captionRect = *caption->GetComponent<Engine::RectTransform>();
             captionRect.anchorMin = {0, 0.5f};
             captionRect.sizeDelta = {-2 * kCaptionMargin.x, -kCaptionMargin.y};

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -239,26 +240,30 @@ TEST_F(ScreenLayoutTest, TheCashEndsAtTheCornerWithItsCoinBeforeIt) {
     }
 }
 
-// The menu's bottom row shows its captions at one size, in Spanish too, where "DINERO GRATIS" has
-// to shrink to fit its button.
-TEST_F(ScreenLayoutTest, TheBottomRowsCaptionsShareOneSize) {
+// A row of buttons shows its captions at one size, in Spanish too, where "DINERO GRATIS" and
+// "FUSIL DE PRECISIÓN" have to shrink to fit their buttons: the menu's bottom row, the shop's list.
+TEST_F(ScreenLayoutTest, ARowsCaptionsShareOneSize) {
     if (!Engine::TextRasterizer::Available()) GTEST_SKIP() << "no DejaVu font installed";
     LoadIn("Spanish");
+    Tap("Menu/MainPanel/Weapons");
     fx.Frames(1);
-    std::vector<int> sizes;
-    for (const char* button : {"Rate", "FreeCash", "Quit"}) {
-        const auto& label =
-            *Object(std::string("Menu/MainPanel/") + button + "/Text").GetComponent<Engine::Text>();
-        const Engine::Rect r = label.GetComponent<Engine::RectTransform>()->ScreenRect();
-        const auto& layout =
-            Engine::TextFitter::Layout(label.text, label.font, label.fontSize, label.minFontSize,
-                                       label.bestFit, r.width, r.height, label.wrap);
-        EXPECT_TRUE(layout.fits) << button;
-        sizes.push_back(layout.size);
+    const std::vector<std::vector<std::string>> rows = {
+        {"MainPanel/Rate", "MainPanel/FreeCash", "MainPanel/Quit"},
+        {"Shop/Weapon0", "Shop/Weapon1", "Shop/Weapon2", "Shop/Weapon3", "Shop/Weapon4", "Shop/Weapon5"}};
+    for (const auto& row : rows) {
+        std::set<int> sizes;
+        for (const std::string& button : row) {
+            const auto& label = *Object("Menu/" + button + "/Text").GetComponent<Engine::Text>();
+            const Engine::Rect r = label.GetComponent<Engine::RectTransform>()->ScreenRect();
+            const auto& layout =
+                Engine::TextFitter::Layout(label.text, label.font, label.fontSize, label.minFontSize,
+                                           label.bestFit, r.width, r.height, label.wrap);
+            EXPECT_TRUE(layout.fits) << button;
+            sizes.insert(layout.size);
+        }
+        EXPECT_EQ(sizes.size(), 1u) << row.front() << "'s row";
     }
     EXPECT_EQ(TextAt("Menu/MainPanel/FreeCash/Text"), "DINERO GRATIS");
-    EXPECT_EQ(sizes[0], sizes[1]);
-    EXPECT_EQ(sizes[1], sizes[2]);
 }
 
 // The level's controls at their corners of the safe area: the stick bottom left, the pad bottom
