@@ -75,9 +75,11 @@ void BuildGameOver(World& world, GameObject& root, GameController& c) {
     auto& panel = Screen(world, "GameOver", root, "GAME OVER", "GAME_OVER", {720, 480});
     c.gameOver = &panel;
     c.gameOverText = &Line(world, "Reason", panel, "", {0, 50}, 44, 640);
-    Localized(MakeButton(world, "Restart", panel, "RETRY", On(c, &GameController::Restart), {-150, -140}),
-              "RETRY");
-    Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {150, -140}), "MENU");
+    auto& retry = Localized(
+        MakeButton(world, "Restart", panel, "RETRY", On(c, &GameController::Restart), {-150, -140}), "RETRY");
+    auto& menu = Localized(
+        MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {150, -140}), "MENU");
+    OneCaptionSize(panel, {&retry, &menu});
 }
 
 void BuildGameWin(World& world, GameObject& root, GameController& c) {
@@ -102,27 +104,34 @@ void BuildGameWin(World& world, GameObject& root, GameController& c) {
     for (const float y : {kRewardRow, kTotalRow})
         Picture(world, "Coin", panel, SpriteAt(kCoinSprite), {kFigureEnd + 34, y}, {40, 40}).raycastTarget =
             false;
-    Localized(MakeButton(world, "Next", panel, "NEXT", On(c, &GameController::Next), {0, -80}), "NEXT");
-    Localized(MakeButton(world, "Restart", panel, "REPLAY", On(c, &GameController::Restart), {-200, -190},
-                         {220, 80}),
-              "REPLAY");
-    Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {200, -190}, {220, 80}),
-              "MENU");
+    auto& next =
+        Localized(MakeButton(world, "Next", panel, "NEXT", On(c, &GameController::Next), {0, -80}), "NEXT");
+    auto& replay = Localized(MakeButton(world, "Restart", panel, "REPLAY", On(c, &GameController::Restart),
+                                        {-200, -190}, {220, 80}),
+                             "REPLAY");
+    auto& menu = Localized(
+        MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {200, -190}, {220, 80}),
+        "MENU");
+    OneCaptionSize(panel, {&next, &replay, &menu});
 }
 
 void BuildPause(World& world, GameObject& root, GameController& c) {
     auto& panel = Screen(world, "PausePanel", root, "PAUSED", "PAUSED", {760, 580});
     c.pausePanel = &panel;
-    Localized(MakeButton(world, "Resume", panel, "RESUME", On(c, &GameController::resumeGame), {0, 110}),
-              "RESUME");
-    Localized(MakeButton(world, "Restart", panel, "RESTART", On(c, &GameController::Restart), {0, 15}),
-              "RESTART");
-    Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {0, -80}), "MENU");
-    Localized(
+    auto& resume = Localized(
+        MakeButton(world, "Resume", panel, "RESUME", On(c, &GameController::resumeGame), {0, 110}), "RESUME");
+    auto& restart = Localized(
+        MakeButton(world, "Restart", panel, "RESTART", On(c, &GameController::Restart), {0, 15}), "RESTART");
+    auto& menu =
+        Localized(MakeButton(world, "Menu", panel, "MENU", On(c, &GameController::Menu), {0, -80}), "MENU");
+    OneCaptionSize(panel, {&resume, &restart, &menu});
+    auto& store = Localized(
         MakeButton(world, "Store", panel, "RATE", On(c, &GameController::ShowStore), {-200, -200}, {220, 70}),
         "RATE");
-    Localized(MakeButton(world, "Quit", panel, "QUIT", On(c, &GameController::Quit), {200, -200}, {220, 70}),
-              "QUIT");
+    auto& quit = Localized(
+        MakeButton(world, "Quit", panel, "QUIT", On(c, &GameController::Quit), {200, -200}, {220, 70}),
+        "QUIT");
+    OneCaptionSize(panel, {&store, &quit});
 }
 
 void BuildLoading(World& world, GameObject& root, GameController& c) {
@@ -153,12 +162,13 @@ void BuildTargetMessage(World& world, GameObject& root, GameObject& hud, Message
     messages.msgHeading->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 60};
     messages.msgDescription = &Label(world, "Description", popup, "", {0, 10});
     messages.msgDescription->GetComponent<Engine::RectTransform>()->sizeDelta = {640, 140};
-    Localized(
+    auto& ok = Localized(
         MakeButton(world, "OK", popup, "OK", On(messages, &MessageCanvas::OKButton), {-130, -120}, {200, 80}),
         "OK");
-    Localized(MakeButton(world, "Weapons", popup, "WEAPONS", On(messages, &MessageCanvas::WeaponsButton),
-                         {130, -120}, {200, 80}),
-              "WEAPONS");
+    auto& weapons = Localized(MakeButton(world, "Weapons", popup, "WEAPONS",
+                                         On(messages, &MessageCanvas::WeaponsButton), {130, -120}, {200, 80}),
+                              "WEAPONS");
+    OneCaptionSize(popup, {&ok, &weapons});
     popup.SetActive(false);
     messages.msgPopup = &popup;
 }

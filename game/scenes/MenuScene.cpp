@@ -107,9 +107,7 @@ void BuildMainPanel(World& world, GameObject& root, MainMenuNew& menu) {
     PlaceInRow(rate, 0);
     PlaceInRow(freeCash, 1);
     PlaceInRow(quit, 2);
-    auto& row = panel.AddComponent<CaptionRow>();
-    for (auto* button : {&rate, &freeCash, &quit})
-        row.captions.emplace_back(button->GetComponentInChildren<Engine::Text>(true));
+    OneCaptionSize(panel, {&rate, &freeCash, &quit});
     menu.rateButton = &rate;
     menu.btnWatchRewardedAd = &freeCash.gameObject();
     menu.quitButton = &quit;
@@ -443,8 +441,10 @@ void RegisterMenuTemplates() {
                   "RATE_DESCRIPTION")
             .GetComponent<Engine::RectTransform>()
             ->sizeDelta = {660, 60};
-        Localized(MakeButton(world, "Rate", window, "RATE", {}, {0, -60}), "RATE").gameObject().tag = "RATE";
-        Localized(MakeButton(world, "Later", window, "LATER", {}, {0, -160}), "LATER");
+        auto& rate = Localized(MakeButton(world, "Rate", window, "RATE", {}, {0, -60}), "RATE");
+        rate.gameObject().tag = "RATE";
+        auto& later = Localized(MakeButton(world, "Later", window, "LATER", {}, {0, -160}), "LATER");
+        OneCaptionSize(window, {&rate, &later});
         MakeButton(world, "Close", window, "X", {}, {306, 166}, {60, 60});
         // The rate prompt shows and hides it; it is gone once it has faded out.
         AddPopup(root, window).destroyWhenHidden = true;

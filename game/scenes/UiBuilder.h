@@ -6,9 +6,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/services/LocalizedText.h"
+#include "game/menu/CaptionRow.h"
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace UiBuilder {
@@ -150,6 +152,15 @@ inline Engine::Text& Localized(Engine::Text& label, const char* key) {
 inline Engine::Button& Localized(Engine::Button& button, const char* key) {
     if (auto* caption = button.GetComponentInChildren<Engine::Text>(true)) Localized(*caption, key);
     return button;
+}
+
+// The buttons' captions at one size, the largest at which each fits, so a row of buttons reads as
+// one in every language; `holder` (the buttons' window) keeps them so.
+inline void OneCaptionSize(Engine::GameObject& holder, std::initializer_list<Engine::Button*> buttons) {
+    auto& row = holder.AddComponent<CaptionRow>();
+    for (auto* button : buttons)
+        if (auto* caption = button->GetComponentInChildren<Engine::Text>(true))
+            row.captions.emplace_back(caption);
 }
 
 } // namespace UiBuilder

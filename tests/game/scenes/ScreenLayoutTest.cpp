@@ -245,15 +245,13 @@ TEST_F(ScreenLayoutTest, TheCashEndsAtTheCornerWithItsCoinBeforeIt) {
 TEST_F(ScreenLayoutTest, ARowsCaptionsShareOneSize) {
     if (!Engine::TextRasterizer::Available()) GTEST_SKIP() << "no DejaVu font installed";
     LoadIn("Spanish");
+    fx.world().Instantiate(kRateDialogTemplate);
     Tap("Menu/MainPanel/Weapons");
     fx.Frames(1);
-    const std::vector<std::vector<std::string>> rows = {
-        {"MainPanel/Rate", "MainPanel/FreeCash", "MainPanel/Quit"},
-        {"Shop/Weapon0", "Shop/Weapon1", "Shop/Weapon2", "Shop/Weapon3", "Shop/Weapon4", "Shop/Weapon5"}};
-    for (const auto& row : rows) {
+    auto expectOneSize = [&](const std::vector<std::string>& row) {
         std::set<int> sizes;
         for (const std::string& button : row) {
-            const auto& label = *Object("Menu/" + button + "/Text").GetComponent<Engine::Text>();
+            const auto& label = *Object(button + "/Text").GetComponent<Engine::Text>();
             const Engine::Rect r = label.GetComponent<Engine::RectTransform>()->ScreenRect();
             const auto& layout =
                 Engine::TextFitter::Layout(label.text, label.font, label.fontSize, label.minFontSize,
@@ -262,8 +260,26 @@ TEST_F(ScreenLayoutTest, ARowsCaptionsShareOneSize) {
             sizes.insert(layout.size);
         }
         EXPECT_EQ(sizes.size(), 1u) << row.front() << "'s row";
-    }
+    };
+    expectOneSize({"Menu/MainPanel/Rate", "Menu/MainPanel/FreeCash", "Menu/MainPanel/Quit"});
+    expectOneSize({"Menu/Shop/Weapon0", "Menu/Shop/Weapon1", "Menu/Shop/Weapon2", "Menu/Shop/Weapon3",
+                   "Menu/Shop/Weapon4", "Menu/Shop/Weapon5"});
+    expectOneSize({"RateDialog/Window/Rate", "RateDialog/Window/Later"});
     EXPECT_EQ(TextAt("Menu/MainPanel/FreeCash/Text"), "DINERO GRATIS");
+    // A level's panels, each shown in turn.
+    fx.world().LoadSceneNow(2);
+    fx.Frames(1);
+    const std::vector<std::pair<std::string, std::vector<std::string>>> panels = {
+        {"UI/Message", {"UI/Message/OK", "UI/Message/Weapons"}},
+        {"UI/GameOver", {"UI/GameOver/Restart", "UI/GameOver/Menu"}},
+        {"UI/GameWin", {"UI/GameWin/Next", "UI/GameWin/Restart", "UI/GameWin/Menu"}},
+        {"UI/PausePanel", {"UI/PausePanel/Resume", "UI/PausePanel/Restart", "UI/PausePanel/Menu"}},
+        {"UI/PausePanel", {"UI/PausePanel/Store", "UI/PausePanel/Quit"}}};
+    for (const auto& [panel, row] : panels) {
+        Object(panel).SetActive(true);
+        fx.Frames(1);
+        expectOneSize(row);
+    }
 }
 
 // The level's controls at their corners of the safe area: the stick bottom left, the pad bottom
