@@ -39,6 +39,18 @@ inline void FillRow(std::uint32_t* out, int count, std::uint32_t colour) {
         std::fill(out, out + count, colour);
 }
 
+// Scale() of `n` texels into `out`: per byte (c * s256) >> 8, as Scale() takes each channel (no
+// product reaches the next channel), then the alpha set; both loops vectorise.
+inline void ShadeColumn(const std::uint32_t* texels, int n, std::uint32_t s256, std::uint32_t* out) {
+    const auto* in = reinterpret_cast<const std::uint8_t*>(texels);
+    auto* bytes = reinterpret_cast<std::uint8_t*>(out);
+    const auto scale = static_cast<std::uint16_t>(s256);
+    for (int j = 0; j < 4 * n; ++j)
+        bytes[j] = static_cast<std::uint8_t>(in[j] * scale >> 8);
+    for (int t = 0; t < n; ++t)
+        out[t] |= 0xff000000u;
+}
+
 // Writes `count` pixels down a column from `out`, `stride` pixels apart, pixel k being
 // `pixel(k)`; four a step, so that the loop's own counting is spread over four stores.
 template <class Pixel>
@@ -191,8 +203,9 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
         const int x1 = std::min(end, x0 + kStrip);
         const auto [lo, hi] = walls[static_cast<std::size_t>(strip)];
         if (hi <= lo) continue;
-        // A wall taller on screen than its picture repeats texels: such a column's picture column
-        // is shaded once here (at most kShadedRows texels), and the rows then only copy.
+        // A column's picture column is shaded once here, in vector steps (at most kShadedRows
+        // texels), and its rows then only copy, unless the wall shows too few of its texels on
+        // screen for that to pay.
         constexpr int kShadedRows = 128;
         std::uint32_t shaded[kStrip][kShadedRows];
         const std::uint32_t* source[kStrip]; // per column: the texels its rows read
@@ -203,9 +216,8 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
             source[i] = c.texels;
             lit[i] = false;
             const int rows = c.lastRow + 1;
-            if (c.texels && rows <= kShadedRows && c.y1 - c.y0 > rows) {
-                for (int t = 0; t < rows; ++t)
-                    shaded[i][t] = Scale(c.texels[t], c.light);
+            if (c.texels && rows <= kShadedRows && (c.y1 - c.y0) * 4 >= rows) {
+                ShadeColumn(c.texels, rows, c.light, shaded[i]);
                 source[i] = shaded[i];
                 lit[i] = true;
             }
