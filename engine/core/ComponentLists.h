@@ -16,6 +16,7 @@ public:
     void Remove(Component& component);
     // Closes the holes and tells every component its new place; between frames only.
     void CloseHoles();
+    bool HasHoles() const { return holes_ > 0; }
 
     const std::vector<Component*>& all() const { return all_; }
     const std::vector<Component*>& updaters() const { return updaters_; }

@@ -147,7 +147,7 @@ bool ObjectTree::AwaitsDestruction(const Component& c) {
     return false;
 }
 
-void ObjectTree::RunStartSteps() {
+void ObjectTree::RunQueuedStarts() {
     while (!startQueue_.empty()) {
         auto queue = std::move(startQueue_);
         startQueue_.clear();
@@ -163,7 +163,7 @@ void ObjectTree::RunStartSteps() {
     }
 }
 
-void ObjectTree::DestroyQueued() {
+void ObjectTree::DestroyQueuedPasses() {
     // Entry points that run during destruction may ask for more; those go in the same frame. The
     // bound only stops a component that keeps creating and destroying objects in its OnDestroy.
     for (int pass = 0; pass < 16 && !destroyQueue_.empty(); ++pass) {
@@ -231,11 +231,11 @@ void ObjectTree::DestroyImmediate(Object* target) {
     }
 }
 
-void ObjectTree::FreeDestroyed() {
+void ObjectTree::FreeGraveyards() {
     // Freed only here, between entry points, so that an object that destroyed itself inside one
     // of its own entry points is never freed under its caller.
-    if (!graveyard_.empty()) graveyard_.clear();
-    if (!componentGraveyard_.empty()) componentGraveyard_.clear();
+    graveyard_.clear();
+    componentGraveyard_.clear();
     components_.CloseHoles();
 }
 

@@ -46,20 +46,31 @@ public:
     void OnComponentAttached(Component& component);
     void RefreshActivation(GameObject& object);
     void RefreshActivation(Component& component);
-    void RunStartSteps();
+    // The frame calls these every frame, mostly with nothing to do: that case is decided here,
+    // without a call.
+    void RunStartSteps() {
+        if (!startQueue_.empty()) RunQueuedStarts();
+    }
 
     // --- destruction
     void Destroy(Object* target); // at the end of the frame
     void DestroyImmediate(Object* target);
     // Every root that does not survive scene loads, at once.
     void DestroySceneObjects();
-    void DestroyQueued();
+    void DestroyQueued() {
+        if (!destroyQueue_.empty()) DestroyQueuedPasses();
+    }
     // Frees what was destroyed and closes the component lists' holes; between frames only.
-    void FreeDestroyed();
+    void FreeDestroyed() {
+        if (!graveyard_.empty() || !componentGraveyard_.empty() || components_.HasHoles()) FreeGraveyards();
+    }
     // Tears everything down for the world's end; components added from here on are born dead.
     void Close();
 
 private:
+    void RunQueuedStarts();
+    void DestroyQueuedPasses();
+    void FreeGraveyards();
     void TearDown(GameObject& object);
     void TearDown(Component& component);
     void Release(GameObject& object); // detaches and frees

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <string>
 #include <utility>
 
 namespace Engine {
@@ -44,7 +45,5 @@ void SceneRegistry::RequestLoad(const std::string& name) {
     }
     pendingLoad_ = index;
 }
-
-int SceneRegistry::TakePendingLoad() { return std::exchange(pendingLoad_, -1); }
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace Engine {
 
@@ -36,7 +37,7 @@ public:
     void RequestLoad(int buildIndex);
     void RequestLoad(const std::string& name);
     // The load asked for, forgotten as it is returned; -1 when none was.
-    int TakePendingLoad();
+    int TakePendingLoad() { return std::exchange(pendingLoad_, -1); }
 
     const SceneInfo& active() const { return active_; }
     void SetActive(int buildIndex, const std::string& name) { active_ = SceneInfo{buildIndex, name}; }
