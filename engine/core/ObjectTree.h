@@ -46,8 +46,8 @@ public:
     void OnComponentAttached(Component& component);
     void RefreshActivation(GameObject& object);
     void RefreshActivation(Component& component);
-    // The frame calls these every frame, mostly with nothing to do: that case is decided here,
-    // without a call.
+    // This and the frame's destruction and freeing steps below run every frame, mostly with
+    // nothing to do: that case is decided here, without a call.
     void RunStartSteps() {
         if (!startQueue_.empty()) RunQueuedStarts();
     }
