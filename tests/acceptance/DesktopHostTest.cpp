@@ -125,6 +125,8 @@ TEST(DesktopHost, AnIdleMenuDrawsNothingAndALevelDrawsEveryFrame) {
 TEST(DesktopHost, EscapePausesALevelAndFreesTheCapturedMouse) {
     if (!TestSupport::HaveXvfb() || std::system("command -v xdotool >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "xvfb-run or xdotool is not installed (scripts/setup installs them)";
+    // The driver starts the game from a shell, where no emulator runs a foreign build.
+    if (TestSupport::Emulated()) GTEST_SKIP() << "the driver starts the game without the emulator";
     TempDir data;
     const std::string script = data.File("script.txt"), log = data.File("game.log");
     std::ofstream(script)
