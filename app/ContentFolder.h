@@ -69,8 +69,9 @@ inline std::string Problem(const std::string& folder, const char* argv0) {
         return "no content folder found (looked in " + looked + "); give one with --content-dir";
     }
     std::error_code ec;
-    if (!fs::exists(folder, ec)) return "the content folder " + folder + " does not exist";
-    if (!fs::is_directory(folder, ec)) return folder + " is not a folder";
+    const fs::file_status status = fs::status(folder, ec); // one look for both questions
+    if (!fs::exists(status)) return "the content folder " + folder + " does not exist";
+    if (!fs::is_directory(status)) return folder + " is not a folder";
     if (!IsContentFolder(folder)) return folder + " is not a content folder (it has no " + SettingsFile + ")";
     return {};
 }

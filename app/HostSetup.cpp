@@ -43,7 +43,9 @@ std::string PrepareFolder(const std::string& folder) {
 
 std::string ResolveContentFolder(const HostOptions& options, const char* argv0, std::string& error) {
     const std::string folder = options.contentDir.empty() ? ContentFolder::Find(argv0) : options.contentDir;
-    error = ContentFolder::Problem(folder, argv0);
+    // A folder found by looking is a content folder already (that is what was looked for).
+    const bool found = options.contentDir.empty() && !folder.empty();
+    error = found ? std::string() : ContentFolder::Problem(folder, argv0);
     return error.empty() ? folder : std::string();
 }
 

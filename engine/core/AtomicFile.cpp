@@ -82,13 +82,15 @@ bool HoldsExactly(const std::string& path, std::string_view content) {
 }
 } // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+namespace {
+bool WriteAtomically(const std::string& path, std::string_view content, std::string* error,
+                     bool compareFirst) {
     static std::atomic<unsigned> counter{0};
     SweepOnce(path);
     // Bytes that are already there are not written again: the save files are only ever written
     // here, synced before they are renamed into place, so what the target holds is on disk already,
     // and a quit that changed nothing costs no sync.
-    if (HoldsExactly(path, content)) return true;
+    if (compareFirst && HoldsExactly(path, content)) return true;
     const std::string temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
     auto fail = [&](const char* what) {
         if (error) *error = std::string(what) + ": " + std::strerror(errno);
@@ -131,6 +133,15 @@ bool WriteFileAtomically(const std::string& path, std::string_view content, std:
     FolderSyncBatch::SyncFolder(std::filesystem::path(path).parent_path().string());
     Remember(path);
     return true;
+}
+} // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+    return WriteAtomically(path, content, error, true);
+}
+
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+    return WriteAtomically(path, content, error, false);
 }
 
 bool AppendLine(const std::string& path, std::string_view line, std::string* error) {

@@ -12,6 +12,9 @@ namespace Engine {
 // thread. The first write of a target in a process also removes the stale temporaries beside it
 // (see below).
 bool WriteFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
+// The same for a caller that knows the target holds other bytes (it read or wrote the file itself):
+// the target is not read first.
+bool ReplaceFileAtomically(const std::string& path, std::string_view content, std::string* error = nullptr);
 // Appends `line` and a line feed to the file as one whole line. When the write fails part way (a
 // full disk), the file is cut back to where it was, so it never ends in half a line. False, with
 // the system's reason in `error`, when the line could not be written. A file that does not end

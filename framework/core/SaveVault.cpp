@@ -181,12 +181,15 @@ void LoadFile(VaultState& s) {
     std::string input;
     std::string source;
     bool haveInput = false;
-    if (Engine::FileExists(s.secureFileName)) {
-        std::string text;
+    // Read straight away: the enciphered save is there at nearly every start, and only a failed
+    // read asks whether it is missing or unreadable.
+    std::string text;
+    const bool read = Engine::ReadFile(s.secureFileName, text);
+    if (read || Engine::FileExists(s.secureFileName)) {
         std::optional<std::string> plain;
         bool legacy = false;
         bool readable = false; // deciphered to a save of this device (checked once: it reads it all)
-        if (Engine::ReadFile(s.secureFileName, text)) {
+        if (read) {
             text = WithoutLineEnd(std::move(text));
             plain = SaveVaultCipher::Decipher(text, s.bytes);
             readable = plain && IsThisDevicesSave(*plain);

@@ -115,9 +115,11 @@ void LocalNotifications::Load() {
     loaded_ = true;
     loadedFrom_ = Engine::Application::persistentDataPath();
     schedule_.clear();
+    fileText_.reset();
     const std::string path = ScheduleFilePath();
     std::string text;
     if (!Engine::ReadFile(path, text)) return; // none yet (or a folder in its place)
+    fileText_ = text;
     std::vector<ScheduledNotification> salvaged;
     if (Parse(text, salvaged)) {
         schedule_ = std::move(salvaged);
@@ -135,6 +137,7 @@ void LocalNotifications::Load() {
     for (int copy = 2; std::filesystem::exists(aside, ec); ++copy)
         aside = path + ".damaged-" + stamp + "-" + std::to_string(copy);
     std::filesystem::rename(path, aside, ec);
+    fileText_.reset();
     Engine::Log::Warning("LocalNotifications: the schedule file " + path + " is damaged; kept as " + aside +
                          (salvaged.empty() ? std::string() : "; the readable reminders stay scheduled"));
     schedule_ = std::move(salvaged);
@@ -158,8 +161,14 @@ void LocalNotifications::Save() {
         held_ = true;
         return;
     }
+    std::string text = Serialize(schedule_);
+    if (fileText_ && *fileText_ == text) return;
     std::string error;
-    if (Engine::WriteFileAtomically(ScheduleFilePath(), Serialize(schedule_), &error)) {
+    const bool written = fileText_ ? Engine::ReplaceFileAtomically(ScheduleFilePath(), text, &error)
+                                   : Engine::WriteFileAtomically(ScheduleFilePath(), text, &error);
+    fileText_.reset();
+    if (written) {
+        fileText_ = std::move(text);
         writeFailed_ = false;
         return;
     }

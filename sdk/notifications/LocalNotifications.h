@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ private:
     bool writeFailed_ = false; // warn once, not at every change
     int batches_ = 0;          // batches alive
     bool held_ = false;        // a change waits for the batch's end
+    // What the schedule file holds, as this process read or last wrote it (the data folder is the
+    // game's alone while it runs); none when not known. A save of the same text writes nothing,
+    // one of other text need not read the file first.
+    std::optional<std::string> fileText_;
     std::vector<ScheduledNotification> schedule_;
 };
 

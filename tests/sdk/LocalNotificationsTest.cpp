@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 using Sdk::LocalNotifications;
 using Sdk::ScheduledNotification;
 using namespace std::chrono_literals;
@@ -110,6 +112,27 @@ TEST_F(LocalNotificationsTest, ABatchOfChangesIsWrittenOnceAtItsEnd) {
     ASSERT_EQ(scheduled.size(), 2u);
     EXPECT_EQ(scheduled[0].text, "new");
     EXPECT_EQ(scheduled[1].id, 2);
+}
+
+// The file is written only when the schedule's text changes: a start that schedules the same
+// reminders at the same time leaves it alone, one a minute later replaces it with the new times.
+TEST_F(LocalNotificationsTest, TheFileIsReplacedOnlyWhenTheScheduleChanges) {
+    const std::string path = LocalNotifications::ScheduleFilePath();
+    auto fileIdentity = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(path.c_str(), &info), 0);
+        return info.st_ino;
+    };
+    Relaunch().ScheduleNotification(60, "t", "x", 1);
+    const auto first = fileIdentity();
+    Relaunch().ScheduleNotification(60, "t", "x", 1);
+    EXPECT_EQ(fileIdentity(), first);
+    now += 1min;
+    Relaunch().ScheduleNotification(60, "t", "x", 1);
+    EXPECT_NE(fileIdentity(), first);
+    const auto scheduled = Relaunch().Scheduled();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].due, now + 60s);
 }
 
 TEST_F(LocalNotificationsTest, BadDelaysBecomeNoDelay) {
