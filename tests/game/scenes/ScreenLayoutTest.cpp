@@ -288,18 +288,25 @@ TEST_F(ScreenLayoutTest, ARowsCaptionsShareOneSize) {
 struct Cut {
     float left, bottom, right, top; // pixels
 };
-class ControlCorners : public ScreenLayoutTest,
-                       public ::testing::WithParamInterface<std::tuple<Shape, Cut>> {};
+class ControlCorners : public ScreenLayoutTest, public ::testing::WithParamInterface<std::tuple<Shape, Cut>> {
+protected:
+    // Level 1 at `shape`, with the safe area cut by `cut`, after its first frame.
+    void LoadLevel(const Shape& shape, const Cut& cut) {
+        UseShape(shape);
+        const float pw = static_cast<float>(shape.pixelWidth), ph = static_cast<float>(shape.pixelHeight);
+        Engine::Screen::SetSafeArea(
+            {cut.left, cut.bottom, pw - cut.left - cut.right, ph - cut.bottom - cut.top});
+        LoadMenu();
+        fx.world().LoadSceneNow(2);
+        fx.Frames(1);
+    }
+};
 
 TEST_P(ControlCorners, TheLevelControlsSitInTheCornersOfTheSafeArea) {
     constexpr float kMost = 24;
     const auto& [shape, cut] = GetParam();
-    UseShape(shape);
+    LoadLevel(shape, cut);
     const float pw = static_cast<float>(shape.pixelWidth), ph = static_cast<float>(shape.pixelHeight);
-    Engine::Screen::SetSafeArea({cut.left, cut.bottom, pw - cut.left - cut.right, ph - cut.bottom - cut.top});
-    LoadMenu();
-    fx.world().LoadSceneNow(2);
-    fx.Frames(1);
     // The safe area in canvas units (no bars at these shapes).
     const Engine::Rect safe{cut.left / scale, cut.bottom / scale, (pw - cut.left - cut.right) / scale,
                             (ph - cut.bottom - cut.top) / scale};
@@ -328,12 +335,8 @@ TEST_P(ControlCorners, TheLevelControlsSitInTheCornersOfTheSafeArea) {
 // of one swaying a little, lies under a button's disc.
 TEST_P(ControlCorners, ThePadLeavesTheWeaponInHandInSight) {
     const auto& [shape, cut] = GetParam();
-    UseShape(shape);
+    LoadLevel(shape, cut);
     const float pw = static_cast<float>(shape.pixelWidth), ph = static_cast<float>(shape.pixelHeight);
-    Engine::Screen::SetSafeArea({cut.left, cut.bottom, pw - cut.left - cut.right, ph - cut.bottom - cut.top});
-    LoadMenu();
-    fx.world().LoadSceneNow(2);
-    fx.Frames(1);
     const auto fit = Engine::UiRenderer::Fit(shape.pixelWidth, shape.pixelHeight);
     const float sway = ph * 0.02f; // pixels of walking sway and recoil, beside the disc
     for (const char* weapon : {"Pistol", "Shotgun", "SMG", "AssaultRifle", "SniperRifle", "MachineGun"}) {
