@@ -13,8 +13,6 @@
 #include <sstream>
 #include <vector>
 
-#include <sys/stat.h>
-
 using TestSupport::Has;
 using TestSupport::TempDir;
 
@@ -114,9 +112,7 @@ TEST(ProgressKept, AStartThatChangesNothingRewritesNoSaveFile) {
             const std::string name = e.path().filename().string();
             if (name.rfind("shooter.log", 0) == 0 || name == "app-events.jsonl" || name == "instance.lock")
                 continue;
-            struct stat info {};
-            EXPECT_EQ(::stat(e.path().c_str(), &info), 0);
-            files[name] = {info.st_ino, e.last_write_time()};
+            files[name] = {TestSupport::FileIdentity(e.path().string()), e.last_write_time()};
         }
         return files;
     };

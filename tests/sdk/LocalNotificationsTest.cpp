@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 using Sdk::LocalNotifications;
 using Sdk::ScheduledNotification;
 using namespace std::chrono_literals;
@@ -118,11 +116,7 @@ TEST_F(LocalNotificationsTest, ABatchOfChangesIsWrittenOnceAtItsEnd) {
 // reminders at the same time leaves it alone, one a minute later replaces it with the new times.
 TEST_F(LocalNotificationsTest, TheFileIsReplacedOnlyWhenTheScheduleChanges) {
     const std::string path = LocalNotifications::ScheduleFilePath();
-    auto fileIdentity = [&] {
-        struct stat info {};
-        EXPECT_EQ(::stat(path.c_str(), &info), 0);
-        return info.st_ino;
-    };
+    auto fileIdentity = [&] { return TestSupport::FileIdentity(path); };
     Relaunch().ScheduleNotification(60, "t", "x", 1);
     const auto first = fileIdentity();
     Relaunch().ScheduleNotification(60, "t", "x", 1);

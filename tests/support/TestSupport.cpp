@@ -4,10 +4,13 @@
 #include "engine/core/KeyValueStore.h"
 #include "engine/core/Resources.h"
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdio>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 namespace TestSupport {
@@ -142,6 +145,12 @@ std::string DocsAutomationExample() {
         if (inExample && line.rfind("    ", 0) == 0) script += line.substr(4) + "\n";
     }
     return script;
+}
+
+unsigned long long FileIdentity(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return info.st_ino;
 }
 
 } // namespace TestSupport

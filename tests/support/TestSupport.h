@@ -75,6 +75,9 @@ inline RunResult RunVault(const TempDir& data, const std::string& deviceId,
 RunResult DataFolderWithCash(const std::string& folder, const std::string& deviceId, int cash);
 // The script of docs/automation.md's "## Example" section (its indented lines), as the docs show it.
 std::string DocsAutomationExample();
+// The file's identity on its disk (its inode number), so a test can tell a file left in place from
+// one replaced by a rename; 0 with a test failure when the file is not there.
+unsigned long long FileIdentity(const std::string& path);
 // Whether a run's output holds a line or a part of one.
 inline bool Has(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;

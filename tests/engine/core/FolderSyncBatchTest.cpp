@@ -4,17 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 using namespace Engine;
 
 namespace {
-
-ino_t Inode(const std::string& path) {
-    struct stat info {};
-    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
-    return info.st_ino;
-}
 
 std::string Text(const std::string& path) {
     std::string text;
@@ -37,9 +29,9 @@ TEST(AtomicFile, BytesAlreadyThereAreNotWrittenAgain) {
                          Case{"", "", false}, Case{"", "x", true}}) {
         ASSERT_TRUE(WriteFileAtomically(file, "other"));
         ASSERT_TRUE(WriteFileAtomically(file, c.before));
-        const ino_t before = Inode(file);
+        const auto before = TestSupport::FileIdentity(file);
         ASSERT_TRUE(WriteFileAtomically(file, c.write));
-        EXPECT_EQ(Inode(file) != before, c.replaced) << c.before << " -> " << c.write;
+        EXPECT_EQ(TestSupport::FileIdentity(file) != before, c.replaced) << c.before << " -> " << c.write;
         EXPECT_EQ(Text(file), c.write);
     }
     // A folder in the target's place is no file holding the bytes: the write fails as before.
