@@ -160,10 +160,18 @@ private:
     std::vector<std::pair<std::string, std::string>> shown_;
 };
 
+// One session bus for the whole process, ended at its exit: GIO keeps the session connection that
+// libnotify first opened for as long as the process lives, so a second daemon (the case run again
+// in the same process) would meet that connection closed.
+PrivateBus& ProcessBus() {
+    static PrivateBus bus;
+    return bus;
+}
+
 } // namespace
 
 TEST(DesktopNotifications, DueRemindersGoToTheSessionsNotificationService) {
-    PrivateBus bus;
+    PrivateBus& bus = ProcessBus();
     if (!bus.ok()) GTEST_SKIP() << "no dbus-daemon to start a session bus";
     TestSupport::TempDir data;
     Engine::Application::SetPersistentDataPath(data.Path());
