@@ -9,6 +9,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define SHOOTER_AVX2_BLEND 1
+#endif
 
 namespace Engine {
 namespace {
@@ -88,11 +92,80 @@ inline __m128i BlendLanes(__m128i d16, __m128i over, __m128i left) {
 }
 #endif
 
-// A picture's row over `dst` through its terms, four pixels a step in 16-bit lanes with SSE2 on
-// x86-64; elsewhere the plain loop is left to the compiler's vectoriser (NEON on arm64).
+#if defined(SHOOTER_AVX2_BLEND)
+// BlendLanes() on four pixels' channels at once.
+__attribute__((target("avx2"))) inline __m256i BlendLanes8(__m256i d16, __m256i over, __m256i left) {
+    const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+    const __m256i under = _mm256_mullo_epi16(d16, left);
+    const __m256i rounding =
+        _mm256_and_si256(_mm256_srli_epi16(_mm256_add_epi16(under, _mm256_set1_epi16(127)), 8), alphaLanes);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(over, under), rounding), 8);
+}
+
+// Eight pixels a step where the processor has AVX2 (nearly every x86-64 one of the last decade),
+// the same arithmetic as the four-pixel step. The 256-bit unpacks work within each half, so the
+// low unpack holds pixels 0, 1, 4 and 5 and the high one 2, 3, 6 and 7; the terms are arranged
+// to match.
+__attribute__((target("avx2"))) int BlendRowAvx2(std::uint32_t* __restrict dst,
+                                                 const std::uint16_t* __restrict over,
+                                                 const std::uint16_t* __restrict left, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    // The `left` of pixel k in all four of its lanes: bytes 2k and 2k + 1, four times.
+    const __m256i lowPixels = _mm256_setr_epi8(0, 1, 0, 1, 0, 1, 0, 1, 2, 3, 2, 3, 2, 3, 2, 3, //
+                                               8, 9, 8, 9, 8, 9, 8, 9, 10, 11, 10, 11, 10, 11, 10, 11);
+    const __m256i highPixels =
+        _mm256_setr_epi8(4, 5, 4, 5, 4, 5, 4, 5, 6, 7, 6, 7, 6, 7, 6, 7, //
+                         12, 13, 12, 13, 12, 13, 12, 13, 14, 15, 14, 15, 14, 15, 14, 15);
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* out = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(out);
+        const __m256i first = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + 4 * i));
+        const __m256i second = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + 4 * i + 16));
+        const __m256i l =
+            _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(left + i)));
+        const __m256i lo =
+            BlendLanes8(_mm256_unpacklo_epi8(d, zero), _mm256_permute2x128_si256(first, second, 0x20),
+                        _mm256_shuffle_epi8(l, lowPixels));
+        const __m256i hi =
+            BlendLanes8(_mm256_unpackhi_epi8(d, zero), _mm256_permute2x128_si256(first, second, 0x31),
+                        _mm256_shuffle_epi8(l, highPixels));
+        _mm256_storeu_si256(out, _mm256_packus_epi16(lo, hi));
+    }
+    return i;
+}
+
+__attribute__((target("avx2"))) int BlendColourAvx2(std::uint32_t* dst, const BlendTerms& t, int n) {
+    const __m256i zero = _mm256_setzero_si256();
+    const auto o = [&](int c) { return static_cast<short>(t.over[c]); };
+    const __m256i over = _mm256_setr_epi16(o(0), o(1), o(2), o(3), o(0), o(1), o(2), o(3), o(0), o(1), o(2),
+                                           o(3), o(0), o(1), o(2), o(3));
+    const __m256i left = _mm256_set1_epi16(static_cast<short>(t.left));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        auto* out = reinterpret_cast<__m256i*>(dst + i);
+        const __m256i d = _mm256_loadu_si256(out);
+        _mm256_storeu_si256(out, _mm256_packus_epi16(BlendLanes8(_mm256_unpacklo_epi8(d, zero), over, left),
+                                                     BlendLanes8(_mm256_unpackhi_epi8(d, zero), over, left)));
+    }
+    return i;
+}
+
+const bool kHasAvx2 = [] {
+    __builtin_cpu_init(); // before the check, which may run before main()
+    return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
+
+// A picture's row over `dst` through its terms: eight pixels a step in 16-bit lanes with AVX2,
+// four with SSE2 on other x86-64 processors; elsewhere the plain loop is left to the compiler's
+// vectoriser (NEON on arm64).
 void BlendRow(std::uint32_t* __restrict dst, const std::uint16_t* __restrict over,
               const std::uint16_t* __restrict left, int n) {
     int i = 0;
+#if defined(SHOOTER_AVX2_BLEND)
+    if (kHasAvx2 && n >= 8) i = BlendRowAvx2(dst, over, left, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     for (; i + 4 <= n; i += 4) {
@@ -117,6 +190,9 @@ void BlendRow(std::uint32_t* __restrict dst, const std::uint16_t* __restrict ove
 void BlendColour(std::uint32_t* dst, std::uint32_t src, int n) {
     const BlendTerms t = TermsOf(src);
     int i = 0;
+#if defined(SHOOTER_AVX2_BLEND)
+    if (kHasAvx2 && n >= 8) i = BlendColourAvx2(dst, t, n);
+#endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i over = _mm_set_epi16(static_cast<short>(t.over[3]), static_cast<short>(t.over[2]),
@@ -332,6 +408,29 @@ Prepared& PreparedOf(const Bitmap& picture, const Tint& tint) {
     return *kept.emplace(key, std::move(prepared)).first->second;
 }
 
+// Which picture texel an unturned blit reads at a screen column and row: the texel under the
+// pixel's centre.
+struct AxisSampling {
+    Affine2 inv;
+    Rect rect;
+    int width, height;
+    bool yUp; // local y grows upwards (the canvas's map flips it); the picture's first row is its top
+    float su, sv;
+    AxisSampling(const Affine2& map, const Rect& r, const Bitmap& picture)
+        : inv(map.Inverse()), rect(r), width(picture.width), height(picture.height),
+          yUp(map.Determinant() < 0), su(static_cast<float>(picture.width) / r.width),
+          sv(static_cast<float>(picture.height) / r.height) {}
+    int Column(int x) const {
+        const float lx = inv.a * (static_cast<float>(x) + 0.5f) + inv.e - rect.x;
+        return std::clamp(static_cast<int>(lx * su), 0, width - 1);
+    }
+    int Row(int y) const {
+        const float ly = inv.d * (static_cast<float>(y) + 0.5f) + inv.f - rect.y;
+        const int v = std::clamp(static_cast<int>(ly * sv), 0, height - 1);
+        return yUp ? height - 1 - v : v;
+    }
+};
+
 } // namespace
 
 PixelRect PixelRect::Intersect(const PixelRect& o) const {
@@ -374,6 +473,24 @@ PixelRect Painter::Cover(const Affine2& map, const Rect& rect) const {
     const auto lo = [](float v) { return static_cast<int>(std::ceil(std::clamp(v - 0.5f, -1e6f, 1e6f))); };
     const PixelRect r{lo(minX), lo(minY), lo(maxX), lo(maxY)};
     return r.Intersect({0, 0, target_.width, target_.height});
+}
+
+bool Painter::SampleAxis(const Affine2& map, const Rect& rect, const Bitmap& picture,
+                         AxisSamples& out) const {
+    if (!map.AxisAligned() || rect.width <= 0 || rect.height <= 0 || picture.Empty()) return false;
+    const Vector2 p = map.Apply({rect.x, rect.y}), q = map.Apply({rect.x + rect.width, rect.y + rect.height});
+    const auto lo = [](float v) { return static_cast<int>(std::ceil(std::clamp(v - 0.5f, -1e6f, 1e6f))); };
+    out.x0 = lo(std::min(p.x, q.x));
+    out.y0 = lo(std::min(p.y, q.y));
+    const int x1 = lo(std::max(p.x, q.x)), y1 = lo(std::max(p.y, q.y));
+    const AxisSampling sampling(map, rect, picture);
+    out.columns.resize(static_cast<std::size_t>(std::max(0, x1 - out.x0)));
+    for (std::size_t i = 0; i < out.columns.size(); ++i)
+        out.columns[i] = sampling.Column(out.x0 + static_cast<int>(i));
+    out.rows.resize(static_cast<std::size_t>(std::max(0, y1 - out.y0)));
+    for (std::size_t i = 0; i < out.rows.size(); ++i)
+        out.rows[i] = sampling.Row(out.y0 + static_cast<int>(i));
+    return true;
 }
 
 void Painter::Fill(const Affine2& map, const Rect& rect, const Color& color) {
@@ -424,11 +541,9 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
         const PixelRect cover = Cover(map, rect);
         thread_local std::vector<int> columnsOf;
         columnsOf.resize(static_cast<std::size_t>(cover.x1 - cover.x0));
-        for (int x = cover.x0; x < cover.x1; ++x) {
-            const float lx = inv.a * (x + 0.5f) + inv.e - rect.x;
-            columnsOf[static_cast<std::size_t>(x - cover.x0)] =
-                std::clamp(static_cast<int>(lx * su), 0, picture.width - 1);
-        }
+        const AxisSampling sampling(map, rect, picture);
+        for (int x = cover.x0; x < cover.x1; ++x)
+            columnsOf[static_cast<std::size_t>(x - cover.x0)] = sampling.Column(x);
         const int wide = cover.x1 - cover.x0, n = box.x1 - box.x0, skip = box.x0 - cover.x0;
         const int* u = columnsOf.data();
         Prepared& prepared = PreparedOf(picture, tint);
@@ -445,9 +560,7 @@ void Painter::Draw(const Affine2& map, const Rect& rect, const Bitmap& picture, 
             direct = u[i] == u[0] + i;
         ScaledForm* form = direct ? nullptr : &prepared.ScaledFor(u, wide, picture.height);
         for (int y = box.y0; y < box.y1; ++y) {
-            const float ly = inv.d * (y + 0.5f) + inv.f - rect.y;
-            int v = std::clamp(static_cast<int>(ly * sv), 0, picture.height - 1);
-            if (yUp) v = picture.height - 1 - v;
+            const int v = sampling.Row(y);
             std::uint32_t* row = target_.Row(y) + box.x0;
             const RowSource src = prepared.Source(picture, v);
             const auto at = static_cast<std::size_t>(v);

@@ -4,12 +4,21 @@
 #include "engine/render/Affine2.h"
 #include "engine/render/Bitmap.h"
 
+#include <vector>
+
 namespace Engine {
 
 struct PixelRect {
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // half-open
     bool Empty() const { return x1 <= x0 || y1 <= y0; }
     PixelRect Intersect(const PixelRect& o) const;
+};
+
+// Where an unturned blit lands and what it reads: its first pixel column and row, and the picture
+// column and row read at each of its pixel columns and rows.
+struct AxisSamples {
+    int x0 = 0, y0 = 0;
+    std::vector<int> columns, rows;
 };
 
 class Painter {
@@ -30,6 +39,10 @@ public:
     // the painter goes: when the first thing drawn is an opaque picture over the whole target
     // (a full-screen background) the fill is left out, since none of it would show.
     void Clear(std::uint32_t pixel);
+    // How Draw() samples `picture` over `rect` under an unturned `map`: the first pixel column and
+    // row it covers (whatever the clip and the target's edges), and the picture column and row
+    // that each of its columns and rows reads. False for a turned map.
+    bool SampleAxis(const Affine2& map, const Rect& rect, const Bitmap& picture, AxisSamples& out) const;
     // Blends a solid colour over the mapped rectangle.
     void Fill(const Affine2& map, const Rect& rect, const Color& color);
     // Draws `picture` stretched over the mapped rectangle, each pixel multiplied by `tint`. The

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/render/NineSlice.h"
+#include "engine/render/OutlinedText.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/TextFitter.h"
@@ -74,10 +75,29 @@ void DrawPicture(Painter& painter, const Affine2& map, const Rect& rect, const s
     if (alignment == TextAlignment::Right) x = rect.x + rect.width - w;
     const float y = rect.y + (rect.height - h) / 2;
     if (outline.a > 0) {
-        outline.a *= color.a;
         const float d = outlineWidth;
         constexpr float kDirections[8][2] = {{1, 0},       {-1, 0},       {0, 1},        {0, -1},
                                              {0.7f, 0.7f}, {-0.7f, 0.7f}, {0.7f, -0.7f}, {-0.7f, -0.7f}};
+        // Unturned (nearly always), the text and its outline are blended at once, composed
+        // beforehand, and faded together; turned, the outline's copies go first, each faded as the
+        // text. The placements are kept from frame to frame, so that a frame allocates nothing.
+        thread_local OutlinedText::Placements placements;
+        bool unturned = painter.SampleAxis(map, Rect{x, y, w, h}, *picture, placements[8]);
+        for (std::size_t k = 0; k < 8 && unturned; ++k)
+            unturned =
+                painter.SampleAxis(map, Rect{x + kDirections[k][0] * d, y + kDirections[k][1] * d, w, h},
+                                   *picture, placements[k]);
+        if (unturned) {
+            int left = 0, top = 0;
+            const Bitmap& composed = OutlinedText::Of(
+                *picture, placements, Color{color.r, color.g, color.b, 1}, outline, left, top);
+            painter.Draw(Affine2{},
+                         Rect{static_cast<float>(left), static_cast<float>(top),
+                              static_cast<float>(composed.width), static_cast<float>(composed.height)},
+                         composed, Color{1, 1, 1, color.a});
+            return;
+        }
+        outline.a *= color.a;
         for (const auto& dir : kDirections)
             painter.Draw(map, Rect{x + dir[0] * d, y + dir[1] * d, w, h}, *picture, outline);
     }
