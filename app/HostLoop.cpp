@@ -69,7 +69,18 @@ std::string UnwritableFileReason(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
     if (fs::is_directory(path, ec)) return "it is a folder";
-    if (fs::exists(path, ec)) return ::access(path.c_str(), W_OK) == 0 ? "" : "it is not writable";
+    if (fs::exists(path, ec)) {
+        if (::access(path.c_str(), W_OK) != 0) return "it is not writable";
+        // The recording replaces the file it names: only an earlier recording (or nothing) may be
+        // there, never the script, the save file or a log named by a slip of the hand.
+        std::string head(4096, '\0');
+        std::ifstream in(path, std::ios::binary);
+        in.read(head.data(), static_cast<std::streamsize>(head.size()));
+        head.resize(static_cast<std::size_t>(in.gcount()));
+        return SessionRecording::StartsLikeOne(head)
+                   ? ""
+                   : "it holds something other than a recording, which would be lost";
+    }
     const fs::path parent = fs::path(path).parent_path();
     const std::string folder = parent.empty() ? "." : parent.string();
     if (!fs::is_directory(folder, ec)) return "the folder " + folder + " does not exist";

@@ -67,6 +67,19 @@ std::string SessionRecording::HeaderText() const {
     return text;
 }
 
+bool SessionRecording::StartsLikeOne(std::string_view head) {
+    if (head.rfind("\xEF\xBB\xBF", 0) == 0) head.remove_prefix(3);
+    while (!head.empty()) {
+        const auto end = head.find('\n');
+        std::string_view line = head.substr(0, end);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line[0] != '#') return line.rfind("session ", 0) == 0;
+        if (end == std::string_view::npos) break;
+        head.remove_prefix(end + 1);
+    }
+    return true; // empty, or comments only
+}
+
 std::optional<SessionRecording> SessionRecording::Parse(std::string_view text, std::string& error) {
     SessionRecording r;
     std::istringstream in{std::string(text)};

@@ -43,6 +43,10 @@ struct SessionRecording {
     // nullopt and a message naming the line when the text is not a recording.
     static std::optional<SessionRecording> Parse(std::string_view text, std::string& error);
     static std::optional<SessionRecording> Load(const std::string& path, std::string& error);
+    // Whether the start of a file reads as a recording's start (its first line that is neither
+    // blank nor a comment names the session): a new recording may replace such a file, or an
+    // empty one, but never a script, a save file or a log given by mistake.
+    static bool StartsLikeOne(std::string_view head);
 
     static std::string FormatTime(long long secondsSince1970);
     static std::optional<long long> ParseTime(const std::string& text);

@@ -100,6 +100,10 @@ TEST(Boot, ARefusedFileOptionTouchesNoDataFolder) {
          "cannot write the recording " + missing + ": the folder " + files.File("missing") +
              " does not exist"},
         {{"--record", files.Path()}, "cannot write the recording " + files.Path() + ": it is a folder"},
+        // A slip of the hand would have replaced the script (or the save file) with the recording.
+        {{"--record", files.File("unknown.txt")},
+         "cannot write the recording " + files.File("unknown.txt") +
+             ": it holds something other than a recording, which would be lost"},
     };
     for (const bool ownFolder : {false, true}) {
         for (const auto& [options, message] : cases) {

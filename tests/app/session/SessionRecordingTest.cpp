@@ -81,6 +81,21 @@ TEST(SessionRecording, TheStartAndTheFramesSurviveAWriteAndARead) {
     EXPECT_EQ(SessionRecording::FormatTime(r.started), "2026-12-23T04:26:40Z");
 }
 
+// What a new recording may replace: an earlier recording (its start, or a part of it) or nothing,
+// never a script, a save file or a log.
+TEST(SessionRecording, OnlyAnEarlierRecordingOrNothingStartsLikeOne) {
+    SessionRecording earlier;
+    const std::string header = earlier.HeaderText();
+    for (const std::string& head :
+         {std::string(), header, header.substr(0, header.find("\nseed ") + 3),
+          std::string("# a note\r\n\nsession 1\r\n"), std::string("\xEF\xBB\xBFsession 1\n")})
+        EXPECT_TRUE(SessionRecording::StartsLikeOne(head)) << head;
+    for (const char* head :
+         {"wait 4\ntap Play\n", "# a script\nquit\n", "8wx5NGbeI66n7JvlyJOh",
+          "2026-12-26 02:12:47 [info] Orsel Strike 1.0.0\n", "{\n  \"LastLevel\": 1\n}", "sessions 1\n"})
+        EXPECT_FALSE(SessionRecording::StartsLikeOne(head)) << head;
+}
+
 TEST(SessionRecording, ARecordingThatCannotBeReplayedFaithfullyIsRefusedWithItsLine) {
     struct Case {
         const char* text;
