@@ -11,6 +11,7 @@
 #include <functional>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 using namespace AnalyticsTest;
 using Engine::LogLevel;
@@ -209,8 +210,22 @@ TEST_F(AnalyticsManagerTest, RetentionFailureEndsTheCheckWithAnInformationLine) 
 
 TEST_F(AnalyticsManagerTest, DueDatesCountCalendarDaysAcrossClockChanges) {
     // Nights of 25 and 23 hours in a zone with daylight saving: one day later is the next date.
-    setenv("TZ", "Europe/Berlin", 1);
-    tzset();
+    // The zone is the process's: the cases that run after this one get theirs back.
+    struct ZoneForThisCase {
+        std::optional<std::string> before;
+        ZoneForThisCase() {
+            if (const char* tz = std::getenv("TZ")) before = tz;
+            setenv("TZ", "Europe/Berlin", 1);
+            tzset();
+        }
+        ~ZoneForThisCase() {
+            if (before)
+                setenv("TZ", before->c_str(), 1);
+            else
+                unsetenv("TZ");
+            tzset();
+        }
+    } zone;
     WriteAnalytics({{"dayToTrackRetention", {1}}});
     struct Case {
         int month, day, hour, minute;
