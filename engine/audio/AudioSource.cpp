@@ -28,6 +28,8 @@ void AudioSource::Play() {
     paused_ = false;
     position_ = 0;
     if (auto* mixer = State().mixer) mixer->Started(*this, *clip, EffectiveVolume(), false);
+    // The length is needed from here on; a mixer that read the samples has read it already.
+    clip->ReadHeader();
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
@@ -35,6 +37,7 @@ void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
     ++oneShots_;
     if (auto* mixer = State().mixer; mixer && !mute)
         mixer->Started(*this, *oneShot, EffectiveVolume() * volumeScale, true);
+    oneShot->ReadHeader(); // a damaged file is reported at its first play, also when not heard
 }
 
 void AudioSource::Pause() {

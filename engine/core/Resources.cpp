@@ -67,6 +67,12 @@ ContentRead Resources::ReadContent(const std::string& filePath, std::string& byt
     return ReadContentFile(filePath, bytes);
 }
 
+bool Resources::ContentMissing(const std::string& filePath) {
+    const std::string prefix = ContentRoot() + "/";
+    if (State().reader && filePath.compare(0, prefix.size(), prefix) == 0) return false;
+    return ::access(filePath.c_str(), F_OK) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 ContentRead ReadContentFile(const std::string& filePath, std::string& bytes) {
     auto refuse = [&](const std::string& why) {
         Log::Warning("Content file " + filePath + " is " + why + "; it is not read");

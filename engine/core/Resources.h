@@ -59,6 +59,9 @@ public:
     // that is refused gets one warning naming it and the reason.
     // Files under ContentRoot() go through the installed reader, if any.
     static ContentRead ReadContent(const std::string& filePath, std::string& bytes);
+    // True when the content file `filePath` (a full path) is known not to be there: one look, no
+    // read. Files behind an installed reader are not looked at (false); they are judged when read.
+    static bool ContentMissing(const std::string& filePath);
 
     // The asset's JSON is read behind LoadAsset, so that readers of assets need only the JSON
     // library's declarations; the asset classes' .cpp files include the parser. A path that gave

@@ -1,5 +1,6 @@
 #include "engine/audio/WavHeader.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,18 +72,39 @@ TEST(WavHeader, RefusesHeadersThatDescribeNoPlayableSound) {
     }
 }
 
-TEST(WavHeader, AClipWithABadHeaderIsRefusedWithAWarning) {
+// Loading a sound reads its asset and looks that its file is there (a missing one is reported at
+// once); the file's header is read, and a bad one reported, when the sound first plays.
+TEST(WavHeader, AClipsFileIsLookedForAtLoadAndReadAtItsFirstPlay) {
+    TestSupport::WorldFixture fixture;
     TestSupport::TempDir content;
     std::ofstream(content.File("Huge.wav"), std::ios::binary) << Wav(65535, 2000000000, 32, 1);
     std::ofstream(content.File("Huge.json")) << R"({"type": "AudioClip", "file": "Huge.wav", "length": 2})";
+    std::ofstream(content.File("Half.wav"), std::ios::binary) << Wav(1, 8000, 16, 4000);
+    std::ofstream(content.File("Half.json")) << R"({"type": "AudioClip", "file": "Half.wav"})";
+    std::ofstream(content.File("Gone.json")) << R"({"type": "AudioClip", "file": "Gone.wav"})";
     Engine::ScopedLogCapture log;
     Engine::Resources::SetContentRoot(content.Path());
-    auto* clip = Engine::Resources::Load<Engine::AudioClip>("Huge");
-    ASSERT_NE(clip, nullptr);
-    EXPECT_EQ(clip->channels, 0);
-    EXPECT_EQ(clip->length, 2.0f);
-    EXPECT_TRUE(log->Contains(Engine::LogLevel::Warning,
-                              "AudioClip: Huge.wav is not a usable WAV file: unusable channel count 65535"));
+    auto* huge = Engine::Resources::Load<Engine::AudioClip>("Huge");
+    auto* half = Engine::Resources::Load<Engine::AudioClip>("Half");
+    auto* gone = Engine::Resources::Load<Engine::AudioClip>("Gone");
+    ASSERT_TRUE(huge && half && gone);
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning),
+              std::vector<std::string>{"AudioClip: Gone.wav is missing"});
+    EXPECT_EQ(half->length, 0.0f);
+
+    auto& source = fixture.world().CreateObject("Speaker").AddComponent<Engine::AudioSource>();
+    for (auto* clip : {huge, half, gone, huge, half}) {
+        source.clip = clip;
+        source.Play();
+    }
+    EXPECT_EQ(huge->channels, 0);
+    EXPECT_EQ(huge->length, 2.0f);
+    EXPECT_EQ(half->sampleRate, 8000);
+    EXPECT_FLOAT_EQ(half->length, 0.5f);
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning),
+              (std::vector<std::string>{
+                  "AudioClip: Gone.wav is missing",
+                  "AudioClip: Huge.wav is not a usable WAV file: unusable channel count 65535"}));
 }
 
 } // namespace
