@@ -29,12 +29,15 @@ Engine::LogLevel ConsoleLevel(const HostOptions& options, bool terminal) {
     return Engine::LogLevel::Warning;
 }
 
-// Creates the folder; empty when it is usable, else why not.
+// Creates the folder; empty when it is usable, else why not. The folder is there at nearly every
+// start: one look answers both whether to create it and whether it is a folder.
 std::string PrepareFolder(const std::string& folder) {
     std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec) return ec.message();
-    if (!fs::is_directory(folder, ec)) return "it is not a folder";
+    if (!fs::is_directory(fs::status(folder, ec))) {
+        fs::create_directories(folder, ec);
+        if (ec) return ec.message();
+        if (!fs::is_directory(folder, ec)) return "it is not a folder";
+    }
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return "it is not writable";
     return {};
 }

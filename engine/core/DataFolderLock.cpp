@@ -41,10 +41,12 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
             error = "cannot lock " + path + ": " + std::strerror(cause);
         return false;
     }
-    // Only a hint for people; the lock holds without it.
+    // Only a hint for people; the lock holds without it. Written over the last run's number and
+    // then cut to its length: emptying the file first would free its page only to take a new one.
     const std::string id = std::to_string(::getpid()) + "\n";
+    const auto length = static_cast<off_t>(id.size());
     const bool noted =
-        ::ftruncate(fd, 0) == 0 && ::pwrite(fd, id.data(), id.size(), 0) == static_cast<ssize_t>(id.size());
+        ::pwrite(fd, id.data(), id.size(), 0) == static_cast<ssize_t>(length) && ::ftruncate(fd, length) == 0;
     static_cast<void>(noted);
     fd_ = fd;
     return true;

@@ -47,6 +47,10 @@ struct VaultState {
     // or a damaged content file would cost the player the profile.
     bool holdUnreadable = false;
     bool holdWarned = false;
+    // The bytes a save file held when it was read at the start or last written here: a Flush of
+    // other bytes replaces it without reading it back first.
+    std::string knownPath;
+    std::string knownText;
 };
 
 VaultState& Raw() {
@@ -190,6 +194,8 @@ void LoadFile(VaultState& s) {
         bool legacy = false;
         bool readable = false; // deciphered to a save of this device (checked once: it reads it all)
         if (read) {
+            s.knownPath = s.secureFileName;
+            s.knownText = text;
             text = WithoutLineEnd(std::move(text));
             plain = SaveVaultCipher::Decipher(text, s.bytes);
             readable = plain && IsThisDevicesSave(*plain);
@@ -212,6 +218,7 @@ void LoadFile(VaultState& s) {
             }
         } else {
             // Another device's key or a damaged file: keep it for support, start without it.
+            s.knownPath.clear();
             KeepUnreadable(s, s.secureFileName);
             if (s.keyIncomplete) s.holdUnreadable = true;
             if (Engine::FileExists(s.fileName))
@@ -453,13 +460,19 @@ bool SaveVault::Flush() {
     // The new text is complete on disk before it replaces the old file, and the other file goes
     // only after that, so at every moment one complete save exists.
     std::string error;
-    if (!Engine::WriteFileAtomically(target, text, &error)) {
+    // Bytes known to differ from the file's are written without reading the file first; the same
+    // bytes are compared with the file, which then stays as it is.
+    const bool differs = s.knownPath == target && s.knownText != text;
+    if (!(differs ? Engine::ReplaceFileAtomically(target, text, &error)
+                  : Engine::WriteFileAtomically(target, text, &error))) {
         // The cause (a full disk, a missing permission) belongs in the warning itself: it is the
         // line a player's report or a support tool shows.
         Engine::Log::Warning(std::string(FlushFailedLog) + target +
                              (error.empty() ? "" : " (" + error + ")"));
         return false;
     }
+    s.knownPath = target;
+    s.knownText = text;
     s.serializedOutput.clear();
     if (Engine::FileExists(other)) {
         fs::remove(other, ec);

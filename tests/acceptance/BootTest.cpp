@@ -133,6 +133,19 @@ TEST(Boot, HelpAndVersionNameTheProjectVersion) {
         << help.output;
 }
 
+// Started through a link in another folder, the game finds the content beside the executable
+// itself, as its defaults show.
+TEST(Boot, AGameStartedThroughALinkFindsTheContentBesideItself) {
+    TestSupport::TempDir links;
+    const std::string link = links.File("shooter");
+    std::filesystem::create_symlink(TestSupport::BinaryPath("shooter"), link);
+    const auto direct = TestSupport::Run("shooter", {"--help"});
+    const auto linked = TestSupport::RunCommand({link, "--help"});
+    ASSERT_EQ(linked.exitCode, 0) << linked.output;
+    EXPECT_TRUE(TestSupport::Has(linked.output, "/content)")) << linked.output;
+    EXPECT_EQ(linked.output, direct.output);
+}
+
 TEST(Boot, TheLogFileHasTheWholeLogWithTheVersionFirstAndKeepsThreeEarlierRuns) {
     TestSupport::TempDir data;
     for (int run = 0; run < 5; ++run) {
