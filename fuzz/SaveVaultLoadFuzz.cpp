@@ -6,11 +6,16 @@
 #include "fuzz/FuzzFiles.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Resources.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <string_view>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -33,12 +38,27 @@ bool Same(const std::vector<Orsel::SaveVaultRecord>& a, const std::vector<Orsel:
     return true;
 }
 
+// The key takes its password from the content's Application file, as in the game, and this
+// target brings its own rather than find the tree's content/ only when started from the tree's
+// top. Without a password the loader keeps an enciphered save it cannot read and refuses to
+// write over it (a case of the unit tests), so from any other folder every such input "failed".
+bool UseContentWithPassword() {
+    std::string folder = (std::filesystem::temp_directory_path() / "shooter-fuzz-content-XXXXXX").string();
+    if (!::mkdtemp(folder.data())) std::abort();
+    std::ofstream(folder + "/Application.json") << R"({"saveVaultPassword": "fuzz"})";
+    Engine::Resources::SetContentRoot(folder);
+    Engine::Application::LoadSettings();
+    return !Engine::Application::Setting(SaveVault::PasswordSetting).empty();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
     const uint8_t mode = data[0];
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
+    static const bool withPassword = UseContentWithPassword();
+    if (!withPassword) std::abort();
     static const auto key = Orsel::SaveVaultCipher::MakeKey(
         Engine::Application::Setting(SaveVault::PasswordSetting), "fuzz-device");
 
