@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -39,9 +41,14 @@ public:
                 times_[name] = time;
                 counters_[name] = run.counters;
                 medians_.insert(name);
-            } else if (!medians_.count(name)) {
-                times_[name] = time;
-                counters_[name] = run.counters;
+            } else {
+                auto [best, first] = best_.try_emplace(name, time, 0);
+                best->second.first = std::min(best->second.first, time);
+                ++best->second.second;
+                if (!medians_.count(name)) {
+                    times_[name] = time;
+                    counters_[name] = run.counters;
+                }
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -56,11 +63,17 @@ public:
     const std::map<std::string, double>& Times() const { return times_; }
 
     // Prints "ratio NAME / PEER = R (NOTE)", the note being the target ("target <= 1.0") or what
-    // the ratio shows; nothing when either did not run (a filter).
+    // the ratio shows; nothing when either did not run (a filter). When both were repeated, the
+    // ratio of their fastest repetitions follows ("best B"): on a shared machine a repetition is
+    // only ever slowed by what else runs, so the fastest one is the code's own time.
     void Ratio(const std::string& name, const std::string& peer, const char* note = nullptr) const {
         const auto a = Time(name), b = Time(peer);
         if (!a || !b || *b <= 0) return;
         std::printf("ratio %s / %s = %.2f", name.c_str(), peer.c_str(), *a / *b);
+        const auto fastA = best_.find(name), fastB = best_.find(peer);
+        if (fastA != best_.end() && fastB != best_.end() && fastA->second.second > 1 &&
+            fastB->second.second > 1 && fastB->second.first > 0)
+            std::printf(", best %.2f", fastA->second.first / fastB->second.first);
         if (note) std::printf(" (%s)", note);
         std::printf("\n");
     }
@@ -82,6 +95,7 @@ private:
     std::map<std::string, double> times_;
     std::map<std::string, benchmark::UserCounters> counters_;
     std::set<std::string> medians_;
+    std::map<std::string, std::pair<double, int>> best_; // the fastest repetition, and how many ran
 };
 
 // The main() of every suite: runs the benchmarks selected on the command line, then `report`
