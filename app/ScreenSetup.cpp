@@ -1,8 +1,9 @@
 #include "app/ScreenSetup.h"
 
+#include "engine/core/Log.h"
 #include "engine/ui/Screen.h"
 
-#include <algorithm>
+#include <string>
 
 Engine::CanvasFit ApplyScreen(int pixelWidth, int pixelHeight, const std::optional<ScreenInsets>& cutOut) {
     const Engine::CanvasFit fit = Engine::UiRenderer::Fit(pixelWidth, pixelHeight);
@@ -11,13 +12,21 @@ Engine::CanvasFit ApplyScreen(int pixelWidth, int pixelHeight, const std::option
         Engine::Screen::ClearSafeArea();
         return fit;
     }
-    // Insets wider than the screen leave an empty safe area at the screen's middle, never a
-    // rectangle of negative size.
     const float w = static_cast<float>(pixelWidth), h = static_cast<float>(pixelHeight);
-    const float left = std::min(static_cast<float>(cutOut->left), w);
-    const float bottom = std::min(static_cast<float>(cutOut->bottom), h);
-    const float width = std::max(0.0f, w - left - static_cast<float>(cutOut->right));
-    const float height = std::max(0.0f, h - bottom - static_cast<float>(cutOut->top));
+    const float left = static_cast<float>(cutOut->left), bottom = static_cast<float>(cutOut->bottom);
+    const float width = w - left - static_cast<float>(cutOut->right);
+    const float height = h - bottom - static_cast<float>(cutOut->top);
+    // No phone's cut-out takes the whole screen: one that leaves nothing would squeeze every
+    // control into an empty rectangle, so it is said and the whole screen is used instead.
+    if (width <= 0 || height <= 0) {
+        Engine::Log::Warning("Screen: the cut-out " + std::to_string(cutOut->left) + "," +
+                             std::to_string(cutOut->top) + "," + std::to_string(cutOut->right) + "," +
+                             std::to_string(cutOut->bottom) + " leaves nothing of the " +
+                             std::to_string(pixelWidth) + "x" + std::to_string(pixelHeight) +
+                             " screen; the whole screen is used");
+        Engine::Screen::ClearSafeArea();
+        return fit;
+    }
     Engine::Screen::SetSafeArea({left, bottom, width, height});
     return fit;
 }

@@ -33,3 +33,19 @@ TEST(SafeAreaOption, ABadCutOutIsRefusedWithItsForm) {
         EXPECT_NE(r.output.find("--safe-area needs LEFT,TOP,RIGHT,BOTTOM"), std::string::npos) << r.output;
     }
 }
+
+// A cut-out that leaves nothing of the window would squeeze the menu into an empty rectangle: it
+// is said, and the menu has the whole window.
+TEST(SafeAreaOption, ACutOutThatLeavesNothingIsSaidAndNotApplied) {
+    TempDir data;
+    const std::string script = data.File("script.txt");
+    std::ofstream(script) << "wait 4\n"
+                             "expect-log Screen: the cut-out 700,0,700,0 leaves nothing of the 1280x720 "
+                             "screen; the whole screen is used\n"
+                             "expect-log New safe area applied to Menu: x=0, y=0, w=1280, h=720\n"
+                             "tap Play\n"
+                             "quit\n";
+    const auto r = TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--safe-area",
+                                                "700,0,700,0", "--script", script});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
