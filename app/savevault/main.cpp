@@ -107,9 +107,15 @@ std::string ShortType(const std::string& typeName) {
 }
 
 std::string UnreadableText(const Orsel::SaveVaultUnreadableFile& file) {
-    std::string text = "the save file " + file.path + " cannot be read with the device identifier '" +
-                       Engine::Application::deviceUniqueIdentifier() +
-                       "' (is --device-id the one of the device that wrote it?)";
+    // Without the content's password no device's save can be read: the identifier is not the cause.
+    std::string text = Orsel::SaveVault::keyIncomplete()
+                           ? "the save file " + file.path + " cannot be read without the password setting " +
+                                 Orsel::SaveVault::PasswordSetting + " of " +
+                                 Engine::Resources::ContentRoot() +
+                                 "/Application.json (is --content-dir the game's content folder?)"
+                           : "the save file " + file.path + " cannot be read with the device identifier '" +
+                                 Engine::Application::deviceUniqueIdentifier() +
+                                 "' (is --device-id the one of the device that wrote it?)";
     if (!file.keptAs.empty()) text += "; a copy is kept as " + file.keptAs;
     return text;
 }

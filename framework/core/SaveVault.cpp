@@ -495,6 +495,7 @@ const std::string& SaveVault::serializedInput() { return State().serializedInput
 const std::string& SaveVault::serializedOutput() { return State().serializedOutput; }
 
 std::optional<SaveVaultUnreadableFile> SaveVault::Unreadable() { return State().unreadable; }
+bool SaveVault::keyIncomplete() { return State().keyIncomplete; }
 
 std::vector<SaveVaultRecord> SaveVault::Records() {
     const auto& s = State();

@@ -120,6 +120,9 @@ public:
     // The save file that loading could not read, if any: the table then starts without it, and the
     // next Flush replaces it. Tools that act for a person ask before they write.
     static std::optional<SaveVaultUnreadableFile> Unreadable();
+    // Whether the key lacks the application's password setting (MissingPasswordLog): an enciphered
+    // save is then unreadable whoever's device wrote it.
+    static bool keyIncomplete();
 
     // Every entry, sorted by key.
     static std::vector<SaveVaultRecord> Records();

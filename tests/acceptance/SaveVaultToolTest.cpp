@@ -131,6 +131,25 @@ TEST_F(SaveVaultToolTest, ListingAnotherDevicesSaveFailsAndKeepsOneCopy) {
     EXPECT_EQ(Vault({"list"}).output, "Cash\tint\t250\n");
 }
 
+// A content folder without the password reads no save at all: the tool names that, not the
+// device identifier, and the save stays as it was.
+TEST_F(SaveVaultToolTest, AContentFolderWithoutThePasswordIsNamedAsTheCause) {
+    ASSERT_EQ(Vault({"set", "Cash", "int", "250"}).exitCode, 0);
+    const std::string original = Read("AdvancedQASettings.ini");
+    TestSupport::TempDir content;
+    std::filesystem::copy(TestSupport::ContentDir(), content.Path(),
+                          std::filesystem::copy_options::recursive);
+    ASSERT_TRUE(Engine::WriteFileAtomically(content.File("Application.json"), "{}"));
+    const auto r = Vault({"--content-dir", content.Path(), "list"});
+    EXPECT_EQ(r.exitCode, 4);
+    EXPECT_TRUE(TestSupport::Has(
+        r.output, "cannot be read without the password setting saveVaultPassword of " +
+                      content.File("Application.json") + " (is --content-dir the game's content folder?)"))
+        << r.output;
+    EXPECT_FALSE(TestSupport::Has(r.output, "is --device-id")) << r.output;
+    EXPECT_EQ(Read("AdvancedQASettings.ini"), original);
+}
+
 // A mistyped identifier or a damaged file must not cost the player the profile.
 TEST_F(SaveVaultToolTest, SetAndDeleteRefuseToReplaceAnUnreadableSave) {
     struct Case {
