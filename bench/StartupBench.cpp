@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -108,39 +109,51 @@ void BM_HeadlessOneFrameNewDataFolder(benchmark::State& state) {
 }
 
 // The starts in turn, each timed on its own: a change of the machine's load between benchmarks
-// run one after the other would move their ratio, here it meets all alike. The counters are the
-// mean of each start, the game's ratio to the empty program (the figure the aim is held to) and to
-// the empty program with the game's libraries.
+// run one after the other would move their ratio, here it meets all alike. The order turns with
+// every round, so that each start follows each of the others as often: a start right after the
+// game's finds the caches emptied by it, one after an empty program's finds them warm. The
+// counters are the mean of each start, the game's ratio to the empty program (the figure the aim
+// is held to) and to the empty program with the game's libraries, and the median of the rounds'
+// ratios, which a load spike in a few rounds does not move.
 void BM_InTurn(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const auto data = DataFolder();
     std::filesystem::create_directories(data);
     static long long starts = 1000000; // clocks of their own, after the other benchmark's
-    double empty = 0, libraries = 0, game = 0;
-    auto timed = [](const std::vector<std::string>& arguments, double& sum) {
-        const auto start = Clock::now();
-        const bool ran = Run(arguments);
-        sum += std::chrono::duration<double>(Clock::now() - start).count();
-        return ran;
-    };
+    double sums[3] = {0, 0, 0};        // the empty program, it with the libraries, the game
+    std::vector<double> ratios;
+    long long round = 0;
     for (auto _ : state) {
-        const double before = empty + libraries + game;
-        if (!timed({SHOOTER_EMPTY_PROGRAM}, empty) ||
-            !timed({SHOOTER_EMPTY_PROGRAM_WITH_LIBRARIES}, libraries) ||
-            !timed(OneFrame(data, starts++), game)) {
+        double took[3] = {0, 0, 0};
+        bool ran = true;
+        for (int k = 0; k < 3 && ran; ++k) {
+            const int which = static_cast<int>((round + k) % 3);
+            const auto start = Clock::now();
+            ran = which == 0   ? Run({SHOOTER_EMPTY_PROGRAM})
+                  : which == 1 ? Run({SHOOTER_EMPTY_PROGRAM_WITH_LIBRARIES})
+                               : Run(OneFrame(data, starts++));
+            took[which] = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        if (!ran) {
             state.SkipWithError("did not run");
             break;
         }
-        state.SetIterationTime(empty + libraries + game - before);
+        ++round;
+        for (int i = 0; i < 3; ++i)
+            sums[i] += took[i];
+        ratios.push_back(took[2] / took[0]);
+        state.SetIterationTime(took[0] + took[1] + took[2]);
     }
     std::filesystem::remove_all(data);
     const double n = static_cast<double>(state.iterations());
-    if (n == 0 || empty <= 0 || libraries <= 0) return;
-    state.counters["empty_ms"] = empty / n * 1e3;
-    state.counters["libs_ms"] = libraries / n * 1e3;
-    state.counters["game_ms"] = game / n * 1e3;
-    state.counters["ratio"] = game / empty;
-    state.counters["over_libs"] = game / libraries;
+    if (n == 0 || sums[0] <= 0 || sums[1] <= 0 || ratios.empty()) return;
+    state.counters["empty_ms"] = sums[0] / n * 1e3;
+    state.counters["libs_ms"] = sums[1] / n * 1e3;
+    state.counters["game_ms"] = sums[2] / n * 1e3;
+    state.counters["ratio"] = sums[2] / sums[0];
+    state.counters["over_libs"] = sums[2] / sums[1];
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(ratios.size() / 2), ratios.end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
 }
 
 } // namespace
