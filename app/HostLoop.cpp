@@ -72,7 +72,9 @@ std::string UnwritableFileReason(const std::string& path) {
     if (fs::exists(path, ec)) {
         if (::access(path.c_str(), W_OK) != 0) return "it is not writable";
         // The recording replaces the file it names: only an earlier recording (or nothing) may be
-        // there, never the script, the save file or a log named by a slip of the hand.
+        // there, never the script, the save file or a log named by a slip of the hand. A pipe or a
+        // terminal (/dev/stdout) holds nothing to lose, and reading one would wait for ever.
+        if (!fs::is_regular_file(path, ec)) return {};
         std::string head(4096, '\0');
         std::ifstream in(path, std::ios::binary);
         in.read(head.data(), static_cast<std::streamsize>(head.size()));

@@ -159,6 +159,17 @@ TEST(SessionReplay, RefusesWhatCannotBeReplayedFaithfully) {
     EXPECT_EQ(Bytes(used + "/settings.json"), "{}") << "a used folder is left as it was";
 }
 
+// A recording may go to a pipe (here the test's, through /dev/stdout), which holds no file to
+// guard and is never read first.
+TEST(SessionReplay, ARecordingGoesToAPipe) {
+    TempDir data;
+    const auto r = TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--frames", "2",
+                                                "--log-level", "error", "--record", "/dev/stdout"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(Has(r.output, "\nsession 1\n")) << r.output;
+    EXPECT_TRUE(Has(r.output, "\nframe 1 ")) << r.output;
+}
+
 // The window driven as a player drives it: real pointer events from the X server, a window
 // manager that minimises and restores it. The level is a copy of level 1 with one enemy straight
 // ahead, so that clicks on the view win it.
