@@ -157,7 +157,8 @@ std::string JsonPreview(const nlohmann::json& value) {
     }
 }
 
-Asset* Resources::LoadAsset(const std::string& path, const char* typeName, Reader read, TypeTest isA) {
+Asset* Resources::LoadAsset(const std::string& path, const char* typeName, Reader read, TypeTest isA,
+                            bool sayMissing) {
     if (Asset* cached = Cached(path)) {
         if (isA(*cached)) return cached;
         Log::Warning("Resource " + path + " is already loaded as another type than '" + typeName + "'");
@@ -166,7 +167,12 @@ Asset* Resources::LoadAsset(const std::string& path, const char* typeName, Reade
     auto& refused = State().refused;
     if (refused.count({path, typeName})) return nullptr;
     Asset* loaded = ReadAsset(path, typeName, read);
-    if (!loaded) refused.emplace(path, typeName);
+    if (!loaded) {
+        refused.emplace(path, typeName);
+        // A malformed file has been said by the reading; a missing one is silent there.
+        if (const std::string file = ContentRoot() + "/" + path + ".json"; sayMissing && ContentMissing(file))
+            Log::Warning("Resource " + path + " is missing: " + file);
+    }
     return loaded;
 }
 

@@ -68,7 +68,12 @@ public:
     // no asset of the type (missing, malformed: one warning) is not read again until Unload or a
     // new content root.
     template <class T> static T* Load(const std::string& path) {
-        return static_cast<T*>(LoadAsset(path, T::TypeName, &ReadAs<T>, &IsA<T>));
+        return static_cast<T*>(LoadAsset(path, T::TypeName, &ReadAs<T>, &IsA<T>, false));
+    }
+    // As Load, for content that is not optional (the pictures and sounds a scene is built with): a
+    // file that is not there is said too, once, as a malformed one is.
+    template <class T> static T* Require(const std::string& path) {
+        return static_cast<T*>(LoadAsset(path, T::TypeName, &ReadAs<T>, &IsA<T>, true));
     }
 
     // The parsed JSON of "<content>/<path>.json"; nullopt when missing or malformed (warning).
@@ -86,7 +91,8 @@ private:
     template <class T> static bool IsA(const Asset& asset) {
         return dynamic_cast<const T*>(&asset) != nullptr;
     }
-    static Asset* LoadAsset(const std::string& path, const char* typeName, Reader read, TypeTest isA);
+    static Asset* LoadAsset(const std::string& path, const char* typeName, Reader read, TypeTest isA,
+                            bool sayMissing);
     static Asset* ReadAsset(const std::string& path, const char* typeName, Reader read);
     static Asset* Cached(const std::string& path);
     static void Store(const std::string& path, std::unique_ptr<Asset> asset);

@@ -15,8 +15,8 @@ using Death = Toolkit::Event<Toolkit::Enemy&, const Toolkit::EventArgs&>;
 } // namespace
 
 void EnemyVoice::LoadClipsOf(const std::string& kind) {
-    attackClip = Engine::Resources::Load<Engine::AudioClip>("Sounds/Enemy" + kind + "Attack");
-    deathClip = Engine::Resources::Load<Engine::AudioClip>("Sounds/Enemy" + kind + "Death");
+    attackClip = Engine::Resources::Require<Engine::AudioClip>("Sounds/Enemy" + kind + "Attack");
+    deathClip = Engine::Resources::Require<Engine::AudioClip>("Sounds/Enemy" + kind + "Death");
 }
 
 float EnemyVoice::VolumeAt(float distance) const {

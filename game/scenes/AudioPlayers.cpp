@@ -8,7 +8,7 @@
 #include "game/audio/ToggleVolume.h"
 
 namespace {
-Engine::AudioClip* Clip(const char* path) { return Engine::Resources::Load<Engine::AudioClip>(path); }
+Engine::AudioClip* Clip(const char* path) { return Engine::Resources::Require<Engine::AudioClip>(path); }
 } // namespace
 
 AudioPlayers AddAudioPlayers(Engine::World& world) {
@@ -27,8 +27,8 @@ AudioPlayers AddAudioPlayers(Engine::World& world) {
     auto& music = musicObject.AddComponent<MusicController>();
     music.audiosource = &source;
     music.MusicClips = {Clip("Sounds/MenuMusic")};
-    music.volumeOn = Engine::Resources::Load<Engine::Sprite>("UI/VolumeOn");
-    music.volumeOff = Engine::Resources::Load<Engine::Sprite>("UI/VolumeOff");
+    music.volumeOn = Engine::Resources::Require<Engine::Sprite>("UI/VolumeOn");
+    music.volumeOff = Engine::Resources::Require<Engine::Sprite>("UI/VolumeOff");
     musicObject.AddComponent<PauseMusic>();
     return {&sound, &music};
 }

@@ -25,7 +25,7 @@ using Engine::World;
 
 namespace {
 
-Engine::Sprite* SpriteAt(const char* path) { return Engine::Resources::Load<Engine::Sprite>(path); }
+Engine::Sprite* SpriteAt(const char* path) { return Engine::Resources::Require<Engine::Sprite>(path); }
 
 constexpr Vector2 kRadarSize{160, 160};
 constexpr float kEnemyMarkerSize = 10;

@@ -20,7 +20,7 @@ constexpr float kEdge = 20;
 constexpr float kHudRow = 52;
 constexpr const char* kCoinSprite = "UI/Coin";
 
-Engine::Sprite* SpriteAt(const char* path) { return Engine::Resources::Load<Engine::Sprite>(path); }
+Engine::Sprite* SpriteAt(const char* path) { return Engine::Resources::Require<Engine::Sprite>(path); }
 
 template <class T> std::function<void()> On(T& target, void (T::*action)()) {
     const Ref<T> ref(&target);

@@ -28,7 +28,7 @@ using Engine::World;
 
 namespace {
 
-Engine::Sprite* SpriteAt(const char* path) { return Engine::Resources::Load<Engine::Sprite>(path); }
+Engine::Sprite* SpriteAt(const char* path) { return Engine::Resources::Require<Engine::Sprite>(path); }
 
 constexpr const char* kGameTitle = "ORSEL STRIKE";
 constexpr Engine::Color kTitleColor{1, 0.72f, 0.2f, 1};

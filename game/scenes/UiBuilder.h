@@ -91,7 +91,7 @@ inline constexpr const char* kCoinSprite = "UI/Coin";
 // sliced (corners at their size) when the picture has a border.
 inline Engine::Image& Backdrop(Engine::GameObject& panel, const char* sprite = kPanelSprite) {
     auto& image = panel.AddComponent<Engine::Image>();
-    image.sprite = Engine::Resources::Load<Engine::Sprite>(sprite);
+    image.sprite = Engine::Resources::Require<Engine::Sprite>(sprite);
     image.type = Engine::ImageType::Sliced;
     return image;
 }
@@ -126,7 +126,7 @@ inline Engine::Button& MakeButton(Engine::World& world, const std::string& name,
                                   Engine::Vector2 position = {}, Engine::Vector2 size = {240, 80}) {
     auto& object = Panel(world, name, &parent, position, size);
     auto& image = object.AddComponent<Engine::Image>();
-    image.sprite = Engine::Resources::Load<Engine::Sprite>(kButtonSprite);
+    image.sprite = Engine::Resources::Require<Engine::Sprite>(kButtonSprite);
     image.type = Engine::ImageType::Sliced;
     auto& button = object.AddComponent<Engine::Button>();
     if (!caption.empty()) {

@@ -145,6 +145,22 @@ TEST_F(ResourceLoading, ABadFileIsReadAndReportedOnceUntilTheContentIsReloaded) 
     EXPECT_EQ(Resources::Load<Weapon>("Weapons/Broken")->damage, 3);
 }
 
+// Content a scene cannot do without says when its file is not there, once; a probe for content
+// that may be absent stays silent, and a malformed file is said once by its reading either way.
+TEST_F(ResourceLoading, RequiredContentThatIsMissingIsSaidOnce) {
+    Write("Weapons/Broken", R"({"type": "TestWeapon", )");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Resources::Load<Weapon>("Weapons/Absent"), nullptr);
+        EXPECT_EQ(Resources::Require<Weapon>("Weapons/Missing"), nullptr);
+        EXPECT_EQ(Resources::Require<Weapon>("Weapons/Broken"), nullptr);
+    }
+    EXPECT_EQ(log->Texts(LogLevel::Warning),
+              (std::vector<std::string>{
+                  "Resource Weapons/Missing is missing: " + content.Path() + "/Weapons/Missing.json",
+                  "Resource Weapons/Broken is not a valid JSON object: " + content.Path() +
+                      "/Weapons/Broken.json"}));
+}
+
 TEST_F(ResourceLoading, AnAssetLoadedAsOneTypeIsNotAnother) {
     Write("Weapons/Icon", R"({"type": "Sprite", "width": 16, "tint": [1, 0, 0]})");
     Sprite* sprite = Resources::Load<Sprite>("Weapons/Icon");
