@@ -41,7 +41,12 @@ std::unique_ptr<AdMediationConfig> AdMediationConfig::FromJson(const nlohmann::j
 }
 
 const AdMediationConfig& AdMediationConfig::Current() {
-    if (const auto* loaded = Engine::Resources::Load<AdMediationConfig>(kResource)) return *loaded;
+    // A file missing from the Sdk folder is said; a missing folder the content check at the start
+    // has said already, for all of its files.
+    const bool folderMissing = Engine::Resources::ContentMissing(Engine::Resources::ContentRoot() + "/Sdk");
+    if (const auto* loaded = folderMissing ? Engine::Resources::Load<AdMediationConfig>(kResource)
+                                           : Engine::Resources::Require<AdMediationConfig>(kResource))
+        return *loaded;
     static const AdMediationConfig defaults;
     return defaults;
 }

@@ -28,7 +28,12 @@ std::unique_ptr<CrossPromoConfig> CrossPromoConfig::FromJson(const nlohmann::jso
 }
 
 const CrossPromoConfig& CrossPromoConfig::Current() {
-    if (const auto* loaded = Engine::Resources::Load<CrossPromoConfig>(kResource)) return *loaded;
+    // A file missing from the Sdk folder is said; a missing folder the content check at the start
+    // has said already, for all of its files.
+    const bool folderMissing = Engine::Resources::ContentMissing(Engine::Resources::ContentRoot() + "/Sdk");
+    if (const auto* loaded = folderMissing ? Engine::Resources::Load<CrossPromoConfig>(kResource)
+                                           : Engine::Resources::Require<CrossPromoConfig>(kResource))
+        return *loaded;
     static const CrossPromoConfig defaults;
     return defaults;
 }

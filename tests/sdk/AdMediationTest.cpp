@@ -1,5 +1,7 @@
 #include "sdk/ads/AdMediation.h"
 
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -13,11 +15,13 @@
 #include "sdk/ads/AdCard.h"
 #include "sdk/ads/AdFillOverride.h"
 #include "sdk/ads/AdMediationConfig.h"
+#include "sdk/crosspromo/CrossPromoConfig.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -401,6 +405,25 @@ TEST(AdMediationConfig, DamagedValuesAreClamped) {
     EXPECT_EQ(config->interstitial.loadDelaySeconds, 0.0f);
     EXPECT_EQ(config->interstitial.fillProbability, 1.0f);
     EXPECT_EQ(config->rewardedVideoSeconds, 0.0f);
+}
+
+// The built-in settings stand in for a missing file: said when the Sdk folder is there without
+// it, left to the start's content check when the whole folder is missing.
+TEST(AdMediationConfig, AMissingFileIsSaidUnlessItsFolderIsMissing) {
+    for (const bool folder : {true, false}) {
+        TestSupport::TempDir content;
+        if (folder) std::filesystem::create_directories(content.File("Sdk"));
+        Engine::Resources::SetContentRoot(content.Path());
+        Engine::ScopedLogCapture log;
+        EXPECT_EQ(Sdk::AdMediationConfig::Current().provider, Sdk::AdMediationConfig{}.provider);
+        EXPECT_EQ(Sdk::CrossPromoConfig::Current().bundle, Sdk::CrossPromoConfig{}.bundle);
+        std::vector<std::string> said;
+        if (folder)
+            said = {"Resource Sdk/AdMediation is missing: " + content.File("Sdk/AdMediation.json"),
+                    "Resource Sdk/CrossPromo is missing: " + content.File("Sdk/CrossPromo.json")};
+        EXPECT_EQ(log->Texts(Engine::LogLevel::Warning), said) << folder;
+        Engine::Resources::Unload();
+    }
 }
 
 } // namespace
