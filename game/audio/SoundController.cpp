@@ -19,7 +19,8 @@ void SoundController::PlayClip(std::size_t index) {
     if (!audiosource) return;
     if (index >= SoundClips.size() || !SoundClips[index]) {
         // A short clip list is a content mistake; the game goes on without that sound.
-        Engine::Log::Warning("SoundController: no sound clip " + std::to_string(index), this);
+        if (saidMissing_.insert(index).second)
+            Engine::Log::Warning("SoundController: no sound clip " + std::to_string(index), this);
         return;
     }
     audiosource->PlayOneShot(SoundClips[index]);

@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Component.h"
 
+#include <set>
 #include <vector>
 
 class SoundController : public Engine::Component {
@@ -34,4 +35,6 @@ public:
 
 private:
     void PlayClip(std::size_t index);
+
+    std::set<std::size_t> saidMissing_; // clips already said to be missing: once, not at every play
 };

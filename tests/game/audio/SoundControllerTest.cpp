@@ -64,8 +64,11 @@ TEST_F(SoundControllerTest, ASecondPlayerRemovesItselfAndAShortClipListIsHarmles
     SoundController* first = SoundController::Sound.Get();
     EXPECT_EQ(fx.world().FindObjectsOfType<SoundController>().size(), 1u);
     first->SoundClips.resize(2);
-    first->Slam();
-    EXPECT_TRUE(fx.log->Contains(Engine::LogLevel::Warning, "SoundController: no sound clip 4"));
+    for (int play = 0; play < 3; ++play)
+        first->Slam();
+    EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Warning),
+              std::vector<std::string>{"SoundController: no sound clip 4"})
+        << "said once, not at every play";
     first->SoundOFF();
     EXPECT_TRUE(first->audiosource->mute);
     first->SoundON();
