@@ -10,6 +10,7 @@
 #include <emmintrin.h>
 #endif
 #if defined(__x86_64__) && defined(__GNUC__)
+#include <cpuid.h>
 #include <immintrin.h>
 #define SHOOTER_AVX2_BLEND 1
 #endif
@@ -151,10 +152,25 @@ __attribute__((target("avx2"))) int BlendColourAvx2(std::uint32_t* dst, const Bl
     return i;
 }
 
-const bool kHasAvx2 = [] {
-    __builtin_cpu_init(); // before the check, which may run before main()
-    return __builtin_cpu_supports("avx2") != 0;
-}();
+// Asked at the first blend, not at start: a check of the processor costs a few calls into the
+// hypervisor on a virtual machine, which a headless run that never draws should not pay (the
+// compiler's own check would run at every start, before main()).
+bool ProcessorHasAvx2() {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+    constexpr unsigned kOsSavesState = 1u << 27, kAvx = 1u << 28;
+    if ((c & kOsSavesState) == 0 || (c & kAvx) == 0) return false;
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0)); // the system keeps the vector registers
+    if ((low & 6u) != 6u) return false;
+    if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+    return (b & (1u << 5)) != 0;
+}
+
+bool HasAvx2() {
+    static const bool has = ProcessorHasAvx2();
+    return has;
+}
 #endif
 
 // A picture's row over `dst` through its terms: eight pixels a step in 16-bit lanes with AVX2,
@@ -164,7 +180,7 @@ void BlendRow(std::uint32_t* __restrict dst, const std::uint16_t* __restrict ove
               const std::uint16_t* __restrict left, int n) {
     int i = 0;
 #if defined(SHOOTER_AVX2_BLEND)
-    if (kHasAvx2 && n >= 8) i = BlendRowAvx2(dst, over, left, n);
+    if (n >= 8 && HasAvx2()) i = BlendRowAvx2(dst, over, left, n);
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -191,7 +207,7 @@ void BlendColour(std::uint32_t* dst, std::uint32_t src, int n) {
     const BlendTerms t = TermsOf(src);
     int i = 0;
 #if defined(SHOOTER_AVX2_BLEND)
-    if (kHasAvx2 && n >= 8) i = BlendColourAvx2(dst, t, n);
+    if (n >= 8 && HasAvx2()) i = BlendColourAvx2(dst, t, n);
 #endif
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
