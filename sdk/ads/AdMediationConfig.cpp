@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetFields.h"
 #include "engine/core/Log.h"
+#include "sdk/SdkFolder.h"
 
 #include <algorithm>
 
@@ -43,9 +44,8 @@ std::unique_ptr<AdMediationConfig> AdMediationConfig::FromJson(const nlohmann::j
 const AdMediationConfig& AdMediationConfig::Current() {
     // A file missing from the Sdk folder is said; a missing folder the content check at the start
     // has said already, for all of its files.
-    const bool folderMissing = Engine::Resources::ContentMissing(Engine::Resources::ContentRoot() + "/Sdk");
-    if (const auto* loaded = folderMissing ? Engine::Resources::Load<AdMediationConfig>(kResource)
-                                           : Engine::Resources::Require<AdMediationConfig>(kResource))
+    if (const auto* loaded = SdkFolderMissing() ? Engine::Resources::Load<AdMediationConfig>(kResource)
+                                                : Engine::Resources::Require<AdMediationConfig>(kResource))
         return *loaded;
     static const AdMediationConfig defaults;
     return defaults;

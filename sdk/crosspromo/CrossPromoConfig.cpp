@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetFields.h"
 #include "engine/core/Log.h"
+#include "sdk/SdkFolder.h"
 
 #include <algorithm>
 
@@ -30,9 +31,8 @@ std::unique_ptr<CrossPromoConfig> CrossPromoConfig::FromJson(const nlohmann::jso
 const CrossPromoConfig& CrossPromoConfig::Current() {
     // A file missing from the Sdk folder is said; a missing folder the content check at the start
     // has said already, for all of its files.
-    const bool folderMissing = Engine::Resources::ContentMissing(Engine::Resources::ContentRoot() + "/Sdk");
-    if (const auto* loaded = folderMissing ? Engine::Resources::Load<CrossPromoConfig>(kResource)
-                                           : Engine::Resources::Require<CrossPromoConfig>(kResource))
+    if (const auto* loaded = SdkFolderMissing() ? Engine::Resources::Load<CrossPromoConfig>(kResource)
+                                                : Engine::Resources::Require<CrossPromoConfig>(kResource))
         return *loaded;
     static const CrossPromoConfig defaults;
     return defaults;
