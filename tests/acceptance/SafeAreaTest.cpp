@@ -5,22 +5,37 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 using TestSupport::TempDir;
 
+namespace {
+
+// Runs the game headless with a simulated cut-out and a script; the exit code and the output.
+TestSupport::RunResult RunWithCutOut(const TempDir& data, const char* cutOut,
+                                     const std::vector<std::string>& window, const std::string& scriptText) {
+    const std::string script = data.File("script.txt");
+    std::ofstream(script) << scriptText;
+    std::vector<std::string> args{"--headless", "--data-dir", data.Path(), "--safe-area",
+                                  cutOut,       "--script",   script};
+    args.insert(args.end(), window.begin(), window.end());
+    return TestSupport::Run("shooter", args);
+}
+
+} // namespace
+
 TEST(SafeAreaOption, TheMenuAndTheHudFitTheCutOutInPixels) {
     TempDir data;
-    const std::string script = data.File("script.txt");
-    std::ofstream(script) << "wait 4\n"
-                             "expect-log New safe area applied to Menu: x=132, y=40, w=1698, h=1040 on full "
-                             "extents w=1920, h=1080\n"
-                             "tap Play\ntap Level1\ntap Start\nwait 1\n"
-                             "expect-log New safe area applied to HUD: x=132, y=40, w=1698, h=1040 on full "
-                             "extents w=1920, h=1080\n"
-                             "quit\n";
     const auto r =
-        TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--window", "1920x1080",
-                                     "--safe-area", "132,0,90,40", "--script", script});
+        RunWithCutOut(data, "132,0,90,40", {"--window", "1920x1080"},
+                      "wait 4\n"
+                      "expect-log New safe area applied to Menu: x=132, y=40, w=1698, h=1040 on full "
+                      "extents w=1920, h=1080\n"
+                      "tap Play\ntap Level1\ntap Start\nwait 1\n"
+                      "expect-log New safe area applied to HUD: x=132, y=40, w=1698, h=1040 on full "
+                      "extents w=1920, h=1080\n"
+                      "quit\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
 
@@ -38,14 +53,12 @@ TEST(SafeAreaOption, ABadCutOutIsRefusedWithItsForm) {
 // is said, and the menu has the whole window.
 TEST(SafeAreaOption, ACutOutThatLeavesNothingIsSaidAndNotApplied) {
     TempDir data;
-    const std::string script = data.File("script.txt");
-    std::ofstream(script) << "wait 4\n"
-                             "expect-log Screen: the cut-out 700,0,700,0 leaves nothing of the 1280x720 "
-                             "screen; the whole screen is used\n"
-                             "expect-log New safe area applied to Menu: x=0, y=0, w=1280, h=720\n"
-                             "tap Play\n"
-                             "quit\n";
-    const auto r = TestSupport::Run("shooter", {"--headless", "--data-dir", data.Path(), "--safe-area",
-                                                "700,0,700,0", "--script", script});
+    const auto r = RunWithCutOut(data, "700,0,700,0", {},
+                                 "wait 4\n"
+                                 "expect-log Screen: the cut-out 700,0,700,0 leaves nothing of the 1280x720 "
+                                 "screen; the whole screen is used\n"
+                                 "expect-log New safe area applied to Menu: x=0, y=0, w=1280, h=720\n"
+                                 "tap Play\n"
+                                 "quit\n");
     EXPECT_EQ(r.exitCode, 0) << r.output;
 }
