@@ -54,8 +54,10 @@ bool HasAsset(const std::string& path) {
     return std::filesystem::exists(Engine::Resources::ContentRoot() + "/" + path + ".json", ec);
 }
 
+// The level view's pictures are not optional (the fallbacks above are looked for first): one that
+// is not there is said, once.
 const Engine::Bitmap* SpritePicture(const std::string& path) {
-    return Engine::PictureCache::Of(Engine::Resources::Load<Engine::Sprite>(path));
+    return Engine::PictureCache::Of(Engine::Resources::Require<Engine::Sprite>(path));
 }
 
 } // namespace

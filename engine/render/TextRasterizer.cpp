@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -90,6 +91,7 @@ struct State {
     using Key = std::tuple<std::string, int, int, int, std::string>;
     std::map<Key, std::unique_ptr<Bitmap>> pictures;
     std::size_t cachedPixels = 0;
+    std::set<std::string> damagedFonts; // the content's fonts already said to be unreadable
 
     ~State() { Close(); }
     void Close() {
@@ -98,6 +100,7 @@ struct State {
         fonts.clear();
         pictures.clear();
         cachedPixels = 0;
+        damagedFonts.clear();
         if (initialised) Ttf().TTF_Quit();
         initialised = false;
     }
@@ -118,8 +121,16 @@ struct State {
         }
         auto& font = fonts[{name, size}];
         if (!font) {
-            for (const std::string& file : FontFiles(name))
-                if ((font = Ttf().TTF_OpenFont(file.c_str(), size))) break;
+            const std::vector<std::string> files = FontFiles(name);
+            for (std::size_t i = 0; i < files.size() && !font; ++i) {
+                font = Ttf().TTF_OpenFont(files[i].c_str(), size);
+                // The content's own copy is there but cannot be read (damaged, empty): said once,
+                // and the system's copy is looked for.
+                if (!font && i == 0 && !Resources::ContentMissing(files[0]) &&
+                    damagedFonts.insert(name).second)
+                    Log::Warning("Text: the font " + files[0] + " cannot be read (" + Ttf().SDL_GetError() +
+                                 "); the system's copy is used if there is one");
+            }
             if (!font) {
                 Log::Warning(
                     "Text: no DejaVu font in the content's Fonts folder or the system; texts are not drawn");

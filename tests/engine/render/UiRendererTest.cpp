@@ -17,6 +17,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 using Engine::Color;
 using Engine::GameObject;
 
@@ -313,4 +316,27 @@ TEST(TextRasterizerBounds, ALongTextGivesAPictureOfBoundedSize) {
     EXPECT_GT(three->height, one->height);
     EXPECT_LT(three->height, one->height * 3);
     Engine::TextRasterizer::Shutdown();
+}
+
+// A font in the content that cannot be read is said once, and the texts are drawn with the
+// system's copy.
+TEST(TextRasterizerFonts, ADamagedContentFontIsSaidOnceAndTheSystemsCopyIsUsed) {
+    if (!Engine::TextRasterizer::Available()) GTEST_SKIP() << "no font";
+    TestSupport::TempDir content;
+    std::filesystem::create_directories(content.File("Fonts"));
+    std::ofstream(content.File("Fonts/DejaVuSans-Bold.ttf")) << "not a font";
+    Engine::TextRasterizer::Shutdown();
+    Engine::Resources::SetContentRoot(content.Path());
+    Engine::ScopedLogCapture log;
+    for (int size : {20, 30})
+        EXPECT_NE(Engine::TextRasterizer::Render("PLAY", size, 0, Engine::TextAlignment::Left), nullptr)
+            << size;
+    const auto warnings = log->Texts(Engine::LogLevel::Warning);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind(
+                  "Text: the font " + content.File("Fonts/DejaVuSans-Bold.ttf") + " cannot be read (", 0),
+              0u)
+        << warnings[0];
+    Engine::TextRasterizer::Shutdown();
+    Engine::Resources::SetContentRoot(TestSupport::ContentDir());
 }
