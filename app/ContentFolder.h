@@ -23,12 +23,13 @@ inline bool IsContentFolder(const std::filesystem::path& folder) {
     return std::filesystem::is_regular_file(folder / SettingsFile, ec);
 }
 
-// The folder of the executable's own file, also when it was started through PATH or a symbolic
-// link: the name it was started by with its links resolved, else the kernel's record of it. That
-// record (/proc/self/exe) costs a start some 40 µs more to look up, as its process entry is made then.
-inline std::filesystem::path ExecutableFolder(const char* argv0) {
+// The places looked at, in order.
+inline std::vector<std::filesystem::path> Candidates(const char* argv0) {
     namespace fs = std::filesystem;
     std::error_code ec;
+    // The executable's own path, also when it was started through PATH or a symbolic link: the
+    // name it was started by with its links resolved, else the kernel's record of it. That record
+    // (/proc/self/exe) costs a start some 40 µs more to look up, as its process entry is made then.
     fs::path exe;
 #ifdef __linux__
     if (const auto* started = reinterpret_cast<const char*>(::getauxval(AT_EXECFN)))
@@ -36,28 +37,14 @@ inline std::filesystem::path ExecutableFolder(const char* argv0) {
 #endif
     if (exe.empty()) exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec) exe = fs::weakly_canonical(fs::path(argv0), ec);
-    return exe.parent_path();
+    const fs::path folder = exe.parent_path();
+    return {folder / "content", (folder / InstalledPath).lexically_normal()};
 }
 
-inline std::filesystem::path BesideExecutable(const std::filesystem::path& folder) {
-    return folder / "content";
-}
-inline std::filesystem::path Installed(const std::filesystem::path& folder) {
-    return (folder / InstalledPath).lexically_normal();
-}
-
-// The places looked at, in order.
-inline std::vector<std::filesystem::path> Candidates(const char* argv0) {
-    const auto folder = ExecutableFolder(argv0);
-    return {BesideExecutable(folder), Installed(folder)};
-}
-
-// The first candidate that is a content folder; empty when there is none. The installed place is
-// only worked out when the one beside the executable is not a content folder.
+// The first candidate that is a content folder; empty when there is none.
 inline std::string Find(const char* argv0) {
-    const auto folder = ExecutableFolder(argv0);
-    if (const auto beside = BesideExecutable(folder); IsContentFolder(beside)) return beside.string();
-    if (const auto installed = Installed(folder); IsContentFolder(installed)) return installed.string();
+    for (const auto& candidate : Candidates(argv0))
+        if (IsContentFolder(candidate)) return candidate.string();
     return {};
 }
 
