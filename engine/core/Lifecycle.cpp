@@ -209,12 +209,7 @@ void ObjectTree::TearDown(GameObject& object) {
 }
 
 void ObjectTree::DestroyImmediate(Object* target) {
-    if (!target) return;
-    if (!target->IsAlive()) {
-        // Harmless, but usually a sign that two owners think they own the same object.
-        Log::Warning("Destroying " + target->Name() + " again; it is already destroyed", target);
-        return;
-    }
+    if (!target || AlreadyDestroyed(*target)) return;
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         if (object->dying_) return; // already on its way out (destroyed from its own OnDestroy)
         TearDown(*object);

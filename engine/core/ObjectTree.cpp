@@ -82,12 +82,15 @@ GameObject* ObjectTree::FindObject(std::string_view path) const {
     return nullptr;
 }
 
+bool ObjectTree::AlreadyDestroyed(Object& target) {
+    if (target.IsAlive()) return false;
+    // Harmless, but usually a sign that two owners think they own the same object.
+    Log::Warning("Destroying " + target.Name() + " again; it is already destroyed", &target);
+    return true;
+}
+
 void ObjectTree::Destroy(Object* target) {
-    if (!target) return;
-    if (!target->IsAlive()) {
-        Log::Warning("Destroying " + target->Name() + " again; it is already destroyed", target);
-        return;
-    }
+    if (!target || AlreadyDestroyed(*target)) return;
     // Asked twice in one frame: the first request stands.
     if (auto* object = dynamic_cast<GameObject*>(target)) {
         if (object->destroyQueued_ || object->dying_) return;

@@ -76,6 +76,8 @@ private:
     void Release(GameObject& object); // detaches and frees
     static void CallEntry(Component& component, const char* entry, void (Component::*method)());
     static bool AwaitsDestruction(const Component& component);
+    // True, with a warning, for an object destroyed before: a second destruction does nothing.
+    static bool AlreadyDestroyed(Object& target);
 
     World& world_;
     Scheduler& scheduler_;
