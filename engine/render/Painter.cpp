@@ -447,6 +447,21 @@ struct AxisSampling {
     }
 };
 
+// The pixels whose centres `rect` covers under `map`, wherever they are (a pixel is covered when
+// its centre is).
+PixelRect Covered(const Affine2& map, const Rect& rect) {
+    const Vector2 corners[4] = {map.Apply({rect.x, rect.y}), map.Apply({rect.x + rect.width, rect.y}),
+                                map.Apply({rect.x, rect.y + rect.height}),
+                                map.Apply({rect.x + rect.width, rect.y + rect.height})};
+    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
+    for (const auto& p : corners) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const auto lo = [](float v) { return static_cast<int>(std::ceil(std::clamp(v - 0.5f, -1e6f, 1e6f))); };
+    return {lo(minX), lo(minY), lo(maxX), lo(maxY)};
+}
+
 } // namespace
 
 PixelRect PixelRect::Intersect(const PixelRect& o) const {
@@ -477,28 +492,16 @@ PixelRect Painter::Bounds(const Affine2& map, const Rect& rect) const {
 }
 
 PixelRect Painter::Cover(const Affine2& map, const Rect& rect) const {
-    const Vector2 corners[4] = {map.Apply({rect.x, rect.y}), map.Apply({rect.x + rect.width, rect.y}),
-                                map.Apply({rect.x, rect.y + rect.height}),
-                                map.Apply({rect.x + rect.width, rect.y + rect.height})};
-    float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
-    for (const auto& p : corners) {
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
-    // Pixel centres inside the rectangle: a pixel is covered when its centre is.
-    const auto lo = [](float v) { return static_cast<int>(std::ceil(std::clamp(v - 0.5f, -1e6f, 1e6f))); };
-    const PixelRect r{lo(minX), lo(minY), lo(maxX), lo(maxY)};
-    return r.Intersect({0, 0, target_.width, target_.height});
+    return Covered(map, rect).Intersect({0, 0, target_.width, target_.height});
 }
 
 bool Painter::SampleAxis(const Affine2& map, const Rect& rect, const Bitmap& picture,
                          AxisSamples& out) const {
     if (!map.AxisAligned() || rect.width <= 0 || rect.height <= 0 || picture.Empty()) return false;
-    const Vector2 p = map.Apply({rect.x, rect.y}), q = map.Apply({rect.x + rect.width, rect.y + rect.height});
-    const auto lo = [](float v) { return static_cast<int>(std::ceil(std::clamp(v - 0.5f, -1e6f, 1e6f))); };
-    out.x0 = lo(std::min(p.x, q.x));
-    out.y0 = lo(std::min(p.y, q.y));
-    const int x1 = lo(std::max(p.x, q.x)), y1 = lo(std::max(p.y, q.y));
+    const PixelRect covered = Covered(map, rect);
+    out.x0 = covered.x0;
+    out.y0 = covered.y0;
+    const int x1 = covered.x1, y1 = covered.y1;
     const AxisSampling sampling(map, rect, picture);
     out.columns.resize(static_cast<std::size_t>(std::max(0, x1 - out.x0)));
     for (std::size_t i = 0; i < out.columns.size(); ++i)
