@@ -42,11 +42,7 @@ std::unique_ptr<AdMediationConfig> AdMediationConfig::FromJson(const nlohmann::j
 }
 
 const AdMediationConfig& AdMediationConfig::Current() {
-    // A file missing from the Sdk folder is said; a missing folder the content check at the start
-    // has said already, for all of its files.
-    if (const auto* loaded = SdkFolderMissing() ? Engine::Resources::Load<AdMediationConfig>(kResource)
-                                                : Engine::Resources::Require<AdMediationConfig>(kResource))
-        return *loaded;
+    if (const auto* loaded = SdkSettings<AdMediationConfig>(kResource)) return *loaded;
     static const AdMediationConfig defaults;
     return defaults;
 }

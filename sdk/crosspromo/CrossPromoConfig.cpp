@@ -29,11 +29,7 @@ std::unique_ptr<CrossPromoConfig> CrossPromoConfig::FromJson(const nlohmann::jso
 }
 
 const CrossPromoConfig& CrossPromoConfig::Current() {
-    // A file missing from the Sdk folder is said; a missing folder the content check at the start
-    // has said already, for all of its files.
-    if (const auto* loaded = SdkFolderMissing() ? Engine::Resources::Load<CrossPromoConfig>(kResource)
-                                                : Engine::Resources::Require<CrossPromoConfig>(kResource))
-        return *loaded;
+    if (const auto* loaded = SdkSettings<CrossPromoConfig>(kResource)) return *loaded;
     static const CrossPromoConfig defaults;
     return defaults;
 }
