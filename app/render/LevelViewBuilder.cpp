@@ -1,5 +1,6 @@
 #include "app/render/LevelViewBuilder.h"
 
+#include "engine/core/Resources.h"
 #include "engine/math/Angle.h"
 #include "engine/render/PictureCache.h"
 #include "engine/ui/Sprite.h"
@@ -11,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 
 namespace {
 
@@ -49,10 +49,9 @@ float Toward(float value, float target, float rate, float dt) {
     return value < target ? std::min(target, value + step) : std::max(target, value - step);
 }
 
-bool HasAsset(const std::string& path) {
-    std::error_code ec;
-    return std::filesystem::exists(Engine::Resources::ContentRoot() + "/" + path + ".json", ec);
-}
+// Whether the content has a usable picture asset at `path`: asked of the resources, so that a
+// phone's asset reader is asked too, and silently, since a fallback follows.
+bool HasAsset(const std::string& path) { return Engine::Resources::Load<Engine::Sprite>(path) != nullptr; }
 
 // The level view's pictures are not optional (the fallbacks above are looked for first): one that
 // is not there is said, once.
