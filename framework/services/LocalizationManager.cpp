@@ -44,10 +44,27 @@ void LocalizationManager::OnDestroy() {
 void LocalizationManager::OnStart() {
     if (!settings)
         if (auto* logo = GetComponentInParent<LogoSceneManager>()) settings = logo->settings();
-    // Loaded here rather than a frame later: the menu may follow the bootstrap at once, and its
-    // labels read the table once, when they start.
-    if (settings && settings->LoadLocalizationManager && !localizationFile().empty())
-        LoadLocalizedText(localizationFile(), ChosenLanguage());
+    if (settings && settings->LoadLocalizationManager && !localizationFile().empty()) {
+        startLoadWaiting = true;
+        StartRoutine(StartLoadAfterAFrame());
+    }
+}
+
+Engine::Routine LocalizationManager::StartLoadAfterAFrame() {
+    co_await Engine::NextFrame{};
+    BeginStartLoad();
+}
+
+void LocalizationManager::BeginStartLoad() {
+    if (!startLoadWaiting) return;
+    startLoadWaiting = false;
+    LoadLocalizedText(localizationFile(), ChosenLanguage());
+}
+
+LocalizationManager* LocalizationManager::Serving() {
+    LocalizationManager* manager = instance();
+    if (manager) manager->BeginStartLoad();
+    return manager;
 }
 
 const std::string& LocalizationManager::localizationFile() const {
@@ -61,6 +78,7 @@ const std::vector<LocalizedFont>& LocalizationManager::localizedFonts() const {
 }
 
 void LocalizationManager::LoadLocalizedText(const std::string& fileName, const std::string& language) {
+    startLoadWaiting = false;
     // The routine runs at once up to its first wait, so the table is emptied before this returns.
     StartRoutine(AsyncLoadLocalizedText(fileName, language));
 }
@@ -138,7 +156,7 @@ void LocalizationManager::CutLongTexts() {
 }
 
 std::string LocalizationManager::GetLocalizedValue(const std::string& key) {
-    const LocalizationManager* manager = instance();
+    const LocalizationManager* manager = Serving();
     if (!manager || !manager->isReady) return {};
     const auto it = manager->localizedText.find(key);
     if (it != manager->localizedText.end()) return it->second;
@@ -146,14 +164,14 @@ std::string LocalizationManager::GetLocalizedValue(const std::string& key) {
 }
 
 std::string LocalizationManager::GetLocalizedValueOr(const std::string& key, const std::string& fallback) {
-    const LocalizationManager* manager = instance();
+    const LocalizationManager* manager = Serving();
     if (!manager || !manager->isReady) return fallback;
     const auto it = manager->localizedText.find(key);
     return it != manager->localizedText.end() ? it->second : fallback;
 }
 
 std::string LocalizationManager::GetLocalizedFont() {
-    const LocalizationManager* manager = instance();
+    const LocalizationManager* manager = Serving();
     if (!manager || !manager->isReady) return {};
     for (const LocalizedFont& entry : manager->localizedFonts())
         if (entry.language == manager->localizationLanguage()) return entry.font;

@@ -3,10 +3,11 @@
 // folder. Lookups are static and synchronous; a load runs as a routine and, until it has finished,
 // every lookup yields empty text. Labels take their text through LocalizedText.
 //
-// When the module is switched on in the settings, the manager loads the settings' file at start,
-// in the player's chosen language (kept in the engine's store) or else the settings' language, so
-// that the table is ready before the first menu's labels start. SwitchLanguage keeps a new choice
-// and reloads.
+// When the module is switched on in the settings, the manager loads the settings' file in the
+// player's chosen language (kept in the engine's store) or else the settings' language: a frame
+// after it starts, or at the first lookup before that, whichever comes first. The first frame is
+// not held up by the parse, and a label that starts before it still finds its text. SwitchLanguage
+// keeps a new choice and reloads.
 #include "engine/core/Component.h"
 #include "engine/core/Routine.h"
 #include "framework/core/OrselSettings.h"
@@ -33,7 +34,8 @@ public:
 
     static LocalizationManager* instance();
 
-    // Starts loading "<streaming assets>/<fileName>.json" in `language`; returns at once.
+    // Starts loading "<streaming assets>/<fileName>.json" in `language`; returns at once. It takes
+    // the place of the start's load when that has not begun.
     void LoadLocalizedText(const std::string& fileName, const std::string& language);
     // The text for `key`: empty without a ready manager; "Localized text not found [key]" for a
     // key that the table lacks.
@@ -43,7 +45,11 @@ public:
     static std::string GetLocalizedValueOr(const std::string& key, const std::string& fallback);
     // The font of the settings' language; empty (none) without a ready manager or a match.
     static std::string GetLocalizedFont();
-    bool IsReady() const { return isReady; }
+    // Takes the start's load first when it has not begun, as the lookups do.
+    bool IsReady() {
+        BeginStartLoad();
+        return isReady;
+    }
 
     const std::string& localizationFile() const;
     const std::string& localizationLanguage() const;
@@ -61,6 +67,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // The live manager, its start's load begun if it was still waiting.
+    static LocalizationManager* Serving();
+    void BeginStartLoad();
+    Engine::Routine StartLoadAfterAFrame();
     Engine::Routine AsyncLoadLocalizedText(std::string fileName, std::string language);
     // Maps the text onto the table; false (with an error line) when it cannot.
     bool TakeTable(const std::string& text, const std::string& language);
@@ -69,6 +79,7 @@ private:
 
     LocalizedTextTable localizedText;
     bool isReady = false;
+    bool startLoadWaiting = false;
 };
 
 } // namespace Orsel

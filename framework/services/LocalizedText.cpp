@@ -14,7 +14,7 @@ void LocalizedText::OnStart() {
     }
     // Without a table (a damaged or missing file, or one still loading) the label keeps its
     // authored text: an empty text on every button would leave the player nothing to read.
-    const LocalizationManager* manager = LocalizationManager::instance();
+    LocalizationManager* manager = LocalizationManager::instance();
     if (!key.empty() && manager && manager->IsReady())
         label->text = LocalizationManager::GetLocalizedValue(key);
     if (std::string font = LocalizationManager::GetLocalizedFont(); !font.empty())

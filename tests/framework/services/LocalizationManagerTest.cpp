@@ -247,6 +247,28 @@ TEST_F(LocalizationTest, LoadsAtStartInThePlayersChoiceThatASwitchKeeps) {
     EXPECT_EQ(LocalizationManager::ChosenLanguage(), "Spanish");
 }
 
+// The start's load waits a frame, so that the first frame is not held up by the parse, unless a
+// lookup comes first: a label that starts at once still finds its text.
+TEST_F(LocalizationTest, TheStartsLoadWaitsAFrameUnlessALookupComesFirst) {
+    WriteTable("Strings", kPlayTable);
+    settings.LoadLocalizationManager = true;
+    settings.localizationFile = "Strings";
+    settings.localizationLanguage = "Spanish";
+    Manager();
+    EXPECT_EQ(manager->EntryCount(), 0u) << "loaded in the first frame";
+    fx.Frames(1);
+    EXPECT_EQ(manager->EntryCount(), 1u) << "not loaded a frame after the start";
+
+    fx.world().Destroy(&manager->gameObject());
+    manager = nullptr;
+    fx.Frames(1);
+    Manager();
+    ASSERT_EQ(manager->EntryCount(), 0u);
+    EXPECT_EQ(LocalizationManager::GetLocalizedValue("PLAY"), "Jugar");
+    fx.Frames(1);
+    EXPECT_EQ(fx.log->Texts(Engine::LogLevel::Info).size(), 2u) << "the table was loaded again";
+}
+
 // A text beyond the reader's limit is cut there, never inside a character, and said; the other
 // texts stay whole.
 TEST_F(LocalizationTest, TextsLongerThanTheLimitAreCutWithAWarning) {
