@@ -137,8 +137,10 @@ private:
             break;
         }
         if (field) {
+            // Copied rather than moved: the parser then keeps its buffer's room for the next
+            // string instead of growing a new one character by character.
             if (kind == Kind::String)
-                *field = std::move(*text);
+                field->assign(*text);
             else
                 field->clear();
             if (kind == Kind::Object || kind == Kind::Array) skipping_ = 1;
