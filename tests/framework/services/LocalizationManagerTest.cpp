@@ -49,6 +49,14 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
+    // A manager started with the module switched on, the table "Strings" and `language` set.
+    void LoadingAtStart(const std::string& language) {
+        WriteTable("Strings", kPlayTable);
+        settings.LoadLocalizationManager = true;
+        settings.localizationFile = "Strings";
+        settings.localizationLanguage = language;
+        Manager();
+    }
     LocalizationManager& Loaded(const std::string& text, const std::string& language) {
         WriteTable("Table", text);
         Manager().LoadLocalizedText("Table", language);
@@ -232,11 +240,7 @@ TEST_F(LocalizationTest, ALabelThatStartsWithoutAReadyTableKeepsItsAuthoredText)
 }
 
 TEST_F(LocalizationTest, LoadsAtStartInThePlayersChoiceThatASwitchKeeps) {
-    WriteTable("Strings", kPlayTable);
-    settings.LoadLocalizationManager = true;
-    settings.localizationFile = "Strings";
-    settings.localizationLanguage = "French";
-    Manager();
+    LoadingAtStart("French");
     ASSERT_TRUE(manager->IsReady());
     EXPECT_EQ(LocalizationManager::GetLocalizedValue("PLAY"), "Play");
     EXPECT_EQ(LocalizationManager::ChosenLanguage(), "French");
@@ -250,11 +254,7 @@ TEST_F(LocalizationTest, LoadsAtStartInThePlayersChoiceThatASwitchKeeps) {
 // The start's load waits a frame, so that the first frame is not held up by the parse, unless a
 // lookup comes first: a label that starts at once still finds its text.
 TEST_F(LocalizationTest, TheStartsLoadWaitsAFrameUnlessALookupComesFirst) {
-    WriteTable("Strings", kPlayTable);
-    settings.LoadLocalizationManager = true;
-    settings.localizationFile = "Strings";
-    settings.localizationLanguage = "Spanish";
-    Manager();
+    LoadingAtStart("Spanish");
     EXPECT_EQ(manager->EntryCount(), 0u) << "loaded in the first frame";
     fx.Frames(1);
     EXPECT_EQ(manager->EntryCount(), 1u) << "not loaded a frame after the start";
