@@ -140,7 +140,11 @@ TEST(Boot, AGameStartedThroughALinkFindsTheContentBesideItself) {
     const std::string link = links.File("shooter");
     std::filesystem::create_symlink(TestSupport::BinaryPath("shooter"), link);
     const auto direct = TestSupport::Run("shooter", {"--help"});
-    const auto linked = TestSupport::RunCommand({link, "--help"});
+    // Behind the same emulator as the build's own programs, when they run under one.
+    std::vector<std::string> command = TestSupport::ExecutableCommand("shooter");
+    command.back() = link;
+    command.push_back("--help");
+    const auto linked = TestSupport::RunCommand(command);
     ASSERT_EQ(linked.exitCode, 0) << linked.output;
     EXPECT_TRUE(TestSupport::Has(linked.output, "/content)")) << linked.output;
     EXPECT_EQ(linked.output, direct.output);
