@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -84,6 +85,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (error.empty() || !table.items.empty()) std::abort();
         return 0;
     }
+    // Read for one language: the same records, less the translations in the others.
+    Orsel::LocalizationData spanish;
+    const std::string language = "Spanish";
+    if (!Orsel::LocalizationData::Parse(text, spanish, error, &language)) std::abort();
+    Orsel::LocalizationData onlySpanish = table;
+    for (Orsel::LocalizationItem& item : onlySpanish.items)
+        std::erase_if(item.localized_values, [&](const auto& t) { return t.language != language; });
+    if (!Same(spanish, onlySpanish)) std::abort();
     const Orsel::LocalizationData copy = table;
     Orsel::LocalizedTextTable served;
     std::string duplicate;

@@ -16,9 +16,11 @@ using nlohmann::json;
 // document read: a missing or null member is empty, a member of another type fails the mapping,
 // other members are skipped whole, and of two members with one name the later counts, also when
 // the earlier one was of a wrong type (so a member's type is judged when its object ends).
+// A translation is read into the reader's own buffers and kept when its object ends, and then only
+// when it is in the language asked for, if one is.
 class TableReader : public nlohmann::json_sax<json> {
 public:
-    explicit TableReader(LocalizationData& data) : data_(data) {}
+    TableReader(LocalizationData& data, const std::string* onlyLanguage) : data_(data), only_(onlyLanguage) {}
     const std::string& error() const { return error_; }
 
     bool null() override { return Value(Kind::Null, {}); }
@@ -38,7 +40,8 @@ public:
             data_.items.emplace_back();
             return Enter(Where::Item);
         case Where::Values:
-            data_.items.back().localized_values.emplace_back();
+            translation_.language.clear();
+            translation_.value.clear();
             return Enter(Where::Value);
         default:
             return Member(Kind::Object);
@@ -81,6 +84,8 @@ private:
         }
         if (stack_.empty()) return true;
         if (!stack_.back().wrong.empty()) return Fail(stack_.back().wrong.front().second);
+        if (stack_.back().where == Where::Value && (!only_ || translation_.language == *only_))
+            data_.items.back().localized_values.push_back(translation_);
         stack_.pop_back();
         return true;
     }
@@ -127,12 +132,10 @@ private:
             isList = key_ == "localized_values";
             break;
         }
-        case Where::Value: {
-            LanguageItem& value = data_.items.back().localized_values.back();
-            if (key_ == "language") field = &value.language;
-            if (key_ == "value") field = &value.value;
+        case Where::Value:
+            if (key_ == "language") field = &translation_.language;
+            if (key_ == "value") field = &translation_.value;
             break;
-        }
         default:
             break;
         }
@@ -164,6 +167,8 @@ private:
     }
 
     LocalizationData& data_;
+    const std::string* only_;
+    LanguageItem translation_; // the one being read
     std::vector<Frame> stack_;
     std::string key_;
     std::size_t skipping_ = 0; // depth inside a member that is not read
@@ -172,9 +177,10 @@ private:
 
 } // namespace
 
-bool LocalizationData::Parse(std::string_view text, LocalizationData& data, std::string& error) {
+bool LocalizationData::Parse(std::string_view text, LocalizationData& data, std::string& error,
+                             const std::string* onlyLanguage) {
     data = {};
-    TableReader reader(data);
+    TableReader reader(data, onlyLanguage);
     if (!json::sax_parse(text, &reader)) {
         error = reader.error().empty() ? "the text is not JSON" : reader.error();
         data = {};

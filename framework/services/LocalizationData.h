@@ -27,8 +27,10 @@ struct LocalizationData {
     std::vector<LocalizationItem> items;
 
     // Maps JSON text onto the records. On text that is not JSON, or a member of the wrong type,
-    // returns false and says why in `error`.
-    static bool Parse(std::string_view text, LocalizationData& data, std::string& error);
+    // returns false and says why in `error`. With `onlyLanguage`, the translations in other
+    // languages are checked but not kept: all that a table of one language needs.
+    static bool Parse(std::string_view text, LocalizationData& data, std::string& error,
+                      const std::string* onlyLanguage = nullptr);
 };
 
 using LocalizedTextTable = std::unordered_map<std::string, std::string>;

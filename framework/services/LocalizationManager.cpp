@@ -113,7 +113,7 @@ Engine::Routine LocalizationManager::AsyncLoadLocalizedText(std::string fileName
 bool LocalizationManager::TakeTable(const std::string& text, const std::string& language) {
     LocalizationData data;
     std::string error;
-    if (!LocalizationData::Parse(text, data, error)) {
+    if (!LocalizationData::Parse(text, data, error, &language)) {
         Engine::Log::Error("LocalizationManager: the table cannot be read: " + error, this);
         return false;
     }
