@@ -1,7 +1,6 @@
 #include "app/render/FrameRenderer.h"
 
-#include "app/render/PoolParts.h"
-
+#include "engine/core/UsableCpus.h"
 #include "engine/core/World.h"
 #include "engine/render/Painter.h"
 #include "engine/render/PictureCache.h"
@@ -35,21 +34,23 @@ FrameRenderer::CanvasArea FrameRenderer::CanvasAreaOf(const Engine::Bitmap& fram
 
 void FrameRenderer::Advance(const Engine::World& world) { levelView_.Build(world.deltaTime(), view_); }
 void FrameRenderer::SetColumnWorkers(unsigned workers) {
-    if (workers <= 1) {
-        firstPerson_.SetPartRunner(nullptr, 1);
-        return;
-    }
-    // Many more bands than workers: a worker the system wakes late finds the calling thread has
-    // taken its share, and the frame waits at most for one small band at its end.
-    const int helpers = static_cast<int>(workers) - 1;
-    firstPerson_.SetPartRunner(
-        [helpers](int parts, const std::function<void(int)>& work) { RunPartsOnPool(parts, helpers, work); },
-        static_cast<int>(workers) * 8);
+    // Threads beyond the CPUs would only take turns with the calling thread.
+    const int threads = static_cast<int>(std::min(workers, Engine::UsableCpuCount()));
+    firstPerson_.SetPartRunner(nullptr, 1);
+    crew_.reset();
+    if (threads <= 1) return;
+    crew_ = std::make_unique<PartCrew>(threads - 1);
+    // Two bands a thread: a thread that the system wakes late finds the others have taken its
+    // share, and the frame waits at most for one band at its end. More and narrower bands cost
+    // more than they balance: each writes a few pixels of every row.
+    firstPerson_.SetPartRunner(crew_.get(), threads * 2);
 }
 
 void FrameRenderer::Render(const Engine::World& world, Engine::Bitmap& frame) {
     // No time passes in a draw: the view only takes in what the level shows now.
     const bool level = levelView_.Build(0, view_);
+    // The helpers' wake-up passes while the view is prepared.
+    if (level && crew_) crew_->Wake();
     if (level) DrawLevel(frame);
     Engine::Painter painter(frame);
     // The menus' background: the painter leaves it out under a full-screen picture that hides it.

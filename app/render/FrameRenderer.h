@@ -3,9 +3,11 @@
 // canvas on top, both in the canvas's rectangle (with bars beside it at shapes the canvas does not
 // follow). Both hosts draw through it, so a headless screenshot shows what the window shows.
 #include "app/render/LevelViewBuilder.h"
+#include "app/render/PartCrew.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/FirstPersonRenderer.h"
 
+#include <memory>
 #include <string>
 
 namespace Engine {
@@ -14,8 +16,9 @@ class World;
 
 class FrameRenderer {
 public:
-    // Draws the level view's columns in `workers` bands on the thread pool and the calling thread
-    // (0 or 1: all on the calling thread, the default). The picture is the same either way.
+    // Draws the level view's columns on `workers` threads: the calling thread and helpers of the
+    // renderer's own, no more of them than the process has CPUs (0 or 1: all on the calling
+    // thread, the default). The picture is the same either way.
     void SetColumnWorkers(unsigned workers);
     // After every frame of the world, drawn or not: the view's animations (the weapon's raise and
     // recoil, the flashes of a hit) move on with the game's frame clock, so a frame drawn for a
@@ -46,4 +49,5 @@ private:
     LevelViewBuilder levelView_;
     Engine::FirstPersonView view_;
     Engine::FirstPersonRenderer firstPerson_;
+    std::unique_ptr<PartCrew> crew_; // none: one thread
 };

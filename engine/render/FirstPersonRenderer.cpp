@@ -97,14 +97,26 @@ void FirstPersonRenderer::Prepare(const FirstPersonView& view, const Bitmap& tar
     right_ = {std::cos(yaw), -std::sin(yaw)};
     tanHalf_ = std::tan(std::clamp(view.fieldOfView, 20.0f, 150.0f) * kDegreesToRadians / 2);
     focal_ = static_cast<float>(target.width) / 2 / tanHalf_;
-    depth_.assign(static_cast<std::size_t>(target.width), 1e30f);
+    // Sized here, filled by the bands.
+    depth_.resize(static_cast<std::size_t>(target.width));
+    columns_.resize(static_cast<std::size_t>(target.width));
+    // Strips of 16 columns, one 64-byte line of pixels per row, follow the lines in memory where
+    // every row starts at the same place in a line, so that bands of whole strips on different
+    // threads never write into one line (with a first, narrower strip before the first whole
+    // line). Rows of other widths start anywhere in a line: strips from the left edge then.
+    const auto address = reinterpret_cast<std::uintptr_t>(target.pixels.data());
+    stripOffset_ =
+        target.width % kStripColumns == 0 && address % 4 == 0 ? static_cast<int>(address % 64 / 4) : 0;
+    stripWalls_.resize(static_cast<std::size_t>(StripOf(target.width - 1) + 1));
+    // Made before any band may look for it.
+    blankTexture_ = &TextureOf(nullptr);
     wallTextures_.clear();
     for (const Bitmap* picture : view.wallPictures)
         wallTextures_.push_back(&TextureOf(picture));
 }
 
-void FirstPersonRenderer::SetPartRunner(PartRunner runner, int parts) {
-    runner_ = std::move(runner);
+void FirstPersonRenderer::SetPartRunner(PartRunner* runner, int parts) {
+    runner_ = runner;
     parts_ = std::max(1, parts);
 }
 
@@ -112,24 +124,24 @@ void FirstPersonRenderer::Draw(const FirstPersonView& view, Bitmap& target) {
     if (target.Empty()) return;
     Prepare(view, target);
     ShadeRows(view, target);
-    CastColumns(view, target);
     SortBillboards(view);
-    // Bands of whole 16-column strips, so that no two threads write into one line of pixels.
-    const int strips = (target.width + 15) / 16;
+    const int strips = StripOf(target.width - 1) + 1;
     const int parts = runner_ ? std::min(parts_, strips) : 1;
     if (parts <= 1) {
         DrawBand(view, target, 0, target.width);
         return;
     }
-    runner_(parts, [&](int part) {
-        const int begin = std::min(target.width, strips * part / parts * 16);
-        const int end = std::min(target.width, strips * (part + 1) / parts * 16);
+    const auto band = [&](int part) {
+        const int begin = StripBegin(strips * part / parts, target.width);
+        const int end = StripBegin(strips * (part + 1) / parts, target.width);
         DrawBand(view, target, begin, end);
-    });
+    };
+    runner_->Run(parts, band);
 }
 
-void FirstPersonRenderer::DrawBand(const FirstPersonView& view, Bitmap& target, int begin, int end) const {
+void FirstPersonRenderer::DrawBand(const FirstPersonView& view, Bitmap& target, int begin, int end) {
     if (end <= begin) return;
+    CastColumns(view, target, begin, end);
     ComposeColumns(target, begin, end);
     DrawBillboards(view, target, begin, end);
     DrawWeapon(view, target, begin, end);
@@ -153,21 +165,29 @@ void FirstPersonRenderer::ShadeRows(const FirstPersonView& view, const Bitmap& t
     }
 }
 
-void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) const {
+int FirstPersonRenderer::StripBegin(int strip, int width) const {
+    return std::clamp(strip * kStripColumns - stripOffset_, 0, width);
+}
+
+void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) {
     // Strips of 16 columns, one 64-byte line of pixels per row. The rows above and below every
     // wall of a strip are filled row by row across all the strips they cross, in long runs of
     // the wide fill; between them, in bands of rows whose lines stay in the first-level cache,
     // each column is written down once, background, wall, background, its wall read in order
     // from the picture's column.
-    constexpr int kStrip = 16, kBand = 32;
+    constexpr int kStrip = kStripColumns, kBand = 32;
     const int w = target.width, h = target.height;
     const std::ptrdiff_t stride = w;
     const std::uint32_t* colours = rowColours_.data();
-    thread_local std::vector<std::pair<int, int>> walls; // per strip: the rows some wall covers
-    walls.clear();
+    const int first = StripOf(begin); // the band's strips: [first, first + strips)
+    std::pair<int, int>* walls = stripWalls_.data() + first;
+    const auto strips = static_cast<std::size_t>(StripOf(end - 1) + 1 - first);
+    const auto stripBegin = [&](std::size_t strip) {
+        return std::clamp(StripBegin(first + static_cast<int>(strip), w), begin, end);
+    };
     int top = h, bottom = 0; // the rows some wall covers in any strip
-    for (int x0 = begin; x0 < end; x0 += kStrip) {
-        const int x1 = std::min(end, x0 + kStrip);
+    for (std::size_t strip = 0; strip < strips; ++strip) {
+        const int x0 = stripBegin(strip), x1 = stripBegin(strip + 1);
         int lo = h, hi = 0;
         for (int x = x0; x < x1; ++x) {
             const Column& c = columns_[static_cast<std::size_t>(x)];
@@ -176,7 +196,7 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
             hi = std::max(hi, c.y1);
         }
         if (hi <= lo) lo = hi = h;
-        walls.emplace_back(lo, hi);
+        walls[strip] = {lo, hi};
         top = std::min(top, lo);
         bottom = std::max(bottom, hi);
     }
@@ -186,22 +206,21 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
             FillRow(row + begin, end - begin, colours[y]);
             continue;
         }
-        for (std::size_t s = 0; s < walls.size();) {
+        for (std::size_t s = 0; s < strips;) {
             if (y >= walls[s].first && y < walls[s].second) {
                 ++s;
                 continue;
             }
-            const std::size_t first = s;
-            while (s < walls.size() && !(y >= walls[s].first && y < walls[s].second))
+            const std::size_t open = s;
+            while (s < strips && !(y >= walls[s].first && y < walls[s].second))
                 ++s;
-            const int x0 = begin + static_cast<int>(first) * kStrip;
-            const int x1 = std::min(end, begin + static_cast<int>(s) * kStrip);
+            const int x0 = stripBegin(open), x1 = stripBegin(s);
             FillRow(row + x0, x1 - x0, colours[y]);
         }
     }
-    for (int x0 = begin, strip = 0; x0 < end; x0 += kStrip, ++strip) {
-        const int x1 = std::min(end, x0 + kStrip);
-        const auto [lo, hi] = walls[static_cast<std::size_t>(strip)];
+    for (std::size_t strip = 0; strip < strips; ++strip) {
+        const int x0 = stripBegin(strip), x1 = stripBegin(strip + 1);
+        const auto [lo, hi] = walls[strip];
         if (hi <= lo) continue;
         // A column's picture column is shaded once here, in vector steps (at most kShadedRows
         // texels), and its rows then only copy, unless the wall shows too few of its texels on
@@ -263,9 +282,10 @@ void FirstPersonRenderer::ComposeColumns(Bitmap& target, int begin, int end) con
     }
 }
 
-void FirstPersonRenderer::CastColumns(const FirstPersonView& view, const Bitmap& target) {
+void FirstPersonRenderer::CastColumns(const FirstPersonView& view, const Bitmap& target, int begin, int end) {
     const int w = target.width, h = target.height;
-    columns_.assign(static_cast<std::size_t>(w), Column{});
+    std::fill(columns_.begin() + begin, columns_.begin() + end, Column{});
+    std::fill(depth_.begin() + begin, depth_.begin() + end, 1e30f);
     if (view.gridWidth <= 0 || view.gridHeight <= 0 || view.cellSize <= 0) return;
     const float horizon = static_cast<float>(h) / 2;
     const float cell = view.cellSize;
@@ -273,7 +293,7 @@ void FirstPersonRenderer::CastColumns(const FirstPersonView& view, const Bitmap&
     const int startX = static_cast<int>(std::floor(px)), startZ = static_cast<int>(std::floor(pz));
     // A ray that never meets a wall (an open map edge) still stops: the grid's outside is wall.
     const int maxSteps = (view.gridWidth + view.gridHeight) * 2 + 4;
-    for (int col = 0; col < w; ++col) {
+    for (int col = begin; col < end; ++col) {
         const float camera = (2 * (static_cast<float>(col) + 0.5f) / static_cast<float>(w) - 1) * tanHalf_;
         const float dx = forward_.x + right_.x * camera, dz = forward_.y + right_.y * camera;
         const float deltaX = dx == 0 ? 1e30f : std::abs(1 / dx), deltaZ = dz == 0 ? 1e30f : std::abs(1 / dz);
@@ -306,7 +326,7 @@ void FirstPersonRenderer::CastColumns(const FirstPersonView& view, const Bitmap&
         along -= std::floor(along);
         if ((acrossX && dx < 0) || (!acrossX && dz > 0)) along = 1 - along; // no mirrored pictures
 
-        const Texture& tex = kind <= wallTextures_.size() ? *wallTextures_[kind - 1u] : TextureOf(nullptr);
+        const Texture& tex = kind <= wallTextures_.size() ? *wallTextures_[kind - 1u] : *blankTexture_;
         const int u = std::min(tex.width - 1, static_cast<int>(along * static_cast<float>(tex.width)));
         const std::uint32_t* texels = tex.columns.data() + static_cast<std::size_t>(u) * tex.height;
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <thread>
 #include <vector>
 
@@ -10,6 +9,7 @@ using Engine::Bitmap;
 using Engine::Color;
 using Engine::FirstPersonView;
 using Engine::PackPixel;
+using Engine::PartRunner;
 
 namespace {
 
@@ -125,24 +125,31 @@ TEST_F(FirstPersonRendererTest, SplittingTheColumnsOverThreadsDrawsTheSamePictur
     }
     view.weapon.picture = &hand;
     view.hurt = 0.3f;
-    const auto draw = [&] {
-        Bitmap frame(203, 117); // not a whole number of 16-column strips
+    // 203 columns are no whole number of 16-column strips; rows of 208 all start at the same
+    // place in a 64-byte line, so the strips follow the lines (after a narrower first strip,
+    // unless the frame's pixels start a line).
+    const auto draw = [&](int width) {
+        Bitmap frame(width, 117);
         renderer.Draw(view, frame);
         return frame.pixels;
     };
-    const auto whole = draw();
-    for (int parts : {2, 3, 8, 40}) {
-        renderer.SetPartRunner(
-            [](int count, const std::function<void(int)>& work) {
-                std::vector<std::thread> threads;
-                for (int part = count - 1; part > 0; --part) // the last bands first
-                    threads.emplace_back(work, part);
-                work(0);
-                for (auto& t : threads)
-                    t.join();
-            },
-            parts);
-        EXPECT_EQ(draw(), whole) << parts << " parts";
+    struct ThreadEach : PartRunner {
+        void Run(int count, Work work) override {
+            std::vector<std::thread> threads;
+            for (int part = count - 1; part > 0; --part) // the last bands first
+                threads.emplace_back(work, part);
+            work(0);
+            for (auto& t : threads)
+                t.join();
+        }
+    } runner;
+    for (int width : {203, 208}) {
+        renderer.SetPartRunner(nullptr, 1);
+        const auto whole = draw(width);
+        for (int parts : {2, 3, 8, 40}) {
+            renderer.SetPartRunner(&runner, parts);
+            EXPECT_EQ(draw(width), whole) << parts << " parts, " << width << " columns";
+        }
     }
 }
 
