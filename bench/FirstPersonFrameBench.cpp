@@ -6,7 +6,10 @@
 // - the peer: a plain scalar textured ray cast of the same map written here, one column at a time
 //   (a grid walk per column, then ceiling, wall picture and floor written down the column, no
 //   shading, no billboards, weapon or HUD); aim: the whole level frame no slower than it;
-// - the level frame with its columns split over 2, 4 and 8 workers of the thread pool.
+// - the level frame with its columns split over 2, 4 and 8 threads (the calling thread and the
+//   renderer's helpers; `usable_cpus` in the context says how many CPUs they had), drawn back to
+//   back and 10 ms apart, against the frame on one thread drawn alike ("cpu_ms_per_frame" is the
+//   process's CPU time a frame, helpers' spinning included).
 // "allocs_per_iter" and "bytes_per_iter" count the frame's heap allocations (aim: none).
 #include "app/render/FrameRenderer.h"
 #include "bench/support/AllocationMeter.h"
@@ -27,10 +30,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -104,26 +110,71 @@ struct LevelFrame {
     bool Built() const { return level.player != nullptr; }
 };
 
-// args: width, height, workers (0: the calling thread alone)
+// The process's CPU time, on every thread: what helpers spend spinning shows here.
+double ProcessCpuMilliseconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The renderer set up for args (width, height, workers; 0: the calling thread alone) and warmed
+// up: the weapon in hand raised, the pictures' column-major copies made, and each thread's own
+// prepared forms of the weapon's picture made (the painter keeps them per thread, and a helper
+// makes them the first time it draws a band with the weapon in it, which may be a band it takes
+// over from another thread only now and then): frames are drawn until 50 in a row allocate
+// nothing, at most 2,000.
+void WarmUp(LevelFrame& setup, benchmark::State& state) {
+    setup.renderer.SetColumnWorkers(static_cast<unsigned>(state.range(2)));
+    for (int i = 0; i < 60; ++i)
+        setup.renderer.Advance(setup.level.world);
+    for (int frame = 0, quiet = 0; frame < 2000 && quiet < 50; ++frame) {
+        const auto before = BenchSupport::AllocationsSoFar().count;
+        setup.renderer.Render(setup.level.world, setup.frame);
+        quiet = BenchSupport::AllocationsSoFar().count == before ? quiet + 1 : 0;
+    }
+}
+
+void DrawFrame(LevelFrame& setup, long long n) {
+    Turn(*setup.level.player, n);
+    setup.renderer.Advance(setup.level.world); // the weapon raised, as after every frame of the world
+    setup.renderer.Render(setup.level.world, setup.frame);
+    benchmark::DoNotOptimize(setup.frame.pixels.data());
+    benchmark::ClobberMemory();
+}
+
+// Frames drawn back to back, as fast as they come.
 void BM_LevelFrame(benchmark::State& state) {
     LevelFrame setup(state);
     if (!setup.Built()) return;
-    auto& [level, renderer, frame] = setup;
-    renderer.SetColumnWorkers(static_cast<unsigned>(state.range(2)));
+    WarmUp(setup, state);
     long long n = 0;
-    for (int i = 0; i < 60; ++i) // the weapon in hand raised
-        renderer.Advance(level.world);
-    renderer.Render(level.world, frame); // the pictures' column-major copies are made once
+    const double cpu = ProcessCpuMilliseconds();
     BenchSupport::AllocationMeter allocations;
-    for (auto _ : state) {
-        Turn(*level.player, n++);
-        renderer.Advance(level.world); // the weapon raised, as after every frame of the world
-        renderer.Render(level.world, frame);
-        benchmark::DoNotOptimize(frame.pixels.data());
-        benchmark::ClobberMemory();
-    }
+    for (auto _ : state)
+        DrawFrame(setup, n++);
     allocations.Report(state);
-    state.counters["billboards"] = static_cast<double>(renderer.View().billboards.size());
+    state.counters["cpu_ms_per_frame"] =
+        (ProcessCpuMilliseconds() - cpu) / static_cast<double>(std::max<long long>(1, n));
+    state.counters["billboards"] = static_cast<double>(setup.renderer.View().billboards.size());
+}
+
+// Frames 10 ms apart (the pause is not timed), as in a game held at 60 frames a second: helpers
+// have parked by the next frame, which pays for their wake-up. The CPU time counts the pauses'
+// spinning as well.
+void BM_LevelFramePaced(benchmark::State& state) {
+    LevelFrame setup(state);
+    if (!setup.Built()) return;
+    WarmUp(setup, state);
+    long long n = 0;
+    const double cpu = ProcessCpuMilliseconds();
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        state.ResumeTiming();
+        DrawFrame(setup, n++);
+    }
+    state.counters["cpu_ms_per_frame"] =
+        (ProcessCpuMilliseconds() - cpu) / static_cast<double>(std::max<long long>(1, n));
 }
 
 void BM_MemsetFloor(benchmark::State& state) {
@@ -221,7 +272,13 @@ BENCHMARK(BM_LevelFrame)->Args({1280, 720, 0})->Args({1920, 1080, 0})->Unit(benc
 // Real time: the columns run on other threads.
 BENCHMARK(BM_LevelFrame)
     ->ArgsProduct({{1280}, {720}, {2, 4, 8}})
-    ->Args({1920, 1080, 8})
+    ->ArgsProduct({{1920}, {1080}, {2, 4, 8}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFramePaced)
+    ->ArgsProduct({{1280}, {720}, {0, 2, 8}})
+    ->ArgsProduct({{1920}, {1080}, {0, 2, 8}})
+    ->Iterations(100)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -233,9 +290,15 @@ int main(int argc, char** argv) {
             r.Ratio(frame, "BM_PlainTexturedRayCast/" + size, "one core, aim <= 1");
             if (const auto t = r.Time(frame)) std::printf("level frame %s = %.3f ms\n", size.c_str(), *t);
         }
-        for (const std::string workers : {"2", "4", "8"})
-            r.Ratio("BM_LevelFrame/1280/720/0", "BM_LevelFrame/1280/720/" + workers + "/real_time",
-                    ("speed-up on " + workers + " workers").c_str());
-        r.Ratio("BM_LevelFrame/1920/1080/0", "BM_LevelFrame/1920/1080/8/real_time", "speed-up on 8 workers");
+        for (const std::string size : {"1280/720", "1920/1080"}) {
+            for (const std::string workers : {"2", "4", "8"})
+                r.Ratio("BM_LevelFrame/" + size + "/0",
+                        "BM_LevelFrame/" + size + "/" + workers + "/real_time",
+                        ("speed-up on " + workers + " workers, frames back to back").c_str());
+            for (const std::string workers : {"2", "8"})
+                r.Ratio("BM_LevelFramePaced/" + size + "/0/iterations:100/real_time",
+                        "BM_LevelFramePaced/" + size + "/" + workers + "/iterations:100/real_time",
+                        ("speed-up on " + workers + " workers, frames 10 ms apart").c_str());
+        }
     });
 }
