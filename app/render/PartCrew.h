@@ -3,9 +3,10 @@
 // thread. Unlike the process's thread pool, nothing is queued or allocated per frame: one job is
 // reused. Each thread has a home run of parts, the same every frame, so that it keeps writing the
 // same pixels and finds them still in its own cache; when its home is done it takes parts of the
-// others' not yet begun, so a thread that starts late costs the frame nothing. A helper spins for
-// a short while after its last signal before it parks: a frame that follows at once finds it
-// running instead of paying the system's wake-up, and with no frames drawn it sleeps.
+// others' not yet begun, so a thread that starts late costs the frame nothing. After a job a helper
+// spins for about as long as the last gap between jobs, at most 1 ms, before it parks: a frame that
+// follows at once finds it running instead of paying the system's wake-up, frames far apart cost
+// it only a short spin each, and with no frames drawn it sleeps.
 #include "engine/render/PartRunner.h"
 
 #include <atomic>
@@ -24,12 +25,12 @@ public:
     PartCrew(const PartCrew&) = delete;
     PartCrew& operator=(const PartCrew&) = delete;
 
-    int Helpers() const { return static_cast<int>(threads_.size()); }
     // Parts are about to come: sleeping helpers are woken now, so that their wake-up passes while
     // the caller prepares the work.
     void Wake();
     // The calling thread runs parts too and never waits for a helper to start: if none comes it
-    // runs them all. Returns once every part has run. One caller at a time.
+    // runs them all. Returns once every part has run. One caller at a time; the parts must not
+    // throw (an exception on a helper ends the process).
     void Run(int parts, Work work) override;
 
 private:
