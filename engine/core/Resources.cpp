@@ -128,10 +128,12 @@ ContentRead ReadContentFile(const std::string& filePath, std::string& bytes) {
     return ContentRead::Read;
 }
 
-std::optional<nlohmann::json> Resources::ReadJson(const std::string& path) {
+std::optional<nlohmann::json> Resources::ReadJson(const std::string& path, ContentRead* read) {
     std::string text;
     const auto file = ContentRoot() + "/" + path + ".json";
-    if (ReadContent(file, text) != ContentRead::Read) return std::nullopt;
+    const ContentRead outcome = ReadContent(file, text);
+    if (read) *read = outcome;
+    if (outcome != ContentRead::Read) return std::nullopt;
     auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         Log::Warning("Resource " + path + " is not a valid JSON object: " + file);
@@ -166,18 +168,21 @@ Asset* Resources::LoadAsset(const std::string& path, const char* typeName, Reade
     }
     auto& refused = State().refused;
     if (refused.count({path, typeName})) return nullptr;
-    Asset* loaded = ReadAsset(path, typeName, read);
+    bool missing = false;
+    Asset* loaded = ReadAsset(path, typeName, read, missing);
     if (!loaded) {
         refused.emplace(path, typeName);
         // A malformed file has been said by the reading; a missing one is silent there.
-        if (const std::string file = ContentRoot() + "/" + path + ".json"; sayMissing && ContentMissing(file))
-            Log::Warning("Resource " + path + " is missing: " + file);
+        if (sayMissing && missing)
+            Log::Warning("Resource " + path + " is missing: " + ContentRoot() + "/" + path + ".json");
     }
     return loaded;
 }
 
-Asset* Resources::ReadAsset(const std::string& path, const char* typeName, Reader read) {
-    auto json = ReadJson(path);
+Asset* Resources::ReadAsset(const std::string& path, const char* typeName, Reader read, bool& missing) {
+    ContentRead outcome = ContentRead::Read;
+    auto json = ReadJson(path, &outcome);
+    missing = outcome == ContentRead::Missing;
     if (!json) return nullptr;
     const auto typeField = json->find("type");
     const std::string type =

@@ -77,7 +77,8 @@ public:
     }
 
     // The parsed JSON of "<content>/<path>.json"; nullopt when missing or malformed (warning).
-    static std::optional<nlohmann::json> ReadJson(const std::string& path);
+    // `read`, when given, tells which: a file that is not there is Missing.
+    static std::optional<nlohmann::json> ReadJson(const std::string& path, ContentRead* read = nullptr);
     // Drops every cached asset and forgets the refused paths (tests).
     static void Unload();
 
@@ -93,7 +94,8 @@ private:
     }
     static Asset* LoadAsset(const std::string& path, const char* typeName, Reader read, TypeTest isA,
                             bool sayMissing);
-    static Asset* ReadAsset(const std::string& path, const char* typeName, Reader read);
+    // `missing` is set when the asset's file is not there.
+    static Asset* ReadAsset(const std::string& path, const char* typeName, Reader read, bool& missing);
     static Asset* Cached(const std::string& path);
     static void Store(const std::string& path, std::unique_ptr<Asset> asset);
 };

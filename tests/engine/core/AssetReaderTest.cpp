@@ -4,6 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Resources.h"
+#include "engine/ui/Sprite.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -57,6 +58,16 @@ TEST_F(AssetReaderTest, ContentFilesComeFromTheInstalledReader) {
     EXPECT_EQ(reader->asked,
               (std::vector<std::string>{"Application.json", "Data/Thing.json", "Blob.bin", "Missing.json"}));
     EXPECT_EQ(Engine::Resources::ContentPath("Fonts/DejaVuSans.ttf"), "assets:Fonts/DejaVuSans.ttf");
+}
+
+// A picture a scene cannot do without, missing from the package, is said as it is on disk: from
+// the one read the reader was asked for.
+TEST_F(AssetReaderTest, RequiredContentMissingFromThePackageIsSaidOnce) {
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Engine::Resources::Require<Engine::Sprite>("UI/Gone"), nullptr);
+    EXPECT_EQ(log->Texts(Engine::LogLevel::Warning),
+              (std::vector<std::string>{"Resource UI/Gone is missing: package/UI/Gone.json"}));
+    EXPECT_EQ(reader->asked, (std::vector<std::string>{"UI/Gone.json"}));
 }
 
 TEST_F(AssetReaderTest, OtherFilesAndANewContentFolderAreReadAsFiles) {
