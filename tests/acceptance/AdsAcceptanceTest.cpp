@@ -17,12 +17,7 @@ constexpr const char* kDevice = "ads-acceptance-test";
 constexpr const char* kRewardLine = "ZQ: rewarding coins 100";
 
 RunResult RunScript(const TempDir& data, const std::string& script, std::vector<std::string> extra) {
-    const std::string file = data.File("ads-script.txt");
-    std::ofstream(file) << script;
-    std::vector<std::string> args{"--headless", "--data-dir", data.Path(), "--device-id",
-                                  kDevice,      "--script",   file};
-    args.insert(args.end(), extra.begin(), extra.end());
-    return TestSupport::Run("shooter", args);
+    return TestSupport::RunShooterScript(data, kDevice, script, extra);
 }
 
 int Occurrences(const std::string& text, const std::string& part) {

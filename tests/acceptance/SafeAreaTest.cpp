@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,12 +14,9 @@ namespace {
 // Runs the game headless with a simulated cut-out and a script; the exit code and the output.
 TestSupport::RunResult RunWithCutOut(const TempDir& data, const char* cutOut,
                                      const std::vector<std::string>& window, const std::string& scriptText) {
-    const std::string script = data.File("script.txt");
-    std::ofstream(script) << scriptText;
-    std::vector<std::string> args{"--headless", "--data-dir", data.Path(), "--safe-area",
-                                  cutOut,       "--script",   script};
-    args.insert(args.end(), window.begin(), window.end());
-    return TestSupport::Run("shooter", args);
+    std::vector<std::string> extra{"--safe-area", cutOut};
+    extra.insert(extra.end(), window.begin(), window.end());
+    return TestSupport::RunShooterScript(data, "safe-area-test", scriptText, extra);
 }
 
 } // namespace
